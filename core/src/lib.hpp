@@ -1,0 +1,39 @@
+// The plug-in's entries: the declarations table, the whole-input parse, the
+// two derives and the compile-error tokens.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "parse.hpp"
+#include "tokens/result.hpp"
+#include "tokens/token.hpp"
+
+namespace quarn_repr {
+
+enum class Derive { serialize, deserialize };
+
+struct DeriveDeclaration {
+  std::string_view name;
+  std::span<const std::string_view> helper_attributes;
+  std::string_view entry;
+};
+
+// Serialize_repr, then Deserialize_repr.
+std::span<const DeriveDeclaration> declarations();
+
+// Parses the whole input as the enum description and rejects left-over tokens.
+Result<Input> parse_whole(const TokenStream& input);
+
+// `compile_error! { "message" }` with the error's start and end spans.
+TokenStream compile_error_tokens(const Error& error);
+
+TokenStream derive_serialize(const TokenStream& input);
+TokenStream derive_deserialize(const TokenStream& input);
+TokenStream expand(Derive derive, const TokenStream& input);
+
+// The generators; they cannot fail.
+TokenStream generate_serialize(const Input& input);
+TokenStream generate_deserialize(const Input& input);
+
+}  // namespace quarn_repr

@@ -1,0 +1,55 @@
+#include "tokens/expect.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace quarn_repr {
+
+Error expected(const Cursor& c, std::string_view what) {
+  std::string message;
+  if (c.eof()) message = "unexpected end of input, ";
+  message += "expected ";
+  message += what;
+  if (c.eof()) return Error::at(c.eof_span(), std::move(message));
+  const Token* t = c.get();
+  return Error::at(t->kind == Kind::group ? t->open : t->span, std::move(message));
+}
+
+namespace {
+// Sorted, for binary search.
+constexpr std::array<std::string_view, 48> refused_words = {
+    "Self",  "_",      "abstract", "as",      "become",  "box",    "break",  "const",
+    "continue", "crate", "do",     "else",    "enum",    "extern", "false",  "final",
+    "fn",    "for",    "if",       "impl",    "in",      "let",    "loop",   "macro",
+    "match", "mod",    "move",     "mut",     "override", "priv",  "pub",    "ref",
+    "return", "self",  "static",   "struct",  "super",   "trait",  "true",   "type",
+    "typeof", "unsafe", "unsized", "use",     "virtual", "where",  "while",  "yield",
+};
+}  // namespace
+
+bool is_refused_word(std::string_view word) {
+  return std::binary_search(refused_words.begin(), refused_words.end(), word);
+}
+
+Result<std::uint32_t> parse_ident(Cursor& c) {
+  const Token* t = c.get();
+  if (t && t->kind == Kind::ident && (t->raw || !is_refused_word(c.stream().text(*t)))) {
+    const std::uint32_t index = c.index();
+    c.bump();
+    return index;
+  }
+  // A group is located at its whole span here, unlike for the paren parse.
+  if (t && t->kind == Kind::group) return Error::at(t->span, "expected identifier");
+  return expected(c, "identifier");
+}
+
+Result<Cursor> parse_parenthesized(Cursor& c) {
+  if (c.is_group(Delim::paren)) {
+    Cursor inner = c.enter();
+    c.bump();
+    return inner;
+  }
+  return expected(c, "parentheses");
+}
+
+}  // namespace quarn_repr

@@ -1,0 +1,192 @@
+#include "tokens/token.hpp"
+
+#include <cstdio>
+
+namespace quarn_repr {
+
+std::uint32_t TokenStream::store(std::string_view text) {
+  const auto offset = static_cast<std::uint32_t>(pool_.size());
+  pool_.append(text);
+  return offset;
+}
+
+void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
+  Token t;
+  t.kind = Kind::ident;
+  t.raw = raw;
+  t.span = span;
+  t.text = store(text);
+  t.len = static_cast<std::uint32_t>(text.size());
+  tokens_.push_back(t);
+}
+
+void TokenStream::punct(char ch, Spacing spacing, SpanId span) {
+  Token t;
+  t.kind = Kind::punct;
+  t.ch = ch;
+  t.spacing = spacing;
+  t.span = span;
+  tokens_.push_back(t);
+}
+
+void TokenStream::op(const char (&two)[3], SpanId span) {
+  punct(two[0], Spacing::joint, span);
+  punct(two[1], Spacing::alone, span);
+}
+
+void TokenStream::literal(std::string_view source_text, SpanId span) {
+  Token t;
+  t.kind = Kind::literal;
+  t.span = span;
+  t.text = store(source_text);
+  t.len = static_cast<std::uint32_t>(source_text.size());
+  tokens_.push_back(t);
+}
+
+void TokenStream::string_literal(std::string_view value, SpanId span) {
+  Token t;
+  t.kind = Kind::literal;
+  t.span = span;
+  t.text = static_cast<std::uint32_t>(pool_.size());
+  pool_.push_back('"');
+  escape_string_body(value, pool_);
+  pool_.push_back('"');
+  t.len = static_cast<std::uint32_t>(pool_.size() - t.text);
+  tokens_.push_back(t);
+}
+
+void TokenStream::begin_group(Delim delim, SpanId open) {
+  Token t;
+  t.kind = Kind::group;
+  t.delim = delim;
+  t.open = open;
+  open_.push_back(static_cast<std::uint32_t>(tokens_.size()));
+  tokens_.push_back(t);
+}
+
+void TokenStream::end_group(SpanId close, SpanId whole) {
+  if (open_.empty()) return;  // unbalanced use; balanced() reports it
+  const std::uint32_t g = open_.back();
+  open_.pop_back();
+  const auto e = static_cast<std::uint32_t>(tokens_.size());
+  Token t;
+  t.kind = Kind::end;
+  t.delim = tokens_[g].delim;
+  t.span = close;
+  t.link = g;
+  tokens_.push_back(t);
+  tokens_[g].link = e;
+  tokens_[g].close = close;
+  tokens_[g].span = whole;
+}
+
+void TokenStream::append(const TokenStream& other) {
+  const auto base = static_cast<std::uint32_t>(tokens_.size());
+  const auto text_base = static_cast<std::uint32_t>(pool_.size());
+  pool_.append(other.pool_);
+  tokens_.reserve(tokens_.size() + other.tokens_.size());
+  for (Token t : other.tokens_) {
+    if (t.kind == Kind::group || t.kind == Kind::end) t.link += base;
+    if (t.kind == Kind::ident || t.kind == Kind::literal) t.text += text_base;
+    tokens_.push_back(t);
+  }
+}
+
+void TokenStream::reserve(std::size_t tokens, std::size_t text_bytes) {
+  tokens_.reserve(tokens);
+  pool_.reserve(text_bytes);
+}
+
+void TokenStream::clear() {
+  tokens_.clear();
+  pool_.clear();
+  open_.clear();
+}
+
+std::size_t TokenStream::tree_count() const {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < tokens_.size(); ++i, ++n) {
+    if (tokens_[i].kind == Kind::group) i = tokens_[i].link;
+  }
+  return n;
+}
+
+namespace {
+
+// Decodes one UTF-8 scalar at `s[i]`; returns its length (0 when malformed).
+std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& out) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    out = b0;
+    return 1;
+  }
+  std::size_t n = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if ((b0 & 0xe0) == 0xc0) {
+    n = 2, cp = b0 & 0x1f, min = 0x80;
+  } else if ((b0 & 0xf0) == 0xe0) {
+    n = 3, cp = b0 & 0x0f, min = 0x800;
+  } else if ((b0 & 0xf8) == 0xf0) {
+    n = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xc0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3f);
+  }
+  if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
+  out = cp;
+  return n;
+}
+
+bool printable(char32_t c) {
+  if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;  // control characters
+  if (c >= 0x200b && c <= 0x200f) return false;             // zero-width, marks
+  if (c == 0x2028 || c == 0x2029 || c == 0xfeff) return false;
+  if (c >= 0xe000 && c <= 0xf8ff) return false;  // private use
+  return true;
+}
+
+void append_unicode_escape(char32_t c, std::string& out) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+  out += buf;
+}
+
+}  // namespace
+
+void escape_string_body(std::string_view value, std::string& out) {
+  out.reserve(out.size() + value.size());
+  for (std::size_t i = 0; i < value.size();) {
+    const char c = value[i];
+    switch (c) {
+      case '\0': out += "\\0"; ++i; continue;
+      case '\t': out += "\\t"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      case '"': out += "\\\""; ++i; continue;
+      case '\\': out += "\\\\"; ++i; continue;
+      default: break;
+    }
+    char32_t cp = 0;
+    const std::size_t n = decode_utf8(value, i, cp);
+    if (n == 0) {
+      // Not UTF-8: keep the literal valid by escaping the replacement char.
+      append_unicode_escape(0xfffd, out);
+      ++i;
+      continue;
+    }
+    if (printable(cp)) {
+      out.append(value.substr(i, n));
+    } else {
+      append_unicode_escape(cp, out);
+    }
+    i += n;
+  }
+}
+
+}  // namespace quarn_repr

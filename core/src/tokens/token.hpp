@@ -1,0 +1,90 @@
+// The token-tree model: token trees flattened into one array. A group entry
+// records the index of its matching `end` entry, and the `end` entry records
+// the index of its group, so a whole group is skipped in O(1) and a reader
+// never needs heap nodes or recursion to walk the stream.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tokens/span.hpp"
+
+namespace quarn_repr {
+
+enum class Kind : std::uint8_t { ident, punct, literal, group, end };
+enum class Delim : std::uint8_t { paren, brace, bracket, none };
+enum class Spacing : std::uint8_t { alone, joint };
+
+struct Token {
+  Kind kind = Kind::end;
+  Delim delim = Delim::none;        // group and end
+  Spacing spacing = Spacing::alone;  // punct
+  bool raw = false;                  // ident: written `r#name`
+  char ch = 0;                       // punct: the ASCII character
+  SpanId span = call_site;           // whole span (for a group: open..close)
+  SpanId open = call_site;           // group: span of the opening delimiter
+  SpanId close = call_site;          // group: span of the closing delimiter
+  std::uint32_t text = 0;            // ident/literal: offset into the text pool
+  std::uint32_t len = 0;             // ident/literal: text length in bytes
+  std::uint32_t link = 0;            // group: index of its end; end: of its group
+};
+
+// Deepest nesting of groups (and, in the syntax parser, of generic arguments
+// and types) that is read; deeper input is an input error, never a crash.
+inline constexpr std::uint32_t max_nesting = 256;
+
+// An index that refers to no token.
+inline constexpr std::uint32_t no_index = 0xffffffffu;
+
+class TokenStream {
+ public:
+  // --- building -----------------------------------------------------------
+  // Identifier text is stored without the `r#` prefix; `raw` records it.
+  void ident(std::string_view text, SpanId span = call_site, bool raw = false);
+  void punct(char ch, Spacing spacing = Spacing::alone, SpanId span = call_site);
+  // A two-character operator (`::`, `->`, `=>`): joint first, alone second.
+  void op(const char (&two)[3], SpanId span = call_site);
+  void literal(std::string_view source_text, SpanId span = call_site);
+  // A string literal token whose value is `value`, escaped as Rust source.
+  void string_literal(std::string_view value, SpanId span = call_site);
+  // Groups: begin, append the contents, end. Groups nest.
+  void begin_group(Delim delim, SpanId open = call_site);
+  void end_group(SpanId close = call_site, SpanId whole = call_site);
+  // Appends every token tree of a finished stream, unwrapped.
+  void append(const TokenStream& other);
+  void reserve(std::size_t tokens, std::size_t text_bytes);
+  void clear();
+
+  // True when every begun group has been ended.
+  bool balanced() const { return open_.empty(); }
+  std::size_t open_depth() const { return open_.size(); }
+
+  // --- reading ------------------------------------------------------------
+  std::span<const Token> tokens() const { return tokens_; }
+  std::size_t size() const { return tokens_.size(); }
+  bool empty() const { return tokens_.empty(); }
+  const Token& operator[](std::uint32_t i) const { return tokens_[i]; }
+  std::string_view text(const Token& t) const {
+    return std::string_view(pool_).substr(t.text, t.len);
+  }
+  std::string_view text(std::uint32_t i) const { return text(tokens_[i]); }
+  // Number of top-level token trees.
+  std::size_t tree_count() const;
+
+ private:
+  std::uint32_t store(std::string_view text);
+
+  std::vector<Token> tokens_;
+  std::string pool_;
+  std::vector<std::uint32_t> open_;
+};
+
+// Appends `value` to `out` as the body of a Rust string literal (without the
+// quotes): \0 \t \n \r \" \\ as two-character escapes, non-printable
+// characters as \u{...}, everything else (the apostrophe included) verbatim.
+void escape_string_body(std::string_view value, std::string& out);
+
+}  // namespace quarn_repr
