@@ -52,8 +52,8 @@ struct DeriveInput {
   std::uint32_t item_attrs = 0;
   ItemKind kind = ItemKind::struct_item;
   std::uint32_t ident = no_index;
-  std::uint32_t generic_params = 0;  // lifetime, type and const parameters
-  bool has_where = false;            // `where` written, even with no predicates
+  std::uint32_t generic_params = 0;     // lifetime, type and const parameters
+  bool has_where = false;               // `where` written, even with no predicates
   std::vector<VariantSyntax> variants;  // enums only, in declaration order
 };
 
@@ -65,9 +65,9 @@ enum class MetaShape : std::uint8_t { path, list, name_value, literal };
 
 struct MetaItem {
   MetaShape shape = MetaShape::path;
-  Path path;                        // path, list, name_value
-  std::uint32_t value = no_index;   // literal: its token; name_value: the value's
-  std::uint32_t subtree_end = 0;    // index in Meta::items after this subtree
+  Path path;                       // path, list, name_value
+  std::uint32_t value = no_index;  // literal: its token; name_value: the value's
+  std::uint32_t subtree_end = 0;   // index in Meta::items after this subtree
 };
 
 // Meta items in pre-order: items[0] is the attribute's own meta; the nested

@@ -145,7 +145,7 @@ std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& out) {
 
 bool printable(char32_t c) {
   if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;  // control characters
-  if (c >= 0x200b && c <= 0x200f) return false;             // zero-width, marks
+  if (c >= 0x200b && c <= 0x200f) return false;            // zero-width, marks
   if (c == 0x2028 || c == 0x2029 || c == 0xfeff) return false;
   if (c >= 0xe000 && c <= 0xf8ff) return false;  // private use
   return true;
@@ -164,13 +164,32 @@ void escape_string_body(std::string_view value, std::string& out) {
   for (std::size_t i = 0; i < value.size();) {
     const char c = value[i];
     switch (c) {
-      case '\0': out += "\\0"; ++i; continue;
-      case '\t': out += "\\t"; ++i; continue;
-      case '\n': out += "\\n"; ++i; continue;
-      case '\r': out += "\\r"; ++i; continue;
-      case '"': out += "\\\""; ++i; continue;
-      case '\\': out += "\\\\"; ++i; continue;
-      default: break;
+      case '\0':
+        out += "\\0";
+        ++i;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++i;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++i;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++i;
+        continue;
+      case '"':
+        out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++i;
+        continue;
+      default:
+        break;
     }
     char32_t cp = 0;
     const std::size_t n = decode_utf8(value, i, cp);

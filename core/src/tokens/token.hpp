@@ -20,7 +20,7 @@ enum class Spacing : std::uint8_t { alone, joint };
 
 struct Token {
   Kind kind = Kind::end;
-  Delim delim = Delim::none;        // group and end
+  Delim delim = Delim::none;         // group and end
   Spacing spacing = Spacing::alone;  // punct
   bool raw = false;                  // ident: written `r#name`
   char ch = 0;                       // punct: the ASCII character
