@@ -1,0 +1,178 @@
+// impl<'de> quarn::Deserialize<'de> for #ident {
+//     #[allow(clippy::use_self)]
+//     fn deserialize<D>(deserializer: D) -> core::result::Result<Self, D::Error>
+//     where
+//         D: quarn::Deserializer<'de>,
+//     {
+//         struct discriminant;
+//         #[allow(non_upper_case_globals)]
+//         impl discriminant {
+//             const #variant: #repr = #ident::#variant as #repr;          (per variant)
+//         }
+//         match <#repr as quarn::Deserialize>::deserialize(deserializer)? {
+//             discriminant::#variant => core::result::Result::Ok(#ident::#variant),  (per variant)
+//             other => core::result::Result::Ok(#ident::#fallback),       (with a fallback)
+//             other => core::result::Result::Err(quarn::de::Error::custom(format_args!(
+//                 #message, other, discriminant::#variant ...))),         (without one)
+//         }
+//     }
+// }
+#include <string>
+
+#include "emit.hpp"
+#include "lib.hpp"
+
+namespace quarn_repr {
+
+namespace {
+
+// One placeholder for the value read, one for each accepted value.
+std::string mismatch_message(std::size_t n) {
+  if (n == 1) return "invalid value: {}, expected {}";
+  if (n == 2) return "invalid value: {}, expected {} or {}";
+  std::string message = "invalid value: {}, expected one of: {}";
+  message.reserve(message.size() + 4 * (n - 1));
+  for (std::size_t i = 1; i < n; ++i) message += ", {}";
+  return message;
+}
+
+}  // namespace
+
+TokenStream generate_deserialize(const Input& input) {
+  using namespace emit;
+  // Inside the method these fixed names would shadow an enum of that name.
+  const std::string_view d = unclashing("D", "__D", input.ident);
+  const std::string_view disc = unclashing("discriminant", "__discriminant", input.ident);
+  const std::size_t n = input.variants.size();
+
+  TokenStream consts;
+  consts.reserve(n * 10, 0);
+  for (const Variant& v : input.variants) {
+    word(consts, "const");
+    copy(consts, v.ident);
+    consts.punct(':');
+    copy(consts, input.repr);
+    consts.punct('=');
+    variant_path(consts, input.ident, v.ident);
+    word(consts, "as");
+    copy(consts, input.repr);
+    consts.punct(';');
+  }
+
+  TokenStream arms;
+  arms.reserve(n * 16 + 32, 0);
+  for (const Variant& v : input.variants) {
+    word(arms, disc);
+    arms.op("::");
+    copy(arms, v.ident);
+    arms.op("=>");
+    path(arms, {"core", "result", "Result", "Ok"});
+    arms.begin_group(Delim::paren);
+    variant_path(arms, input.ident, v.ident);
+    arms.end_group();
+    arms.punct(',');
+  }
+  word(arms, "other");
+  arms.op("=>");
+  if (input.fallback_variant) {
+    path(arms, {"core", "result", "Result", "Ok"});
+    arms.begin_group(Delim::paren);
+    variant_path(arms, input.ident, input.fallback_variant->ident);
+    arms.end_group();
+  } else {
+    path(arms, {"core", "result", "Result", "Err"});
+    arms.begin_group(Delim::paren);
+    path(arms, {"quarn", "de", "Error", "custom"});
+    arms.begin_group(Delim::paren);
+    word(arms, "format_args");
+    arms.punct('!');
+    arms.begin_group(Delim::paren);
+    arms.string_literal(mismatch_message(n));
+    arms.punct(',');
+    word(arms, "other");
+    for (const Variant& v : input.variants) {
+      arms.punct(',');
+      word(arms, disc);
+      arms.op("::");
+      copy(arms, v.ident);
+    }
+    arms.end_group();
+    arms.end_group();
+    arms.end_group();
+  }
+  arms.punct(',');
+
+  TokenStream ts;
+  ts.reserve(consts.size() + arms.size() + 96, 0);
+  word(ts, "impl");
+  ts.punct('<');
+  lifetime(ts, "de");
+  ts.punct('>');
+  path(ts, {"quarn", "Deserialize"});
+  ts.punct('<');
+  lifetime(ts, "de");
+  ts.punct('>');
+  word(ts, "for");
+  copy(ts, input.ident);
+  ts.begin_group(Delim::brace);
+  {
+    allow(ts, {"clippy", "use_self"});
+    word(ts, "fn");
+    word(ts, "deserialize");
+    ts.punct('<');
+    word(ts, d);
+    ts.punct('>');
+    ts.begin_group(Delim::paren);
+    word(ts, "deserializer");
+    ts.punct(':');
+    word(ts, d);
+    ts.end_group();
+    ts.op("->");
+    path(ts, {"core", "result", "Result"});
+    ts.punct('<');
+    word(ts, "Self");
+    ts.punct(',');
+    path(ts, {d, "Error"});
+    ts.punct('>');
+    word(ts, "where");
+    word(ts, d);
+    ts.punct(':');
+    path(ts, {"quarn", "Deserializer"});
+    ts.punct('<');
+    lifetime(ts, "de");
+    ts.punct('>');
+    ts.punct(',');
+    ts.begin_group(Delim::brace);
+    {
+      word(ts, "struct");
+      word(ts, disc);
+      ts.punct(';');
+      allow(ts, {"non_upper_case_globals"});
+      word(ts, "impl");
+      word(ts, disc);
+      ts.begin_group(Delim::brace);
+      ts.append(consts);
+      ts.end_group();
+      word(ts, "match");
+      ts.punct('<');
+      copy(ts, input.repr);
+      word(ts, "as");
+      path(ts, {"quarn", "Deserialize"});
+      ts.punct('>');
+      ts.op("::");
+      word(ts, "deserialize");
+      ts.begin_group(Delim::paren);
+      word(ts, "deserializer");
+      ts.end_group();
+      ts.punct('?');
+      ts.begin_group(Delim::brace);
+      ts.append(arms);
+      ts.end_group();
+    }
+    ts.end_group();
+  }
+  ts.end_group();
+  return ts;
+}
+
+}  // namespace quarn_repr

@@ -1,0 +1,59 @@
+// Small token-builder helpers shared by the generators and the entries.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "parse.hpp"
+#include "tokens/token.hpp"
+
+namespace quarn_repr::emit {
+
+// A fresh copy of an identifier from the input, keeping its span.
+inline void copy(TokenStream& ts, const Ident& id) { ts.ident(id.text, id.span, id.raw); }
+
+// Template words: identifiers with the call-site span.
+inline void word(TokenStream& ts, std::string_view text) { ts.ident(text); }
+
+// `a::b::c` without a leading `::`.
+inline void path(TokenStream& ts, std::initializer_list<std::string_view> segments) {
+  bool first = true;
+  for (std::string_view s : segments) {
+    if (!first) ts.op("::");
+    ts.ident(s);
+    first = false;
+  }
+}
+
+// A lifetime: a joint apostrophe, then the identifier.
+inline void lifetime(TokenStream& ts, std::string_view name) {
+  ts.punct('\'', Spacing::joint);
+  ts.ident(name);
+}
+
+// `#ident::#variant`
+inline void variant_path(TokenStream& ts, const Ident& enum_name, const Ident& variant) {
+  copy(ts, enum_name);
+  ts.op("::");
+  copy(ts, variant);
+}
+
+// `#[allow(a::b)]` for one lint path.
+inline void allow(TokenStream& ts, std::initializer_list<std::string_view> lint) {
+  ts.punct('#');
+  ts.begin_group(Delim::bracket);
+  ts.ident("allow");
+  ts.begin_group(Delim::paren);
+  path(ts, lint);
+  ts.end_group();
+  ts.end_group();
+}
+
+// A fixed name of the generated code, replaced when the enum itself has that
+// name: inside the generated item the fixed name would shadow the enum.
+inline std::string_view unclashing(std::string_view fixed, std::string_view replacement,
+                                   const Ident& enum_name) {
+  return enum_name.text == fixed ? replacement : fixed;
+}
+
+}  // namespace quarn_repr::emit

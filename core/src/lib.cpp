@@ -1,0 +1,44 @@
+#include "lib.hpp"
+
+#include <array>
+#include <utility>
+
+namespace quarn_repr {
+
+namespace {
+constexpr std::array<std::string_view, 1> deserialize_helpers = {"quarn"};
+constexpr std::array<DeriveDeclaration, 2> table = {{
+    {"Serialize_repr", {}, "derive_serialize"},
+    {"Deserialize_repr", deserialize_helpers, "derive_deserialize"},
+}};
+}  // namespace
+
+std::span<const DeriveDeclaration> declarations() { return table; }
+
+Result<Input> parse_whole(const TokenStream& input) {
+  return parse_all(Cursor(input, call_site), [](Cursor& c, Leftovers&) { return parse(c); });
+}
+
+TokenStream compile_error_tokens(const Error& error) {
+  TokenStream ts;
+  ts.ident("compile_error", error.start);
+  ts.punct('!', Spacing::alone, error.start);
+  ts.begin_group(Delim::brace, error.end);
+  ts.string_literal(error.message, error.end);
+  ts.end_group(error.end, error.end);
+  return ts;
+}
+
+TokenStream expand(Derive derive, const TokenStream& input) {
+  auto parsed = parse_whole(input);
+  if (!parsed) return compile_error_tokens(parsed.error());
+  return derive == Derive::serialize ? generate_serialize(*parsed) : generate_deserialize(*parsed);
+}
+
+TokenStream derive_serialize(const TokenStream& input) { return expand(Derive::serialize, input); }
+
+TokenStream derive_deserialize(const TokenStream& input) {
+  return expand(Derive::deserialize, input);
+}
+
+}  // namespace quarn_repr

@@ -1,0 +1,95 @@
+// impl quarn::Serialize for #ident {
+//     #[allow(clippy::use_self)]
+//     fn serialize<S>(&self, serializer: S) -> core::result::Result<S::Ok, S::Error>
+//     where
+//         S: quarn::Serializer
+//     {
+//         let value: #repr = match *self {
+//             #ident::#variant => #ident::#variant as #repr,   (per variant)
+//         };
+//         quarn::Serialize::serialize(&value, serializer)
+//     }
+// }
+#include "emit.hpp"
+#include "lib.hpp"
+
+namespace quarn_repr {
+
+TokenStream generate_serialize(const Input& input) {
+  using namespace emit;
+  // An enum named `S` would be shadowed by the method's type parameter.
+  const std::string_view s = unclashing("S", "__S", input.ident);
+
+  TokenStream arms;
+  arms.reserve(input.variants.size() * 13, 0);
+  for (const Variant& v : input.variants) {
+    variant_path(arms, input.ident, v.ident);
+    arms.op("=>");
+    variant_path(arms, input.ident, v.ident);
+    word(arms, "as");
+    copy(arms, input.repr);
+    arms.punct(',');
+  }
+
+  TokenStream ts;
+  ts.reserve(arms.size() + 64, 0);
+  word(ts, "impl");
+  path(ts, {"quarn", "Serialize"});
+  word(ts, "for");
+  copy(ts, input.ident);
+  ts.begin_group(Delim::brace);
+  {
+    allow(ts, {"clippy", "use_self"});
+    word(ts, "fn");
+    word(ts, "serialize");
+    ts.punct('<');
+    word(ts, s);
+    ts.punct('>');
+    ts.begin_group(Delim::paren);
+    ts.punct('&');
+    word(ts, "self");
+    ts.punct(',');
+    word(ts, "serializer");
+    ts.punct(':');
+    word(ts, s);
+    ts.end_group();
+    ts.op("->");
+    path(ts, {"core", "result", "Result"});
+    ts.punct('<');
+    path(ts, {s, "Ok"});
+    ts.punct(',');
+    path(ts, {s, "Error"});
+    ts.punct('>');
+    word(ts, "where");
+    word(ts, s);
+    ts.punct(':');
+    path(ts, {"quarn", "Serializer"});
+    ts.begin_group(Delim::brace);
+    {
+      word(ts, "let");
+      word(ts, "value");
+      ts.punct(':');
+      copy(ts, input.repr);
+      ts.punct('=');
+      word(ts, "match");
+      ts.punct('*');
+      word(ts, "self");
+      ts.begin_group(Delim::brace);
+      ts.append(arms);
+      ts.end_group();
+      ts.punct(';');
+      path(ts, {"quarn", "Serialize", "serialize"});
+      ts.begin_group(Delim::paren);
+      ts.punct('&');
+      word(ts, "value");
+      ts.punct(',');
+      word(ts, "serializer");
+      ts.end_group();
+    }
+    ts.end_group();
+  }
+  ts.end_group();
+  return ts;
+}
+
+}  // namespace quarn_repr
