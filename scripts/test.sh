@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every test: the C++ core's GoogleTest suite, the command-line tool's
+# tests and the crate's tests through the real compiler (cargo test), all
+# under CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/bootstrap.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
