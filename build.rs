@@ -1,0 +1,373 @@
+//! Compiles the C++ core into a static library and links it, with the C++
+//! runtime, into the plug-in. Only `std` is available here, so this does by
+//! hand the little that a build-helper crate would do.
+
+use std::env;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Stdio};
+use std::sync::atomic::{AtomicUsize, Ordering};
+use std::sync::Mutex;
+use std::thread;
+
+/// The one source the plug-in does not need: the compiler hands it tokens.
+const SKIPPED: &str = "tokens/lexer.cpp";
+const LIBRARY: &str = "quarn_repr_core";
+
+fn main() {
+    if let Err(message) = run() {
+        eprintln!("error: {message}");
+        std::process::exit(1);
+    }
+}
+
+fn run() -> Result<(), String> {
+    println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=core/src");
+    println!("cargo:rerun-if-changed=core/include");
+
+    let root = PathBuf::from(required("CARGO_MANIFEST_DIR")?);
+    let out_dir = PathBuf::from(required("OUT_DIR")?);
+    let target = required("TARGET")?;
+    let host = required("HOST")?;
+    let msvc = var("CARGO_CFG_TARGET_ENV").as_deref() == Some("msvc");
+    let tools = Tools {
+        target: &target,
+        host: &host,
+    };
+
+    let src = root.join("core").join("src");
+    let units = sources(&src)?;
+    if units.is_empty() {
+        return Err(format!("no C++ sources found under {}", src.display()));
+    }
+
+    let compiler = if msvc {
+        msvc_compiler(&tools)
+    } else {
+        gnu_compiler(&tools)?
+    };
+    let flags = compile_flags(&tools, &root, msvc);
+    let obj_ext = if msvc { "obj" } else { "o" };
+    let jobs: Vec<Job> = units
+        .iter()
+        .map(|rel| Job {
+            source: src.join(rel),
+            object: out_dir.join("core").join(rel).with_extension(obj_ext),
+        })
+        .collect();
+    compile_all(&compiler, &flags, &jobs, msvc)?;
+
+    let objects: Vec<&Path> = jobs.iter().map(|j| j.object.as_path()).collect();
+    archive(&tools, &out_dir, &objects, msvc)?;
+
+    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-lib=static={LIBRARY}");
+    if let Some(runtime) = cxx_runtime(msvc) {
+        println!("cargo:rustc-link-lib=dylib={runtime}");
+    }
+    Ok(())
+}
+
+/// Reads an environment variable and asks cargo to rerun when it changes.
+fn var(name: &str) -> Option<String> {
+    println!("cargo:rerun-if-env-changed={name}");
+    env::var(name).ok()
+}
+
+fn required(name: &str) -> Result<String, String> {
+    var(name).ok_or_else(|| format!("cargo did not set {name}"))
+}
+
+struct Tools<'a> {
+    target: &'a str,
+    host: &'a str,
+}
+
+impl Tools<'_> {
+    /// `NAME_<target>`, `NAME_<target_with_underscores>`, `TARGET_NAME` when
+    /// cross-compiling or `HOST_NAME` otherwise, then `NAME`: the first set.
+    fn lookup(&self, name: &str) -> Option<(String, String)> {
+        let kind = if self.host == self.target {
+            "HOST"
+        } else {
+            "TARGET"
+        };
+        [
+            format!("{name}_{}", self.target),
+            format!("{name}_{}", self.target.replace('-', "_")),
+            format!("{kind}_{name}"),
+            name.to_string(),
+        ]
+        .into_iter()
+        .find_map(|key| var(&key).map(|value| (key, value)))
+    }
+}
+
+/// Every `.cpp` under `src`, as paths relative to it, sorted so that the
+/// archive is the same from build to build.
+fn sources(src: &Path) -> Result<Vec<PathBuf>, String> {
+    let mut found = Vec::new();
+    let mut pending = vec![src.to_path_buf()];
+    while let Some(dir) = pending.pop() {
+        let entries =
+            fs::read_dir(&dir).map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
+        for entry in entries {
+            let path = entry
+                .map_err(|e| format!("cannot read {}: {e}", dir.display()))?
+                .path();
+            if path.is_dir() {
+                pending.push(path);
+            } else if path.extension().is_some_and(|ext| ext == "cpp") {
+                let rel = path
+                    .strip_prefix(src)
+                    .map_err(|e| e.to_string())?
+                    .to_path_buf();
+                if rel != Path::new(SKIPPED) {
+                    found.push(rel);
+                }
+            }
+        }
+    }
+    found.sort();
+    Ok(found)
+}
+
+/// A compiler command: the program and the words that came with it in `CXX`
+/// (a wrapper such as `ccache c++`, say).
+struct Compiler {
+    program: String,
+    args: Vec<String>,
+}
+
+impl Compiler {
+    fn parse(value: &str) -> Option<Compiler> {
+        let mut words = value.split_whitespace().map(str::to_string);
+        let program = words.next()?;
+        Some(Compiler {
+            program,
+            args: words.collect(),
+        })
+    }
+
+    fn command(&self) -> Command {
+        let mut cmd = Command::new(&self.program);
+        cmd.args(&self.args);
+        cmd
+    }
+
+    fn works(&self) -> bool {
+        self.command()
+            .arg("--version")
+            .stdin(Stdio::null())
+            .stdout(Stdio::null())
+            .stderr(Stdio::null())
+            .status()
+            .is_ok_and(|s| s.success())
+    }
+}
+
+fn gnu_compiler(tools: &Tools) -> Result<Compiler, String> {
+    if let Some((key, value)) = tools.lookup("CXX") {
+        return match Compiler::parse(&value) {
+            Some(c) if c.works() => Ok(c),
+            _ => Err(format!(
+                "the C++ compiler `{value}` named by {key} does not run; set CXX to a working \
+                 C++20 compiler"
+            )),
+        };
+    }
+    ["c++", "g++", "clang++"]
+        .into_iter()
+        .filter_map(Compiler::parse)
+        .find(Compiler::works)
+        .ok_or_else(|| {
+            "no C++ compiler found (tried c++, g++ and clang++); install one or set CXX to a \
+             C++20 compiler"
+                .to_string()
+        })
+}
+
+/// `cl.exe` has no `--version` to probe with; a missing compiler shows up at
+/// the first compile, with the same advice.
+fn msvc_compiler(tools: &Tools) -> Compiler {
+    tools
+        .lookup("CXX")
+        .and_then(|(_, value)| Compiler::parse(&value))
+        .unwrap_or(Compiler {
+            program: "cl.exe".to_string(),
+            args: Vec::new(),
+        })
+}
+
+fn compile_flags(tools: &Tools, root: &Path, msvc: bool) -> Vec<String> {
+    // The core runs inside the compiler, so even dev builds want it optimised.
+    let fast = if var("OPT_LEVEL").as_deref() == Some("0") {
+        "1"
+    } else {
+        "2"
+    };
+    let debug = var("DEBUG").is_some_and(|v| !matches!(v.as_str(), "" | "0" | "false" | "none"));
+    let include = [
+        root.join("core").join("include"),
+        root.join("core").join("src"),
+    ];
+    let mut flags: Vec<String> = Vec::new();
+    if msvc {
+        let crt_static = var("CARGO_CFG_TARGET_FEATURE")
+            .is_some_and(|f| f.split(',').any(|feature| feature == "crt-static"));
+        flags.extend(["/nologo", "/std:c++20", "/EHsc", "/O2"].map(String::from));
+        flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
+        if debug {
+            flags.push("/Z7".to_string());
+        }
+        flags.extend(include.iter().map(|dir| format!("/I{}", dir.display())));
+    } else {
+        flags.extend(["-std=c++20".to_string(), format!("-O{fast}")]);
+        if var("CARGO_CFG_TARGET_OS").as_deref() != Some("windows") {
+            flags.push("-fPIC".to_string());
+        }
+        if debug {
+            flags.push("-g".to_string());
+        }
+        flags.extend(include.iter().map(|dir| format!("-I{}", dir.display())));
+    }
+    // Last, so that they can override the defaults.
+    if let Some((_, value)) = tools.lookup("CXXFLAGS") {
+        flags.extend(value.split_whitespace().map(str::to_string));
+    }
+    flags
+}
+
+struct Job {
+    source: PathBuf,
+    object: PathBuf,
+}
+
+fn compile_all(
+    compiler: &Compiler,
+    flags: &[String],
+    jobs: &[Job],
+    msvc: bool,
+) -> Result<(), String> {
+    let workers = var("NUM_JOBS")
+        .and_then(|n| n.parse::<usize>().ok())
+        .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
+        .unwrap_or(1)
+        .clamp(1, jobs.len());
+    let next = AtomicUsize::new(0);
+    let failures = Mutex::new(Vec::new());
+    thread::scope(|scope| {
+        for _ in 0..workers {
+            scope.spawn(|| loop {
+                let Some(job) = jobs.get(next.fetch_add(1, Ordering::Relaxed)) else {
+                    break;
+                };
+                if let Err(failure) = compile(compiler, flags, job, msvc) {
+                    failures
+                        .lock()
+                        .unwrap_or_else(|e| e.into_inner())
+                        .push(failure);
+                }
+            });
+        }
+    });
+    let failures = failures.into_inner().unwrap_or_else(|e| e.into_inner());
+    if failures.is_empty() {
+        Ok(())
+    } else {
+        Err(failures.join("\n"))
+    }
+}
+
+fn compile(compiler: &Compiler, flags: &[String], job: &Job, msvc: bool) -> Result<(), String> {
+    if let Some(dir) = job.object.parent() {
+        fs::create_dir_all(dir).map_err(|e| format!("cannot create {}: {e}", dir.display()))?;
+    }
+    let mut cmd = compiler.command();
+    cmd.args(flags);
+    if msvc {
+        cmd.arg("/c")
+            .arg(&job.source)
+            .arg(format!("/Fo{}", job.object.display()));
+    } else {
+        cmd.arg("-c").arg(&job.source).arg("-o").arg(&job.object);
+    }
+    let output = cmd.stdin(Stdio::null()).output().map_err(|e| {
+        format!(
+            "cannot run the C++ compiler `{}`: {e}; set CXX to a working one",
+            compiler.program
+        )
+    })?;
+    if output.status.success() {
+        return Ok(());
+    }
+    Err(format!(
+        "compiling {} failed ({:?}):\n{}{}",
+        job.source.display(),
+        cmd,
+        String::from_utf8_lossy(&output.stdout),
+        String::from_utf8_lossy(&output.stderr)
+    ))
+}
+
+fn archive(tools: &Tools, out_dir: &Path, objects: &[&Path], msvc: bool) -> Result<(), String> {
+    let (name, default) = if msvc {
+        (format!("{LIBRARY}.lib"), "lib.exe")
+    } else {
+        (format!("lib{LIBRARY}.a"), "ar")
+    };
+    let library = out_dir.join(name);
+    // `ar` adds to an existing archive; start afresh so removed sources go.
+    if library.exists() {
+        fs::remove_file(&library)
+            .map_err(|e| format!("cannot remove {}: {e}", library.display()))?;
+    }
+    let value = tools.lookup("AR").map(|(_, v)| v);
+    let archiver = value
+        .as_deref()
+        .and_then(Compiler::parse)
+        .unwrap_or(Compiler {
+            program: default.to_string(),
+            args: Vec::new(),
+        });
+    let mut cmd = archiver.command();
+    if msvc {
+        cmd.arg("/nologo")
+            .arg(format!("/OUT:{}", library.display()));
+    } else {
+        cmd.arg("crs").arg(&library);
+    }
+    cmd.args(objects);
+    let output = cmd.stdin(Stdio::null()).output().map_err(|e| {
+        format!(
+            "cannot run the archiver `{}`: {e}; set AR",
+            archiver.program
+        )
+    })?;
+    if output.status.success() {
+        return Ok(());
+    }
+    Err(format!(
+        "archiving {} failed:\n{}{}",
+        library.display(),
+        String::from_utf8_lossy(&output.stdout),
+        String::from_utf8_lossy(&output.stderr)
+    ))
+}
+
+/// The C++ runtime to link: `CXXSTDLIB` when set (empty for none), else
+/// libc++ on Apple, libstdc++ elsewhere, and nothing for MSVC, whose
+/// compiler names its runtime in the objects.
+fn cxx_runtime(msvc: bool) -> Option<String> {
+    if let Some(chosen) = var("CXXSTDLIB") {
+        return (!chosen.is_empty()).then_some(chosen);
+    }
+    if msvc {
+        None
+    } else if var("CARGO_CFG_TARGET_VENDOR").as_deref() == Some("apple") {
+        Some("c++".to_string())
+    } else {
+        Some("stdc++".to_string())
+    }
+}

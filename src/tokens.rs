@@ -1,0 +1,145 @@
+//! The compiler's token trees to and from the wire format. Both directions
+//! walk with an explicit stack: nesting depth is the user's to choose.
+
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+
+use crate::wire::{Delim, Reader, Record, Writer};
+
+/// A token stream in wire format with its span table; index 0 is the call
+/// site.
+pub struct Flat {
+    pub bytes: Vec<u8>,
+    pub spans: Vec<Span>,
+}
+
+pub fn flatten(input: TokenStream) -> Flat {
+    let mut spans = Vec::with_capacity(512);
+    spans.push(Span::call_site());
+    let mut out = Writer::with_capacity(8192);
+    let mut stack = vec![input.into_iter()];
+    while let Some(top) = stack.last_mut() {
+        let Some(tree) = top.next() else {
+            stack.pop();
+            if !stack.is_empty() {
+                out.close();
+            }
+            continue;
+        };
+        match tree {
+            TokenTree::Group(group) => {
+                let span = add(&mut spans, group.span());
+                let open = add(&mut spans, group.span_open());
+                let close = add(&mut spans, group.span_close());
+                out.open(delim(group.delimiter()), span, open, close);
+                stack.push(group.stream().into_iter());
+            }
+            TokenTree::Ident(ident) => {
+                let text = ident.to_string();
+                let span = add(&mut spans, ident.span());
+                match text.strip_prefix("r#") {
+                    Some(name) => out.ident(true, span, name),
+                    None => out.ident(false, span, &text),
+                }
+            }
+            TokenTree::Punct(punct) => {
+                // Always ASCII; 0 would be refused by the core, never misread.
+                let ch = u8::try_from(punct.as_char()).unwrap_or(0);
+                let span = add(&mut spans, punct.span());
+                out.punct(ch, punct.spacing() == Spacing::Joint, span);
+            }
+            TokenTree::Literal(literal) => {
+                let span = add(&mut spans, literal.span());
+                out.literal(span, &literal.to_string());
+            }
+        }
+    }
+    Flat {
+        bytes: out.bytes().to_vec(),
+        spans,
+    }
+}
+
+/// Builds the compiler's tokens from the core's answer, which refers to the
+/// spans of the input's table.
+pub fn rebuild(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
+    let span_count = u32::try_from(spans.len()).map_err(|_| "too many spans".to_string())?;
+    // The reader has checked every index against `span_count`.
+    let at = |index: u32| spans[index as usize];
+    let mut reader = Reader::new(bytes, span_count);
+    let mut open: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
+    let mut trees: Vec<TokenTree> = Vec::with_capacity(256);
+    while let Some(record) = reader.next_record()? {
+        let tree = match record {
+            Record::Ident { raw, span, text } => {
+                let ident = if raw {
+                    Ident::new_raw(text, at(span))
+                } else {
+                    Ident::new(text, at(span))
+                };
+                TokenTree::Ident(ident)
+            }
+            Record::Punct { ch, joint, span } => {
+                let mut punct = Punct::new(
+                    ch,
+                    if joint {
+                        Spacing::Joint
+                    } else {
+                        Spacing::Alone
+                    },
+                );
+                punct.set_span(at(span));
+                TokenTree::Punct(punct)
+            }
+            Record::Literal { span, text } => {
+                let mut literal = text
+                    .parse::<Literal>()
+                    .map_err(|_| format!("the core answered with an invalid literal `{text}`"))?;
+                literal.set_span(at(span));
+                TokenTree::Literal(literal)
+            }
+            Record::Open { delim, span } => {
+                open.push((std::mem::take(&mut trees), delimiter(delim), at(span)));
+                continue;
+            }
+            Record::Close => {
+                let (parent, delimiter, span) = open
+                    .pop()
+                    .ok_or_else(|| "close without a group".to_string())?;
+                let inner = std::mem::replace(&mut trees, parent);
+                let mut group = Group::new(delimiter, inner.into_iter().collect());
+                group.set_span(span);
+                TokenTree::Group(group)
+            }
+        };
+        trees.push(tree);
+    }
+    Ok(trees.into_iter().collect())
+}
+
+fn add(spans: &mut Vec<Span>, span: Span) -> u32 {
+    // The table's length must fit in a u32 too.
+    let index = u32::try_from(spans.len())
+        .ok()
+        .filter(|&index| index < u32::MAX)
+        .unwrap_or_else(|| panic!("quarn_repr: the input has too many tokens"));
+    spans.push(span);
+    index
+}
+
+fn delim(delimiter: Delimiter) -> Delim {
+    match delimiter {
+        Delimiter::Parenthesis => Delim::Parenthesis,
+        Delimiter::Brace => Delim::Brace,
+        Delimiter::Bracket => Delim::Bracket,
+        Delimiter::None => Delim::None,
+    }
+}
+
+fn delimiter(delim: Delim) -> Delimiter {
+    match delim {
+        Delim::Parenthesis => Delimiter::Parenthesis,
+        Delim::Brace => Delimiter::Brace,
+        Delim::Bracket => Delimiter::Bracket,
+        Delim::None => Delimiter::None,
+    }
+}

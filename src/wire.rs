@@ -1,0 +1,217 @@
+//! The token wire format shared with the core (`core/include/quarn_repr.h`),
+//! on plain bytes so that it stays testable outside the compiler.
+
+const IDENT: u8 = 1;
+const PUNCT: u8 = 2;
+const LITERAL: u8 = 3;
+const OPEN: u8 = 4;
+const CLOSE: u8 = 5;
+
+/// The characters the compiler accepts as punctuation.
+const PUNCT_CHARS: &[u8] = b"=<>!~+-*/%^&|@.,;:#$?'";
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+pub enum Delim {
+    Parenthesis = 0,
+    Brace = 1,
+    Bracket = 2,
+    None = 3,
+}
+
+pub struct Writer {
+    buf: Vec<u8>,
+}
+
+impl Writer {
+    pub fn with_capacity(bytes: usize) -> Writer {
+        Writer {
+            buf: Vec::with_capacity(bytes),
+        }
+    }
+
+    pub fn ident(&mut self, raw: bool, span: u32, text: &str) {
+        self.buf.extend_from_slice(&[IDENT, u8::from(raw)]);
+        self.u32(span);
+        self.text(text);
+    }
+
+    pub fn punct(&mut self, ch: u8, joint: bool, span: u32) {
+        self.buf.extend_from_slice(&[PUNCT, ch, u8::from(joint)]);
+        self.u32(span);
+    }
+
+    pub fn literal(&mut self, span: u32, text: &str) {
+        self.buf.push(LITERAL);
+        self.u32(span);
+        self.text(text);
+    }
+
+    pub fn open(&mut self, delim: Delim, span: u32, open: u32, close: u32) {
+        self.buf.extend_from_slice(&[OPEN, delim as u8]);
+        self.u32(span);
+        self.u32(open);
+        self.u32(close);
+    }
+
+    pub fn close(&mut self) {
+        self.buf.push(CLOSE);
+    }
+
+    pub fn bytes(&self) -> &[u8] {
+        &self.buf
+    }
+
+    fn u32(&mut self, value: u32) {
+        self.buf.extend_from_slice(&value.to_le_bytes());
+    }
+
+    fn text(&mut self, text: &str) {
+        let len = u32::try_from(text.len())
+            .unwrap_or_else(|_| panic!("quarn_repr: a token of {} bytes is too long", text.len()));
+        self.u32(len);
+        self.buf.extend_from_slice(text.as_bytes());
+    }
+}
+
+/// One record of a well-formed buffer. A group's delimiter spans are not
+/// kept: in the core's output they equal the whole span.
+#[derive(Debug, PartialEq, Eq)]
+pub enum Record<'a> {
+    Ident { raw: bool, span: u32, text: &'a str },
+    Punct { ch: char, joint: bool, span: u32 },
+    Literal { span: u32, text: &'a str },
+    Open { delim: Delim, span: u32 },
+    Close,
+}
+
+/// Reads records and checks every one: the buffer comes from across the ABI.
+pub struct Reader<'a> {
+    buf: &'a [u8],
+    pos: usize,
+    span_count: u32,
+    depth: usize,
+}
+
+impl<'a> Reader<'a> {
+    pub fn new(buf: &'a [u8], span_count: u32) -> Reader<'a> {
+        Reader {
+            buf,
+            pos: 0,
+            span_count,
+            depth: 0,
+        }
+    }
+
+    /// The next record, `None` at a clean end, or what is wrong with the
+    /// buffer.
+    pub fn next_record(&mut self) -> Result<Option<Record<'a>>, String> {
+        let start = self.pos;
+        let Some(&tag) = self.buf.get(start) else {
+            return match self.depth {
+                0 => Ok(None),
+                n => Err(format!(
+                    "malformed answer: {n} group(s) left open at the end"
+                )),
+            };
+        };
+        self.pos += 1;
+        self.record(tag)
+            .map(Some)
+            .map_err(|what| format!("malformed answer: {what} in the record at byte {start}"))
+    }
+
+    fn record(&mut self, tag: u8) -> Result<Record<'a>, &'static str> {
+        Ok(match tag {
+            IDENT => {
+                let raw = match self.u8()? {
+                    0 => false,
+                    1 => true,
+                    _ => return Err("unknown identifier flags"),
+                };
+                let span = self.span()?;
+                let text = self.text()?;
+                if text.is_empty() {
+                    return Err("empty identifier");
+                }
+                Record::Ident { raw, span, text }
+            }
+            PUNCT => {
+                let ch = self.u8()?;
+                if !PUNCT_CHARS.contains(&ch) {
+                    return Err("invalid punctuation character");
+                }
+                let joint = match self.u8()? {
+                    0 => false,
+                    1 => true,
+                    _ => return Err("unknown spacing"),
+                };
+                Record::Punct {
+                    ch: char::from(ch),
+                    joint,
+                    span: self.span()?,
+                }
+            }
+            LITERAL => {
+                let span = self.span()?;
+                let text = self.text()?;
+                if text.is_empty() {
+                    return Err("empty literal");
+                }
+                Record::Literal { span, text }
+            }
+            OPEN => {
+                let delim = match self.u8()? {
+                    0 => Delim::Parenthesis,
+                    1 => Delim::Brace,
+                    2 => Delim::Bracket,
+                    3 => Delim::None,
+                    _ => return Err("unknown delimiter"),
+                };
+                let span = self.span()?;
+                self.span()?;
+                self.span()?;
+                self.depth += 1;
+                Record::Open { delim, span }
+            }
+            CLOSE => {
+                self.depth = self.depth.checked_sub(1).ok_or("close without a group")?;
+                Record::Close
+            }
+            _ => return Err("unknown tag"),
+        })
+    }
+
+    fn take(&mut self, n: usize) -> Result<&'a [u8], &'static str> {
+        let bytes = self
+            .pos
+            .checked_add(n)
+            .and_then(|end| self.buf.get(self.pos..end))
+            .ok_or("truncated record")?;
+        self.pos += n;
+        Ok(bytes)
+    }
+
+    fn u8(&mut self) -> Result<u8, &'static str> {
+        Ok(self.take(1)?[0])
+    }
+
+    fn u32(&mut self) -> Result<u32, &'static str> {
+        let bytes = self.take(4)?;
+        Ok(u32::from_le_bytes([bytes[0], bytes[1], bytes[2], bytes[3]]))
+    }
+
+    fn span(&mut self) -> Result<u32, &'static str> {
+        let span = self.u32()?;
+        if span < self.span_count {
+            Ok(span)
+        } else {
+            Err("span index out of range")
+        }
+    }
+
+    fn text(&mut self) -> Result<&'a str, &'static str> {
+        let len = self.u32()?;
+        let bytes = self.take(usize::try_from(len).map_err(|_| "truncated record")?)?;
+        std::str::from_utf8(bytes).map_err(|_| "text that is not UTF-8")
+    }
+}
