@@ -1,0 +1,265 @@
+#include "abi/wire.hpp"
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "quarn_repr.h"
+
+namespace quarn_repr::wire {
+namespace {
+
+static_assert(static_cast<int>(Delim::paren) == 0 && static_cast<int>(Delim::brace) == 1 &&
+                  static_cast<int>(Delim::bracket) == 2 && static_cast<int>(Delim::none) == 3,
+              "Delim's values are the wire's delimiter codes");
+
+// The characters the compiler accepts as punctuation.
+constexpr std::string_view punct_chars = "=<>!~+-*/%^&|@.,;:#$?'";
+
+bool valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t n = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b0 & 0xe0) == 0xc0) {
+      n = 2, cp = b0 & 0x1f, min = 0x80;
+    } else if ((b0 & 0xf0) == 0xe0) {
+      n = 3, cp = b0 & 0x0f, min = 0x800;
+    } else if ((b0 & 0xf8) == 0xf0) {
+      n = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (n > s.size() - i) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3f);
+    }
+    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Bounds-checked reads; each returns false, consuming nothing useful, when
+// the buffer ends first.
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  bool done() const { return pos_ == bytes_.size(); }
+  std::size_t pos() const { return pos_; }
+  std::size_t left() const { return bytes_.size() - pos_; }
+
+  bool u8(std::uint8_t& v) {
+    if (left() < 1) return false;
+    v = bytes_[pos_++];
+    return true;
+  }
+  bool u32(std::uint32_t& v) {
+    if (left() < 4) return false;
+    const std::uint8_t* p = bytes_.data() + pos_;
+    v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+        std::uint32_t{p[3]} << 24;
+    pos_ += 4;
+    return true;
+  }
+  // The caller has checked that `len` bytes are left.
+  std::string_view text(std::uint32_t len) {
+    std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
+    pos_ += len;
+    return s;
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+};
+
+Error malformed(std::string_view what, std::size_t at) {
+  std::string message(what);
+  message += " at byte ";
+  message += std::to_string(at);
+  return Error{std::move(message), malformed_span, malformed_span};
+}
+
+// One pass over the buffer. Every record is checked before it is used; past
+// the nesting limit the records are still checked but no longer stored, so
+// that a malformed buffer is always reported as one.
+class Decoder {
+ public:
+  Decoder(std::span<const std::uint8_t> bytes, std::uint32_t span_count)
+      : r_(bytes), span_count_(span_count) {
+    out_.reserve(bytes.size() / 8 + 1, bytes.size() / 4);
+  }
+
+  Result<TokenStream> run() {
+    while (!r_.done()) {
+      const std::size_t at = r_.pos();
+      std::uint8_t tag = 0;
+      (void)r_.u8(tag);
+      if (const char* fault = record(tag)) return malformed(fault, at);
+    }
+    if (depth_ != 0) return malformed("group left open", r_.pos());
+    if (too_deep_) return std::move(*too_deep_);
+    return std::move(out_);
+  }
+
+ private:
+  struct OpenGroup {
+    SpanId whole, close;
+  };
+
+  // Reads one record after its tag; returns what is wrong with it, if anything.
+  const char* record(std::uint8_t tag) {
+    const bool keep = !too_deep_;
+    switch (tag) {
+      case QR_WIRE_IDENT: {
+        std::uint8_t flags = 0;
+        SpanId s = 0;
+        std::string_view t;
+        if (!r_.u8(flags)) return truncated;
+        if (flags > 1) return "unknown identifier flags";
+        if (const char* fault = span(s)) return fault;
+        if (const char* fault = text(t)) return fault;
+        if (keep) out_.ident(t, s, flags == 1);
+        return nullptr;
+      }
+      case QR_WIRE_PUNCT: {
+        std::uint8_t ch = 0, spacing = 0;
+        SpanId s = 0;
+        if (!r_.u8(ch) || !r_.u8(spacing)) return truncated;
+        if (ch == 0 || punct_chars.find(static_cast<char>(ch)) == std::string_view::npos) {
+          return "invalid punctuation character";
+        }
+        if (spacing > 1) return "unknown spacing";
+        if (const char* fault = span(s)) return fault;
+        if (keep) out_.punct(static_cast<char>(ch), spacing ? Spacing::joint : Spacing::alone, s);
+        return nullptr;
+      }
+      case QR_WIRE_LITERAL: {
+        SpanId s = 0;
+        std::string_view t;
+        if (const char* fault = span(s)) return fault;
+        if (const char* fault = text(t)) return fault;
+        if (keep) out_.literal(t, s);
+        return nullptr;
+      }
+      case QR_WIRE_OPEN: {
+        std::uint8_t delim = 0;
+        SpanId whole = 0, open = 0, close = 0;
+        if (!r_.u8(delim)) return truncated;
+        if (delim > 3) return "unknown delimiter";
+        for (SpanId* s : {&whole, &open, &close}) {
+          if (const char* fault = span(*s)) return fault;
+        }
+        if (++depth_ > max_nesting && keep) {
+          too_deep_ = Error::at(whole, "too deeply nested: at most " + std::to_string(max_nesting) +
+                                           " nested groups");
+        } else if (keep) {
+          open_.push_back({whole, close});
+          out_.begin_group(static_cast<Delim>(delim), open);
+        }
+        return nullptr;
+      }
+      case QR_WIRE_CLOSE:
+        if (depth_ == 0) return "close without a group";
+        --depth_;
+        if (keep) {
+          out_.end_group(open_.back().close, open_.back().whole);
+          open_.pop_back();
+        }
+        return nullptr;
+      default:
+        return "unknown tag";
+    }
+  }
+
+  const char* span(SpanId& s) {
+    if (!r_.u32(s)) return truncated;
+    return s < span_count_ ? nullptr : "span index out of range";
+  }
+
+  const char* text(std::string_view& t) {
+    std::uint32_t len = 0;
+    if (!r_.u32(len)) return truncated;
+    if (len > r_.left()) return "text length past the end";
+    t = r_.text(len);
+    if (t.empty()) return "empty text";
+    return valid_utf8(t) ? nullptr : "text that is not UTF-8";
+  }
+
+  static constexpr const char* truncated = "truncated record";
+
+  Reader r_;
+  std::uint32_t span_count_;
+  TokenStream out_;
+  std::vector<OpenGroup> open_;
+  std::size_t depth_ = 0;
+  std::optional<Error> too_deep_;
+};
+
+void put_u32(std::string& out, std::uint32_t v) {
+  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
+  out.append(b, 4);
+}
+
+void put_text(std::string& out, std::string_view text) {
+  put_u32(out, static_cast<std::uint32_t>(text.size()));
+  out.append(text);
+}
+
+}  // namespace
+
+Result<TokenStream> decode(std::span<const std::uint8_t> bytes, std::uint32_t span_count) {
+  // Text offsets in a TokenStream are 32-bit.
+  if (bytes.size() > 0xffffffffu) return malformed("buffer longer than 4 GiB", 0);
+  Decoder d(bytes, span_count);
+  return d.run();
+}
+
+void encode(const TokenStream& stream, std::string& out) {
+  out.reserve(out.size() + stream.size() * 12);
+  for (const Token& t : stream.tokens()) {
+    switch (t.kind) {
+      case Kind::ident:
+        out.push_back(QR_WIRE_IDENT);
+        out.push_back(t.raw ? 1 : 0);
+        put_u32(out, t.span);
+        put_text(out, stream.text(t));
+        break;
+      case Kind::punct:
+        out.push_back(QR_WIRE_PUNCT);
+        out.push_back(t.ch);
+        out.push_back(t.spacing == Spacing::joint ? 1 : 0);
+        put_u32(out, t.span);
+        break;
+      case Kind::literal:
+        out.push_back(QR_WIRE_LITERAL);
+        put_u32(out, t.span);
+        put_text(out, stream.text(t));
+        break;
+      case Kind::group:
+        out.push_back(QR_WIRE_OPEN);
+        out.push_back(static_cast<char>(t.delim));
+        put_u32(out, t.span);
+        put_u32(out, t.span);
+        put_u32(out, t.span);
+        break;
+      case Kind::end:
+        out.push_back(QR_WIRE_CLOSE);
+        break;
+    }
+  }
+}
+
+}  // namespace quarn_repr::wire
