@@ -16,6 +16,8 @@ fn read_all<T: for<'de> quarn::Deserialize<'de>>(inputs: &[&str]) -> Vec<T> {
 macro_rules! unsigned_enum {
     ($name:ident: $repr:ident) => {
         #[derive(Serialize_repr, Deserialize_repr, Clone, Copy, Debug, PartialEq)]
+        // MIN and MAX are of the repr type itself, so they fit on every target.
+        #[allow(clippy::enum_clike_unportable_variant)]
         #[repr($repr)]
         enum $name {
             Zero,
@@ -33,6 +35,8 @@ macro_rules! unsigned_enum {
 macro_rules! signed_enum {
     ($name:ident: $repr:ident) => {
         #[derive(Serialize_repr, Deserialize_repr, Clone, Copy, Debug, PartialEq)]
+        // MIN and MAX are of the repr type itself, so they fit on every target.
+        #[allow(clippy::enum_clike_unportable_variant)]
         #[repr($repr)]
         enum $name {
             Min = $repr::MIN,

@@ -7,6 +7,8 @@ use quarn_repr::Serialize_repr;
 macro_rules! unsigned_enum {
     ($name:ident: $repr:ident) => {
         #[derive(Serialize_repr, Clone, Copy)]
+        // MIN and MAX are of the repr type itself, so they fit on every target.
+        #[allow(clippy::enum_clike_unportable_variant)]
         #[repr($repr)]
         enum $name {
             Zero,
@@ -29,6 +31,8 @@ macro_rules! unsigned_enum {
 macro_rules! signed_enum {
     ($name:ident: $repr:ident) => {
         #[derive(Serialize_repr, Clone, Copy)]
+        // MIN and MAX are of the repr type itself, so they fit on every target.
+        #[allow(clippy::enum_clike_unportable_variant)]
         #[repr($repr)]
         enum $name {
             Min = $repr::MIN,
