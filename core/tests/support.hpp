@@ -26,8 +26,8 @@ inline std::string loc(const SourceMap& map, SpanId id) {
          std::to_string(s.end.line) + ":" + std::to_string(s.end.column);
 }
 
-// Lexes `source`; a lexing error fails the current test and yields whatever
-// an empty stream.
+// Lexes `source`; a lexing error fails the current test and yields an empty
+// stream.
 inline Lexed lexed(std::string_view source) {
   Lexed out;
   auto r = lex(source, out.map);
