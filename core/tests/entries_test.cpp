@@ -1,0 +1,426 @@
+// The entries on lexed source: what each rejected input reports and where,
+// what a valid input is read as, and the generated items token for token.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "lib.hpp"
+#include "support.hpp"
+
+namespace quarn_repr {
+namespace {
+
+using test::lexed;
+using test::loc;
+
+// Token kinds, texts, spacing and delimiters, one per line, without spans.
+std::string shape(const TokenStream& ts) {
+  std::string out;
+  for (const Token& t : ts.tokens()) {
+    switch (t.kind) {
+      case Kind::ident:
+        out += "ident ";
+        if (t.raw) out += "r#";
+        out += ts.text(t);
+        break;
+      case Kind::punct:
+        out += "punct ";
+        out += t.ch;
+        out += t.spacing == Spacing::joint ? " joint" : " alone";
+        break;
+      case Kind::literal:
+        out += "literal ";
+        out += ts.text(t);
+        break;
+      case Kind::group:
+        out += "group ";
+        out += "({[ "[static_cast<int>(t.delim)];
+        break;
+      case Kind::end:
+        out += "end ";
+        out += ")}] "[static_cast<int>(t.delim)];
+        break;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// The template written as source. `>` before `,` or `::` is spaced apart so
+// that it lexes as alone, as every single punctuation of a template is.
+std::string template_shape(std::string_view source) {
+  auto t = lexed(source);
+  return shape(t.ts);
+}
+
+struct Rejection {
+  const char* source;
+  const char* message;
+  const char* location;  // of the error's start and end span
+};
+
+class Rejections : public ::testing::TestWithParam<Rejection> {};
+
+TEST_P(Rejections, GiveExactlyTheCompileErrorTokens) {
+  const Rejection& r = GetParam();
+  auto in = lexed(r.source);
+  for (Derive derive : {Derive::serialize, Derive::deserialize}) {
+    TokenStream out = expand(derive, in.ts);
+    ASSERT_EQ(out.size(), 5u) << shape(out);
+    EXPECT_EQ(out.text(0), "compile_error");
+    EXPECT_EQ(out[1].ch, '!');
+    EXPECT_EQ(out[1].spacing, Spacing::alone);
+    ASSERT_EQ(out[2].kind, Kind::group);
+    EXPECT_EQ(out[2].delim, Delim::brace);
+    ASSERT_EQ(out[3].kind, Kind::literal);
+    EXPECT_EQ(out.text(3), "\"" + std::string(r.message) + "\"");
+    for (std::uint32_t i : {0u, 1u, 2u, 3u}) {
+      EXPECT_EQ(loc(in.map, out[i].span), r.location) << "token " << i;
+    }
+    EXPECT_EQ(loc(in.map, out[2].open), r.location);
+    EXPECT_EQ(loc(in.map, out[2].close), r.location);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Rejections,
+    ::testing::Values(
+        Rejection{"struct S { a: u8 }", "input must be an enum", "call_site"},
+        Rejection{"#[repr(u8)] pub(crate) union U<T> { a: T }", "input must be an enum",
+                  "call_site"},
+        Rejection{"struct S(u8);", "input must be an enum", "call_site"},
+        Rejection{"#[repr(u8)] enum E {}", "there must be at least one variant", "call_site"},
+        Rejection{"enum E<T> {}", "there must be at least one variant", "call_site"},
+        Rejection{"enum E { A, B(u8), C { x: u8 } }", "must be a unit variant", "1:13-1:14"},
+        Rejection{"enum E { A() }", "must be a unit variant", "1:10-1:11"},
+        Rejection{"enum E { A {} }", "must be a unit variant", "1:10-1:11"},
+        Rejection{"enum E<T> { A(T) }", "must be a unit variant", "1:13-1:14"},
+        // The field list is decided before the variant's attributes are read.
+        Rejection{"enum E { #[quarn(other x)] A(u8) }", "must be a unit variant", "1:28-1:29"},
+        Rejection{"enum E { #[quarn(other x)] A, B(u8) }", "expected `,`", "1:24-1:25"},
+        Rejection{"enum E { B(u8), #[quarn(other x)] A }", "must be a unit variant", "1:10-1:11"},
+        Rejection{"#[repr(u8)] enum E<'a> { A }", "generic enum is not supported", "call_site"},
+        Rejection{"#[repr(u8)] enum E where u8: Copy { A }", "generic enum is not supported",
+                  "call_site"},
+        Rejection{"#[repr(u8)] enum E<const N: usize> { A }", "generic enum is not supported",
+                  "call_site"},
+        Rejection{"enum E<> { A }", "missing #[repr(...)] attribute", "call_site"},
+        Rejection{"/// doc\n#[quarn(other)] enum E { #[quarn(other)] A, #[quarn(other)] B }",
+                  "missing #[repr(...)] attribute", "call_site"},
+        Rejection{"#[repr(u8)] enum E { #[quarn(other)] A, B, #[quarn(rename, other)] C }",
+                  "only one variant can be #[quarn(other)]", "call_site"},
+        Rejection{"#[repr] enum E { A }", "unexpected end of input, expected parentheses",
+                  "call_site"},
+        Rejection{"#[repr[u8]] enum E { A }", "expected parentheses", "1:7-1:8"},
+        Rejection{"#[repr()] enum E { A }", "unexpected end of input, expected identifier",
+                  "1:8-1:9"},
+        Rejection{"#[repr(1)] enum E { A }", "expected identifier", "1:8-1:9"},
+        Rejection{"#[repr(type)] enum E { A }", "expected identifier", "1:8-1:12"},
+        Rejection{"#[repr(u8, C)] enum E { A }", "unexpected token", "1:10-1:11"},
+        Rejection{"#[repr(align(4))] enum E { A }", "unexpected token", "1:13-1:16"},
+        Rejection{"#[repr(1)] #[repr(u8)] enum E { A }", "expected identifier", "1:8-1:9"},
+        Rejection{"#[derive(Debug)] #[repr = 1] enum E { A }", "expected parentheses", "1:25-1:26"},
+        // Left-over tokens after the item: a tree is located at its whole span.
+        Rejection{"#[repr(u8)] enum E { A };", "unexpected token", "1:25-1:26"},
+        Rejection{"#[repr(u8)] enum E { A } (1, 2)", "unexpected token", "1:26-1:32"},
+        // A rule of the enum is reported before left-over tokens.
+        Rejection{"enum E { A(u8) };", "must be a unit variant", "1:10-1:11"}));
+
+TEST(Entries, CompileErrorSpansStartAndEnd) {
+  TokenStream out = compile_error_tokens(Error{"say \"hi\"\n", 3, 7});
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0].span, 3u);
+  EXPECT_EQ(out[1].span, 3u);
+  EXPECT_EQ(out[2].span, 7u);
+  EXPECT_EQ(out[3].span, 7u);
+  EXPECT_EQ(out.text(3), R"("say \"hi\"\n")");
+}
+
+TEST(Entries, DeclarationsTable) {
+  auto table = declarations();
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0].name, "Serialize_repr");
+  EXPECT_TRUE(table[0].helper_attributes.empty());
+  EXPECT_EQ(table[0].entry, "derive_serialize");
+  EXPECT_EQ(table[1].name, "Deserialize_repr");
+  ASSERT_EQ(table[1].helper_attributes.size(), 1u);
+  EXPECT_EQ(table[1].helper_attributes[0], "quarn");
+  EXPECT_EQ(table[1].entry, "derive_deserialize");
+}
+
+TEST(Parse, ReadsTheDescription) {
+  auto in = lexed(
+      "/// An enum.\n"
+      "#[derive(Clone)] #[repr(u8)] #[repr(i64)] #[quarn(other)]\n"
+      "pub enum Level {\n"
+      "    /// low\n"
+      "    Low = 1,\n"
+      "    #[quarn(rename, other)] #[quarn(other)] Mid = 5 + size_of::<(u8, u16)>() as u8,\n"
+      "    r#High,\n"
+      "}\n");
+  auto parsed = parse_whole(in.ts);
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const Input& input = *parsed;
+  EXPECT_EQ(input.ident.text, "Level");
+  EXPECT_EQ(loc(in.map, input.ident.span), "3:10-3:15");
+  EXPECT_EQ(input.repr.text, "u8");
+  EXPECT_EQ(loc(in.map, input.repr.span), "2:25-2:27");
+  ASSERT_EQ(input.variants.size(), 3u);
+  EXPECT_EQ(input.variants[0].ident.text, "Low");
+  EXPECT_FALSE(input.variants[0].attrs.is_fallback);
+  EXPECT_TRUE(input.variants[1].attrs.is_fallback);
+  EXPECT_EQ(input.variants[2].ident.text, "High");
+  EXPECT_TRUE(input.variants[2].ident.raw);
+  ASSERT_TRUE(input.fallback_variant);
+  EXPECT_EQ(input.fallback_variant->ident, input.variants[1].ident);
+  EXPECT_TRUE(input.fallback_variant->attrs.is_fallback);
+}
+
+TEST(Parse, OnlyABareOtherMarksTheFallback) {
+  struct Case {
+    const char* attr;
+    bool marks;
+  };
+  const Case cases[] = {
+      {"#[quarn(other)]", true},
+      {"#[quarn(other, other)]", true},
+      {"#[quarn(rename, other,)]", true},
+      {"#[quarn(other = true)]", false},
+      {"#[quarn(other())]", false},
+      {"#[quarn(1)]", false},
+      {"#[quarn]", false},
+      {"#[quarn = 1]", false},
+      {"#[quarn(a::other)]", false},
+      {"#[quarn(::other)]", false},
+      {"#[other]", false},
+      {"#[quarn(r#other)]", false},
+      {"#[serde(other)]", false},
+      {"#[quarn(x(other))]", false},
+  };
+  for (const Case& c : cases) {
+    auto in = lexed(std::string("#[repr(u8)] enum E { ") + c.attr + " A, B }");
+    auto parsed = parse_whole(in.ts);
+    ASSERT_TRUE(parsed) << c.attr << ": " << parsed.error().message;
+    EXPECT_EQ(parsed->variants[0].attrs.is_fallback, c.marks) << c.attr;
+    EXPECT_EQ(parsed->fallback_variant.has_value(), c.marks) << c.attr;
+  }
+}
+
+// Every identifier copied from the input keeps its span; everything else
+// carries the call-site span.
+void expect_spans(const TokenStream& out, const test::Lexed& in,
+                  const std::map<std::string, std::string>& placeholders) {
+  for (const Token& t : out.tokens()) {
+    std::string expected = "call_site";
+    if (t.kind == Kind::ident) {
+      auto it = placeholders.find(std::string(out.text(t)));
+      if (it != placeholders.end()) expected = it->second;
+    }
+    EXPECT_EQ(loc(in.map, t.span), expected) << out.text(t);
+    if (t.kind == Kind::group) {
+      EXPECT_EQ(t.open, call_site);
+      EXPECT_EQ(t.close, call_site);
+    }
+  }
+}
+
+TEST(Serialize, TemplateTokenForToken) {
+  auto in = lexed("#[repr(u8)]\nenum E { A = 1, B }");
+  TokenStream out = derive_serialize(in.ts);
+  EXPECT_EQ(shape(out), template_shape(R"(
+    impl quarn::Serialize for E {
+        #[allow(clippy::use_self)]
+        fn serialize<S>(&self, serializer: S) -> core::result::Result<S::Ok, S::Error>
+        where
+            S: quarn::Serializer
+        {
+            let value: u8 = match *self {
+                E::A => E::A as u8,
+                E::B => E::B as u8,
+            };
+            quarn::Serialize::serialize(&value, serializer)
+        }
+    })"));
+  expect_spans(out, in,
+               {{"E", "2:6-2:7"}, {"A", "2:10-2:11"}, {"B", "2:17-2:18"}, {"u8", "1:8-1:10"}});
+}
+
+TEST(Serialize, EnumNamedSKeepsItsName) {
+  auto in = lexed("#[repr(i8)] enum S { A }");
+  EXPECT_EQ(shape(derive_serialize(in.ts)), template_shape(R"(
+    impl quarn::Serialize for S {
+        #[allow(clippy::use_self)]
+        fn serialize<__S>(&self, serializer: __S) -> core::result::Result<__S::Ok, __S::Error>
+        where __S: quarn::Serializer
+        {
+            let value: i8 = match *self { S::A => S::A as i8, };
+            quarn::Serialize::serialize(&value, serializer)
+        }
+    })"));
+}
+
+std::string deserialize_template(std::string_view name, std::string_view d, std::string_view disc,
+                                 std::string_view consts_and_arms) {
+  std::string s =
+      "impl<'de> quarn::Deserialize<'de> for NAME {\n"
+      "  #[allow(clippy::use_self)]\n"
+      "  fn deserialize<D>(deserializer: D) -> core::result::Result<Self, D::Error >\n"
+      "  where D: quarn::Deserializer<'de> ,\n"
+      "  { struct DISC; #[allow(non_upper_case_globals)] ";
+  s += consts_and_arms;
+  s += "}}";
+  auto replace = [&](std::string_view from, std::string_view to) {
+    for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) {
+      s.replace(p, from.size(), to);
+    }
+  };
+  replace("NAME", name);
+  replace("(deserializer: D)", std::string("(deserializer: ") + std::string(d) + ")");
+  replace("<D>", std::string("<") + std::string(d) + ">");
+  replace(" D::Error", std::string(" ") + std::string(d) + "::Error");
+  replace("where D:", std::string("where ") + std::string(d) + ":");
+  replace("DISC", disc);
+  return template_shape(s);
+}
+
+TEST(Deserialize, TemplateTokenForTokenByVariantCount) {
+  struct Case {
+    const char* source;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"#[repr(u8)] enum E { A }",
+       "impl DISC { const A: u8 = E::A as u8; }"
+       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "  DISC::A => core::result::Result::Ok(E::A),"
+       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected {}\", other, DISC::A))),"
+       "}"},
+      {"#[repr(u8)] enum E { A, B }",
+       "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8; }"
+       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "  DISC::A => core::result::Result::Ok(E::A),"
+       "  DISC::B => core::result::Result::Ok(E::B),"
+       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected {} or {}\", other, DISC::A, DISC::B))),"
+       "}"},
+      {"#[repr(u8)] enum E { A, B, C }",
+       "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8;"
+       "  const C: u8 = E::C as u8; }"
+       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "  DISC::A => core::result::Result::Ok(E::A),"
+       "  DISC::B => core::result::Result::Ok(E::B),"
+       "  DISC::C => core::result::Result::Ok(E::C),"
+       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected one of: {}, {}, {}\", other, DISC::A, DISC::B,"
+       "    DISC::C))),"
+       "}"},
+      {"#[repr(u8)] enum E { A, B, C, F }",
+       "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8;"
+       "  const C: u8 = E::C as u8; const F: u8 = E::F as u8; }"
+       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "  DISC::A => core::result::Result::Ok(E::A),"
+       "  DISC::B => core::result::Result::Ok(E::B),"
+       "  DISC::C => core::result::Result::Ok(E::C),"
+       "  DISC::F => core::result::Result::Ok(E::F),"
+       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected one of: {}, {}, {}, {}\", other, DISC::A, DISC::B,"
+       "    DISC::C, DISC::F))),"
+       "}"},
+      // The fallback keeps its own constant and arm at its declared place.
+      {"#[repr(u8)] enum E { A, #[quarn(other)] B, C }",
+       "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8;"
+       "  const C: u8 = E::C as u8; }"
+       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "  DISC::A => core::result::Result::Ok(E::A),"
+       "  DISC::B => core::result::Result::Ok(E::B),"
+       "  DISC::C => core::result::Result::Ok(E::C),"
+       "  other => core::result::Result::Ok(E::B),"
+       "}"},
+      {"#[repr(u8)] enum E { #[quarn(other)] A }",
+       "impl DISC { const A: u8 = E::A as u8; }"
+       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "  DISC::A => core::result::Result::Ok(E::A),"
+       "  other => core::result::Result::Ok(E::A),"
+       "}"},
+  };
+  for (const Case& c : cases) {
+    auto in = lexed(c.source);
+    EXPECT_EQ(shape(derive_deserialize(in.ts)),
+              deserialize_template("E", "D", "discriminant", c.body))
+        << c.source;
+  }
+}
+
+TEST(Deserialize, SpansOfPlaceholdersAndTemplate) {
+  auto in = lexed("#[repr(i16)]\nenum E { A = -1, B }");
+  TokenStream out = derive_deserialize(in.ts);
+  expect_spans(out, in,
+               {{"E", "2:6-2:7"}, {"A", "2:10-2:11"}, {"B", "2:18-2:19"}, {"i16", "1:8-1:11"}});
+  int literals = 0;
+  for (const Token& t : out.tokens()) literals += t.kind == Kind::literal;
+  EXPECT_EQ(literals, 1);
+}
+
+TEST(Deserialize, FixedNamesGiveWayToTheEnumsName) {
+  auto d = lexed("#[repr(u8)] enum D { A }");
+  EXPECT_EQ(shape(derive_deserialize(d.ts)),
+            deserialize_template("D", "__D", "discriminant",
+                                 "impl DISC { const A: u8 = D::A as u8; }"
+                                 "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+                                 "  DISC::A => core::result::Result::Ok(D::A),"
+                                 "  other => core::result::Result::Err(quarn::de::Error::custom("
+                                 "    format_args!(\"invalid value: {}, expected {}\", other,"
+                                 "    DISC::A))),"
+                                 "}"));
+  auto disc = lexed("#[repr(u8)] enum discriminant { A }");
+  EXPECT_EQ(shape(derive_deserialize(disc.ts)),
+            deserialize_template("discriminant", "D", "__discriminant",
+                                 "impl DISC { const A: u8 = discriminant::A as u8; }"
+                                 "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+                                 "  DISC::A => core::result::Result::Ok(discriminant::A),"
+                                 "  other => core::result::Result::Err(quarn::de::Error::custom("
+                                 "    format_args!(\"invalid value: {}, expected {}\", other,"
+                                 "    DISC::A))),"
+                                 "}"));
+}
+
+TEST(Entries, InvisibleGroupsReadLikePlainTokens) {
+  // What `macro_rules!` hands a derive for `#[repr($r)] $v enum $name { $a = $e }`.
+  auto plain = lexed("#[repr(u16)] pub enum E { A = 1 + 2, B }");
+  TokenStream wrapped;
+  std::uint32_t i = 0;
+  const auto& t = plain.ts;
+  // Wrap every identifier and the expression `1 + 2` in invisible groups.
+  for (; i < t.size(); ++i) {
+    const Token& tok = t[i];
+    if (tok.kind == Kind::ident) {
+      wrapped.begin_group(Delim::none);
+      wrapped.ident(t.text(tok), tok.span, tok.raw);
+      wrapped.end_group();
+    } else if (tok.kind == Kind::literal && t.text(tok) == "1") {
+      wrapped.begin_group(Delim::none);
+      wrapped.literal("1", tok.span);
+      wrapped.punct('+', Spacing::alone, t[i + 1].span);
+      wrapped.literal("2", t[i + 2].span);
+      wrapped.end_group();
+      i += 2;
+    } else if (tok.kind == Kind::group) {
+      wrapped.begin_group(tok.delim, tok.open);
+    } else if (tok.kind == Kind::end) {
+      const Token& g = t[tok.link];
+      wrapped.end_group(g.close, g.span);
+    } else if (tok.kind == Kind::punct) {
+      wrapped.punct(tok.ch, tok.spacing, tok.span);
+    } else {
+      wrapped.literal(t.text(tok), tok.span);
+    }
+  }
+  ASSERT_TRUE(wrapped.balanced());
+  EXPECT_EQ(shape(derive_serialize(wrapped)), shape(derive_serialize(plain.ts)));
+  EXPECT_EQ(shape(derive_deserialize(wrapped)), shape(derive_deserialize(plain.ts)));
+}
+
+}  // namespace
+}  // namespace quarn_repr
