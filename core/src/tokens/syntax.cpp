@@ -135,6 +135,7 @@ class Parser {
   Status bounds(Cursor& c, bool allow_plus, bool required);
   Status bound(Cursor& c);
   Result<TypeInfo> type(Cursor& c, bool allow_plus);
+  Result<TypeInfo> unwrapped_type(Cursor& c, bool allow_plus);
   Status fn_pointer(Cursor& c);
   Status qself(Cursor& c);
   Status type_path(Cursor& c, TypeInfo& info);
@@ -345,7 +346,32 @@ Status Parser::bound(Cursor& c) {
   return type_path(c, info);
 }
 
+// The end of the outermost invisible group that starts at the current token,
+// or no_index.
+std::uint32_t fragment_end(const Cursor& c) {
+  const TokenStream& ts = c.stream();
+  std::uint32_t end = no_index;
+  for (std::uint32_t k = c.index(); !c.eof() && k > 0; --k) {
+    const Token& t = ts[k - 1];
+    if (t.kind != Kind::group || t.delim != Delim::none || t.link >= c.scope()) break;
+    end = t.link;
+  }
+  return end;
+}
+
+// A type that starts an invisible group (a `$t:ty` fragment) ends with it, as
+// in the compiler: `&$t` with `$t` = `dyn A + B` is one reference type.
 Result<TypeInfo> Parser::type(Cursor& c, bool allow_plus) {
+  const std::uint32_t end = fragment_end(c);
+  if (end == no_index) return unwrapped_type(c, allow_plus);
+  Cursor inner(c.stream(), c.index(), end, c.stream()[end].span);
+  auto info = unwrapped_type(inner, true);
+  // Whatever the group holds beyond one type is read as if unwrapped.
+  c = Cursor(c.stream(), inner.index(), c.scope(), c.eof_span());
+  return info;
+}
+
+Result<TypeInfo> Parser::unwrapped_type(Cursor& c, bool allow_plus) {
   Nest nest(depth_);
   if (nest.too_deep()) return too_deep(c);
   TypeInfo info;
