@@ -117,3 +117,87 @@ pub fn declaration(index: u32) -> Option<(String, String, String)> {
         Some((text(name), text(helpers), text(entry)))
     }
 }
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+    use crate::wire::{Delim, Reader, Record, Writer};
+
+    /// `#[repr(u8)] enum E { A }`, every token with its own span; returns the
+    /// buffer, the span count and the span of `E`.
+    fn sample_enum() -> (Vec<u8>, u32, u32) {
+        let mut w = Writer::with_capacity(0);
+        w.punct(b'#', false, 1);
+        w.open(Delim::Bracket, 2, 2, 2);
+        w.ident(false, 3, "repr");
+        w.open(Delim::Parenthesis, 4, 4, 4);
+        w.ident(false, 5, "u8");
+        w.close();
+        w.close();
+        w.ident(false, 6, "enum");
+        w.ident(false, 7, "E");
+        w.open(Delim::Brace, 8, 8, 8);
+        w.ident(false, 9, "A");
+        w.close();
+        (w.bytes().to_vec(), 10, 7)
+    }
+
+    #[test]
+    fn answers_read_cleanly_and_keep_input_spans() {
+        let (input, span_count, name_span) = sample_enum();
+        for derive in [Derive::Serialize, Derive::Deserialize] {
+            let answer = expand(derive, &input, span_count).unwrap();
+            let mut reader = Reader::new(answer.bytes(), span_count);
+            let mut names = 0;
+            while let Some(record) = reader.next_record().unwrap() {
+                if let Record::Ident {
+                    text: "E", span, ..
+                } = record
+                {
+                    assert_eq!(span, name_span);
+                    names += 1;
+                }
+            }
+            assert!(names > 0, "the answer never names the enum");
+        }
+    }
+
+    #[test]
+    fn core_failures_carry_its_message() {
+        let err = expand(Derive::Serialize, &[9], 1).err().unwrap();
+        assert!(
+            err.starts_with("the core rejected the token buffer: unknown tag"),
+            "{err}"
+        );
+        let err = expand(Derive::Serialize, &[], 0).err().unwrap();
+        assert!(err.starts_with("the core rejected its arguments"), "{err}");
+    }
+
+    /// The attributes in lib.rs are what the compiler sees; they must say what
+    /// the core's table says.
+    #[test]
+    fn lib_declares_the_core_table() {
+        let source = include_str!("lib.rs");
+        let mut rest = source;
+        let mut index = 0;
+        while let Some(at) = rest.find("#[proc_macro_derive(") {
+            rest = &rest[at + "#[proc_macro_derive(".len()..];
+            let attribute = &rest[..rest.find(")]").unwrap()];
+            let (name, helpers, entry) = declaration(index).expect("row missing in the core");
+            let expected = if helpers.is_empty() {
+                name
+            } else {
+                format!("{name}, attributes({helpers})")
+            };
+            assert_eq!(attribute, expected);
+            let function = &rest[rest.find("pub fn ").unwrap() + "pub fn ".len()..];
+            assert!(
+                function.starts_with(&format!("{entry}(")),
+                "row {index}: {entry}"
+            );
+            index += 1;
+        }
+        assert_eq!(index, 2);
+        assert!(declaration(index).is_none());
+    }
+}

@@ -215,3 +215,137 @@ impl<'a> Reader<'a> {
         std::str::from_utf8(bytes).map_err(|_| "text that is not UTF-8")
     }
 }
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    fn read_all(buf: &[u8], span_count: u32) -> Result<Vec<Record<'_>>, String> {
+        let mut reader = Reader::new(buf, span_count);
+        let mut records = Vec::new();
+        while let Some(record) = reader.next_record()? {
+            records.push(record);
+        }
+        Ok(records)
+    }
+
+    #[test]
+    fn writes_the_documented_layout_and_reads_it_back() {
+        let mut w = Writer::with_capacity(0);
+        w.ident(true, 0x0403_0201, "type");
+        w.punct(b':', true, 2);
+        w.open(Delim::Bracket, 6, 7, 8);
+        w.literal(4, "\"é\"");
+        w.close();
+        let mut expected = vec![1, 1, 1, 2, 3, 4, 4, 0, 0, 0];
+        expected.extend_from_slice(b"type");
+        expected.extend_from_slice(&[2, b':', 1, 2, 0, 0, 0]);
+        expected.extend_from_slice(&[4, 2, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0]);
+        expected.extend_from_slice(&[3, 4, 0, 0, 0, 4, 0, 0, 0, b'"', 0xc3, 0xa9, b'"', 5]);
+        assert_eq!(w.bytes(), expected.as_slice());
+
+        let records = read_all(w.bytes(), 0x0403_0202).unwrap();
+        assert_eq!(
+            records,
+            [
+                Record::Ident {
+                    raw: true,
+                    span: 0x0403_0201,
+                    text: "type"
+                },
+                Record::Punct {
+                    ch: ':',
+                    joint: true,
+                    span: 2
+                },
+                Record::Open {
+                    delim: Delim::Bracket,
+                    span: 6
+                },
+                Record::Literal {
+                    span: 4,
+                    text: "\"é\""
+                },
+                Record::Close,
+            ]
+        );
+    }
+
+    #[test]
+    fn rejects_malformed_buffers() {
+        let spans = 4;
+        let ident = |flags: u8, span: u32, text: &[u8]| {
+            let mut b = vec![IDENT, flags];
+            b.extend_from_slice(&span.to_le_bytes());
+            b.extend_from_slice(&(text.len() as u32).to_le_bytes());
+            b.extend_from_slice(text);
+            b
+        };
+        let cases: &[(&str, Vec<u8>, &str)] = &[
+            (
+                "unknown tag",
+                vec![0],
+                "unknown tag in the record at byte 0",
+            ),
+            (
+                "later record",
+                [ident(0, 0, b"a"), vec![9]].concat(),
+                "at byte 11",
+            ),
+            ("cut header", vec![IDENT, 0, 0, 0], "truncated record"),
+            (
+                "cut text",
+                ident(0, 0, b"abc")[..12].to_vec(),
+                "truncated record",
+            ),
+            (
+                "length near 2^32",
+                vec![LITERAL, 0, 0, 0, 0, 255, 255, 255, 255, b'1'],
+                "truncated",
+            ),
+            ("flags", ident(2, 0, b"a"), "unknown identifier flags"),
+            ("empty ident", ident(0, 0, b""), "empty identifier"),
+            ("bad UTF-8", ident(0, 0, b"\xc3\xc3"), "not UTF-8"),
+            (
+                "span out of range",
+                ident(0, spans, b"a"),
+                "span index out of range",
+            ),
+            (
+                "punct letter",
+                vec![PUNCT, b'a', 0, 0, 0, 0, 0],
+                "invalid punctuation",
+            ),
+            (
+                "punct spacing",
+                vec![PUNCT, b',', 2, 0, 0, 0, 0],
+                "unknown spacing",
+            ),
+            (
+                "empty literal",
+                vec![LITERAL, 0, 0, 0, 0, 0, 0, 0, 0],
+                "empty literal",
+            ),
+            (
+                "delimiter",
+                vec![OPEN, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CLOSE],
+                "delimiter",
+            ),
+            (
+                "close span",
+                vec![OPEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, CLOSE],
+                "span index",
+            ),
+            ("close first", vec![CLOSE], "close without a group"),
+            (
+                "left open",
+                vec![OPEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],
+                "left open",
+            ),
+        ];
+        for (name, buf, message) in cases {
+            let err = read_all(buf, spans).expect_err(name);
+            assert!(err.contains(message), "{name}: {err}");
+        }
+    }
+}
