@@ -1,0 +1,708 @@
+#include "printer.hpp"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+namespace quarn_repr::cli {
+
+namespace {
+
+// rustfmt's defaults: max_width, fn_call_width and the indent.
+constexpr std::size_t max_width = 100;
+constexpr std::size_t call_width = 60;
+constexpr std::size_t indent_width = 4;
+
+// Per-token layout facts from the first pass.
+enum Flag : std::uint8_t {
+  space_before = 1 << 0,   // one space before it when on the same line as the previous token
+  top_separator = 1 << 1,  // `,` or `;` directly in its group and outside `<...>`
+  attribute = 1 << 2,      // bracket group of an attribute that stands on its own line
+  where_clause = 1 << 3,   // `where` that starts a where clause
+  block = 1 << 4,          // brace group laid out as an indented block
+  call = 1 << 5,           // parenthesised call arguments
+  has_comma = 1 << 6,      // group with a top_separator comma of its own
+  has_block = 1 << 7,      // group with a block somewhere inside
+};
+
+// What the previous token asks of the next one.
+enum class Prev : std::uint8_t {
+  open,         // nothing before: start of the stream or of a group
+  glue,         // attach the next token: `::` `.` `#` `$` unary ops, generic `<`
+  tick,         // lifetime apostrophe: the next identifier is a name, not a keyword
+  ident,        // identifier that is not a keyword
+  keyword,      // keyword that starts an expression, type or item
+  literal,      //
+  close,        // closing delimiter
+  angle_close,  // `>` that closes generics
+  question,     // `?`
+  op,           // binary operators, `=`, `:`, `,`, `;`, macro `!` before braces
+};
+
+enum class Keyword : std::uint8_t { none, other, glue_paren, glue_angle };
+
+Keyword keyword(std::string_view s) {
+  // Values and path roots (`self`, `Self`, `super`, `crate`, `true`, `false`)
+  // behave like identifiers; `await` only follows a `.`.
+  static constexpr std::string_view others[] = {
+      "as",     "async",  "box",   "break",  "const",  "continue", "dyn",   "else",
+      "enum",   "extern", "if",    "in",     "let",    "loop",     "match", "mod",
+      "move",   "mut",    "ref",   "return", "static", "struct",   "trait", "type",
+      "unsafe", "use",    "where", "while",  "yield"};
+  if (s.size() < 2 || s.size() > 8 || s[0] < 'a' || s[0] > 'y') return Keyword::none;
+  if (s == "fn" || s == "pub") return Keyword::glue_paren;    // `fn(u8)`, `pub(crate)`
+  if (s == "impl" || s == "for") return Keyword::glue_angle;  // `impl<T>`, `for<'a>`
+  for (std::string_view k : others) {
+    if (s == k) return Keyword::other;
+  }
+  return Keyword::none;
+}
+
+// Columns count characters, not bytes.
+std::size_t text_width(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  return n;
+}
+
+bool invisible(const Token& t) {
+  return (t.kind == Kind::group || t.kind == Kind::end) && t.delim == Delim::none;
+}
+
+char open_char(Delim d) { return d == Delim::paren ? '(' : d == Delim::brace ? '{' : '['; }
+char close_char(Delim d) { return d == Delim::paren ? ')' : d == Delim::brace ? '}' : ']'; }
+
+// The operator that starts at `i`: joint punctuation glued into `::`, `=>`,
+// `..=` and the like. Returns its length in tokens (1 for a lone character).
+std::uint32_t operator_length(std::span<const Token> toks, std::uint32_t i, bool in_generics) {
+  static constexpr std::string_view three[] = {"<<=", ">>=", "...", "..="};
+  static constexpr std::string_view two[] = {
+      "::", "->", "=>", "==", "!=", "<=", ">=", "&&", "||", "+=",
+      "-=", "*=", "/=", "%=", "^=", "&=", "|=", "<<", ">>", ".."};
+  const Token& t = toks[i];
+  // Inside generics `>>` closes two lists; it is never a shift.
+  if (t.spacing != Spacing::joint || (in_generics && t.ch == '>')) return 1;
+  auto punct_at = [&](std::size_t k) { return k < toks.size() && toks[k].kind == Kind::punct; };
+  if (!punct_at(i + 1)) return 1;
+  if (toks[i + 1].spacing == Spacing::joint && punct_at(i + 2)) {
+    const char s[3] = {t.ch, toks[i + 1].ch, toks[i + 2].ch};
+    for (std::string_view op : three) {
+      if (op == std::string_view(s, 3)) return 3;
+    }
+  }
+  const char s[2] = {t.ch, toks[i + 1].ch};
+  for (std::string_view op : two) {
+    if (op == std::string_view(s, 2)) return 2;
+  }
+  return 1;
+}
+
+class SourcePrinter {
+ public:
+  SourcePrinter(const TokenStream& ts, std::string& out) : ts_(ts), toks_(ts.tokens()), out_(out) {}
+
+  void run() {
+    analyse();
+    emit();
+  }
+
+ private:
+  std::size_t token_width(std::uint32_t i) const {
+    const Token& t = toks_[i];
+    switch (t.kind) {
+      case Kind::ident:
+        return text_width(ts_.text(t)) + (t.raw ? 2 : 0);
+      case Kind::literal:
+        return text_width(ts_.text(t));
+      case Kind::punct:
+        return 1;
+      case Kind::group:
+      case Kind::end:
+        return t.delim == Delim::none ? 0 : 1;
+    }
+    return 0;
+  }
+
+  // First pass: how each token joins the previous one on a line, which
+  // groups are blocks, calls or attributes, and how wide each group's
+  // contents are when printed on one line.
+  void analyse() {
+    const auto n = static_cast<std::uint32_t>(toks_.size());
+    flags_.assign(n, 0);
+    width_.assign(n, 0);
+
+    struct Frame {
+      std::uint32_t open;
+      std::uint32_t angle = 0;  // open generic `<` in this group
+      std::uint64_t start = 0;  // flat column after the opening delimiter
+      bool is_block = false;    // brace block or the top level
+      bool fn_sig = false;      // saw `fn`; its parameter list is the next `(`
+      bool contains_block = false;
+    };
+    std::vector<Frame> frames;
+    frames.push_back(Frame{no_index, 0, 0, true});
+
+    Prev prev = Prev::open;
+    Keyword prev_kw = Keyword::none;
+    bool prev_joint = false;  // the previous token is joint punctuation
+    bool prev_hash = false;   // after `#` or `#!`: a bracket group is an attribute
+    bool prev_bang = false;   // after a macro's `!`
+    std::uint64_t pos = 0;
+
+    auto attached = [&] {
+      return prev == Prev::open || prev == Prev::glue || prev == Prev::tick || prev_joint;
+    };
+    auto is_value = [&] {
+      return prev == Prev::ident || prev == Prev::literal || prev == Prev::close ||
+             prev == Prev::angle_close || prev == Prev::question;
+    };
+    auto place = [&](std::uint32_t i, bool glue) {
+      const bool space = !glue && !attached();
+      if (space) flags_[i] |= space_before;
+      pos += (space ? 1 : 0) + token_width(i);
+    };
+
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const Token& t = toks_[i];
+      if (invisible(t)) continue;
+      Frame& f = frames.back();
+      const bool hash_before = prev_hash;
+      const bool bang_before = prev_bang;
+      prev_hash = prev_bang = false;
+
+      switch (t.kind) {
+        case Kind::ident: {
+          const Keyword kw = t.raw || prev == Prev::tick ? Keyword::none : keyword(ts_.text(t));
+          place(i, false);
+          const std::string_view text = ts_.text(t);
+          if (kw != Keyword::none) {
+            if (text == "where" && f.is_block && f.angle == 0) flags_[i] |= where_clause;
+            if (text == "fn") f.fn_sig = true;
+          }
+          // A lifetime's name is spaced like a literal: `&'a [u8]`, `'a + 'b`.
+          prev = prev == Prev::tick    ? Prev::literal
+                 : kw == Keyword::none ? Prev::ident
+                                       : Prev::keyword;
+          prev_kw = kw;
+          prev_joint = false;
+          break;
+        }
+        case Kind::literal:
+          place(i, false);
+          prev = Prev::literal;
+          prev_joint = false;
+          break;
+        case Kind::punct: {
+          const std::uint32_t len = operator_length(toks_, i, f.angle > 0);
+          const char c = t.ch;
+          const char c2 = len > 1 ? toks_[i + 1].ch : 0;
+          Prev next = Prev::op;
+          if (len == 2 && c == ':' && c2 == ':') {
+            place(i, prev == Prev::ident || prev == Prev::angle_close || prev == Prev::close);
+            next = Prev::glue;
+          } else if (len > 1 && c == '.' && c2 == '.') {  // ranges
+            place(i, is_value());
+            next = Prev::glue;
+          } else if (len > 1 && !(c == '&' && c2 == '&')) {
+            place(i, false);
+          } else if (c == '\'') {
+            place(i, false);
+            next = Prev::tick;
+          } else if (c == ',' || c == ';') {
+            place(i, true);
+            if (f.angle == 0 || c == ';') {
+              flags_[i] |= top_separator;
+              if (c == ',' && f.open != no_index) flags_[f.open] |= has_comma;
+            }
+            if (c == ';') f.angle = 0, f.fn_sig = false;  // generics never span a `;`
+          } else if (c == ':') {
+            place(i, true);
+          } else if (c == '.') {
+            place(i, true);
+            next = Prev::glue;
+          } else if (c == '?') {
+            place(i, true);
+            next = Prev::question;
+          } else if (c == '!' && prev == Prev::ident && i + 1 < n &&
+                     toks_[i + 1].kind == Kind::group && toks_[i + 1].delim != Delim::none) {
+            place(i, true);  // a macro call; a brace body is set off by a space
+            next = toks_[i + 1].delim == Delim::brace ? Prev::op : Prev::glue;
+            prev_bang = true;
+          } else if (c == '!' || c == '&' || c == '*' || c == '-') {
+            const bool unary = c == '!' || !is_value();
+            place(i, false);
+            if (unary) next = Prev::glue;
+            if (c == '!' && hash_before) prev_hash = true;  // `#![...]`
+          } else if (c == '#' || c == '$') {
+            place(i, false);
+            next = Prev::glue;
+            prev_hash = c == '#';
+          } else if (c == '<' && prev != Prev::literal && prev != Prev::close &&
+                     prev != Prev::question) {
+            place(i,
+                  prev == Prev::ident || (prev == Prev::keyword && prev_kw == Keyword::glue_angle));
+            ++f.angle;
+            next = Prev::glue;
+          } else if (c == '>' && f.angle > 0) {
+            place(i, true);
+            --f.angle;
+            next = Prev::angle_close;
+          } else {
+            place(i, false);
+          }
+          for (std::uint32_t k = 1; k < len; ++k) pos += token_width(i + k);
+          i += len - 1;
+          prev = next;
+          prev_joint = toks_[i].spacing == Spacing::joint;
+          break;
+        }
+        case Kind::group: {
+          bool glue = false;
+          const bool callee =
+              prev == Prev::ident || prev == Prev::close || prev == Prev::angle_close;
+          std::uint8_t flags = 0;
+          if (t.delim == Delim::paren) {
+            glue = callee || (prev == Prev::keyword && prev_kw == Keyword::glue_paren);
+            if (f.fn_sig && f.angle == 0) {
+              f.fn_sig = false;  // a declaration's parameters, not a call
+            } else if (callee || bang_before) {
+              flags |= call;
+            }
+          } else if (t.delim == Delim::bracket) {
+            glue = callee || prev == Prev::question;
+            if (hash_before && f.is_block) flags |= attribute;
+          } else if (!bang_before) {
+            flags |= block;
+            f.contains_block = true;
+            f.fn_sig = false;
+          }
+          place(i, glue);
+          flags_[i] |= flags;
+          frames.push_back(Frame{i, 0, pos, (flags & block) != 0});
+          // A macro's brace body keeps its contents apart from the braces.
+          prev = t.delim == Delim::brace && !(flags & block) ? Prev::op : Prev::open;
+          prev_joint = false;
+          break;
+        }
+        case Kind::end: {
+          if (frames.size() < 2) break;  // unbalanced; TokenStream never builds this
+          const Frame done = frames.back();
+          frames.pop_back();
+          width_[done.open] =
+              static_cast<std::uint32_t>(std::min<std::uint64_t>(pos - done.start, UINT32_MAX));
+          if (done.contains_block) {
+            flags_[done.open] |= has_block;
+            frames.back().contains_block = true;
+          }
+          const bool empty = done.open + 1 == i;
+          place(i, t.delim != Delim::brace || empty || done.is_block);
+          prev = Prev::close;
+          prev_joint = false;
+          break;
+        }
+      }
+    }
+  }
+
+  // Width of what follows the group ending at `e` on the same line, up to
+  // the next place where the line may break.
+  std::size_t rest_width(std::uint32_t e) const {
+    std::size_t w = 0;
+    for (std::uint32_t j = e + 1; j < toks_.size();) {
+      const Token& t = toks_[j];
+      if (invisible(t)) {
+        ++j;
+        continue;
+      }
+      const std::size_t sp = (flags_[j] & space_before) ? 1 : 0;
+      if (t.kind == Kind::end) {
+        if (t.delim == Delim::brace) break;
+        w += 1;
+        if (flags_[t.link] & attribute) break;  // the attribute ends its line
+        ++j;
+        continue;
+      }
+      if (t.kind == Kind::ident && (flags_[j] & where_clause)) break;
+      if (t.kind == Kind::group) {
+        if (flags_[j] & (block | has_block)) {
+          if (flags_[j] & block) w += 2;  // " {"
+          break;
+        }
+        w += sp + 2 + width_[j];
+        j = t.link + 1;
+        continue;
+      }
+      // A method chain may break before its `.`, a statement after its separator.
+      if (t.kind == Kind::punct && t.ch == '.' && t.spacing == Spacing::alone) break;
+      w += sp + token_width(j);
+      if (flags_[j] & top_separator) break;
+      ++j;
+    }
+    return w;
+  }
+
+  // Whether the parenthesised group at `i`, opening at the current column,
+  // is laid out one element per line, as rustfmt does with calls whose
+  // arguments are wider than fn_call_width or lines longer than max_width.
+  bool breaks(std::uint32_t i) const {
+    const std::uint8_t f = flags_[i];
+    const std::size_t flat = width_[i];
+    if ((f & has_block) || flat == 0) return false;
+    const std::uint32_t e = toks_[i].link;
+    const bool too_long = col_ + 1 + flat + 1 + rest_width(e) > max_width;
+    const bool too_wide = (f & call) && flat > call_width;
+    if (!too_long && !too_wide) return false;
+    if (!(f & has_comma)) {
+      // A lone argument that is itself a call stays on this line and breaks
+      // inside instead.
+      std::uint32_t last = e - 1;
+      while (last > i && invisible(toks_[last])) --last;
+      const Token& l = toks_[last];
+      if (l.kind == Kind::end && l.delim == Delim::paren && (flags_[l.link] & call)) return false;
+    }
+    return true;
+  }
+
+  // Whether the token after a block's closing brace continues its line.
+  bool continues_line(std::uint32_t e) const {
+    std::uint32_t j = e + 1;
+    while (j < toks_.size() && invisible(toks_[j])) ++j;
+    if (j >= toks_.size()) return false;
+    const Token& t = toks_[j];
+    if (t.kind == Kind::punct) return t.ch == ',' || t.ch == ';' || t.ch == '.' || t.ch == '?';
+    if (t.kind == Kind::end) return t.delim != Delim::brace;
+    return t.kind == Kind::ident && !t.raw && ts_.text(t) == "else";
+  }
+
+  void put(char c) {
+    out_.push_back(c);
+    ++col_;
+  }
+  void put(std::string_view s) {
+    out_.append(s);
+    col_ += text_width(s);
+  }
+  void newline() {
+    out_.push_back('\n');
+    out_.append(indent_ * indent_width, ' ');
+    col_ = indent_ * indent_width;
+    pending_ = false;
+  }
+  void gap(std::uint32_t i) {
+    if (pending_) {
+      newline();
+    } else if (flags_[i] & space_before) {
+      put(' ');
+    }
+  }
+  void dedent() {
+    if (indent_ > 0) --indent_;
+  }
+
+  enum class Mode : std::uint8_t { block, inline_, vertical };
+  struct Frame {
+    Mode mode;
+    bool in_where = false;
+  };
+
+  void close_block(std::uint32_t e) {
+    if (frames_.back().mode == Mode::block && !continues_line(e)) pending_ = true;
+  }
+
+  void emit() {
+    frames_.clear();
+    frames_.push_back(Frame{Mode::block});
+    for (std::uint32_t i = 0; i < toks_.size(); ++i) {
+      const Token& t = toks_[i];
+      if (invisible(t)) continue;
+      switch (t.kind) {
+        case Kind::ident:
+          if (flags_[i] & where_clause) {
+            newline();
+            put("where");
+            frames_.back().in_where = true;
+            ++indent_;
+            pending_ = true;
+            break;
+          }
+          gap(i);
+          if (t.raw) put("r#");
+          put(ts_.text(t));
+          break;
+        case Kind::literal:
+          gap(i);
+          put(ts_.text(t));
+          break;
+        case Kind::punct:
+          gap(i);
+          put(t.ch);
+          if (flags_[i] & top_separator) {
+            Frame& f = frames_.back();
+            if (t.ch == ';' && f.in_where) {
+              f.in_where = false;
+              dedent();
+            }
+            if (f.mode != Mode::inline_) pending_ = true;
+          }
+          break;
+        case Kind::group:
+          if (flags_[i] & block) {
+            Frame& f = frames_.back();
+            if (f.in_where) {
+              f.in_where = false;
+              dedent();
+              newline();
+            } else {
+              gap(i);
+            }
+            if (t.link == i + 1) {
+              put("{}");
+              i = t.link;
+              close_block(i);
+              break;
+            }
+            put('{');
+            ++indent_;
+            frames_.push_back(Frame{Mode::block});
+            pending_ = true;
+            break;
+          }
+          gap(i);
+          if (t.delim == Delim::paren && breaks(i)) {
+            put('(');
+            ++indent_;
+            frames_.push_back(Frame{Mode::vertical});
+            pending_ = true;
+            break;
+          }
+          put(open_char(t.delim));
+          frames_.push_back(Frame{Mode::inline_});
+          break;
+        case Kind::end: {
+          if (frames_.size() < 2) break;
+          const Mode mode = frames_.back().mode;
+          frames_.pop_back();
+          if (mode == Mode::inline_) {
+            gap(i);
+            put(close_char(t.delim));
+            if (flags_[t.link] & attribute) pending_ = true;
+          } else {
+            dedent();
+            newline();
+            put(close_char(t.delim));
+            if (mode == Mode::block) close_block(i);
+          }
+          break;
+        }
+      }
+    }
+    if (!toks_.empty()) out_.push_back('\n');
+  }
+
+  const TokenStream& ts_;
+  std::span<const Token> toks_;
+  std::string& out_;
+  std::vector<std::uint8_t> flags_;
+  std::vector<std::uint32_t> width_;
+  std::vector<Frame> frames_;
+  std::size_t indent_ = 0;
+  std::size_t col_ = 0;
+  bool pending_ = false;
+};
+
+void append_number(std::uint32_t v, std::string& out) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void append_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xc0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xe0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+  } else {
+    out.push_back(static_cast<char>(0xf0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+  }
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void print_source(const TokenStream& ts, std::string& out) { SourcePrinter(ts, out).run(); }
+
+void print_span(SpanId span, const SourceMap& spans, std::string& out) {
+  if (span == call_site || span >= spans.size()) {
+    out += "call_site";
+    return;
+  }
+  const SpanLocation& at = spans.at(span);
+  append_number(at.start.line, out);
+  out.push_back(':');
+  append_number(at.start.column, out);
+  out.push_back('-');
+  append_number(at.end.line, out);
+  out.push_back(':');
+  append_number(at.end.column, out);
+}
+
+void print_tokens(const TokenStream& ts, const SourceMap& spans, std::string& out) {
+  static constexpr std::string_view opens[] = {"(", "{", "[", "none"};
+  static constexpr std::string_view closes[] = {")", "}", "]", "none"};
+  std::size_t depth = 0;
+  for (const Token& t : ts.tokens()) {
+    if (t.kind == Kind::end && depth > 0) --depth;
+    out.append(depth * 2, ' ');
+    switch (t.kind) {
+      case Kind::ident:
+        out += "ident ";
+        if (t.raw) out += "r#";
+        out += ts.text(t);
+        break;
+      case Kind::punct:
+        out += "punct ";
+        out.push_back(t.ch);
+        out += t.spacing == Spacing::joint ? " joint" : " alone";
+        break;
+      case Kind::literal:
+        out += "literal ";
+        out += ts.text(t);
+        break;
+      case Kind::group:
+        out += "group ";
+        out += opens[static_cast<int>(t.delim)];
+        ++depth;
+        break;
+      case Kind::end:
+        out += "end ";
+        out += closes[static_cast<int>(t.delim)];
+        out.push_back('\n');
+        continue;
+    }
+    out.push_back(' ');
+    print_span(t.span, spans, out);
+    out.push_back('\n');
+  }
+}
+
+std::optional<std::string> string_value(std::string_view s) {
+  if (!s.empty() && s.front() == 'r') {
+    std::size_t hashes = 1;
+    while (hashes < s.size() && s[hashes] == '#') ++hashes;
+    hashes -= 1;
+    const std::size_t open = 1 + hashes;
+    if (s.size() < open + 2 + hashes || s[open] != '"' || s[s.size() - 1 - hashes] != '"') {
+      return std::nullopt;
+    }
+    for (std::size_t k = s.size() - hashes; k < s.size(); ++k) {
+      if (s[k] != '#') return std::nullopt;
+    }
+    return std::string(s.substr(open + 1, s.size() - open - 2 - hashes));
+  }
+  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::nullopt;
+  const std::string_view body = s.substr(1, s.size() - 2);
+  std::string out;
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (c == '"') return std::nullopt;
+    if (c != '\\') {
+      out.push_back(c);
+      continue;
+    }
+    if (++i == body.size()) return std::nullopt;
+    switch (body[i]) {
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case '0':
+        out.push_back('\0');
+        break;
+      case '\\':
+      case '\'':
+      case '"':
+        out.push_back(body[i]);
+        break;
+      case 'x': {
+        if (i + 2 >= body.size()) return std::nullopt;
+        const int hi = hex_digit(body[i + 1]);
+        const int lo = hex_digit(body[i + 2]);
+        if (hi < 0 || lo < 0 || hi > 7) return std::nullopt;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        break;
+      }
+      case 'u': {
+        if (i + 1 >= body.size() || body[i + 1] != '{') return std::nullopt;
+        std::size_t k = i + 2;
+        char32_t cp = 0;
+        std::size_t digits = 0;
+        for (; k < body.size() && body[k] != '}'; ++k) {
+          if (body[k] == '_') continue;
+          const int d = hex_digit(body[k]);
+          if (d < 0 || ++digits > 6) return std::nullopt;
+          cp = cp * 16 + static_cast<char32_t>(d);
+        }
+        if (k == body.size() || digits == 0 || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+          return std::nullopt;
+        }
+        append_utf8(cp, out);
+        i = k;
+        break;
+      }
+      case '\n':
+      case '\r': {
+        // A line continuation: the break and the next line's indentation go.
+        std::size_t k = i;
+        while (k + 1 < body.size() && (body[k + 1] == ' ' || body[k + 1] == '\t' ||
+                                       body[k + 1] == '\n' || body[k + 1] == '\r')) {
+          ++k;
+        }
+        i = k;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<CompileError> as_compile_error(const TokenStream& ts) {
+  if (ts.size() != 5) return std::nullopt;
+  const Token& name = ts[0];
+  const Token& bang = ts[1];
+  const Token& group = ts[2];
+  const Token& lit = ts[3];
+  if (name.kind != Kind::ident || name.raw || ts.text(name) != "compile_error") return std::nullopt;
+  if (bang.kind != Kind::punct || bang.ch != '!') return std::nullopt;
+  if (group.kind != Kind::group || group.delim != Delim::brace || group.link != 4) {
+    return std::nullopt;
+  }
+  if (lit.kind != Kind::literal) return std::nullopt;
+  auto message = string_value(ts.text(lit));
+  if (!message) return std::nullopt;
+  return CompileError{std::move(*message), name.span, group.span};
+}
+
+}  // namespace quarn_repr::cli

@@ -1,0 +1,41 @@
+// Turns a derive's output stream into text: readable Rust source for people
+// and rustfmt, or a one-tree-per-line listing with spans for exact checks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tokens/lexer.hpp"
+#include "tokens/token.hpp"
+
+namespace quarn_repr::cli {
+
+// Appends `ts` as Rust source, laid out the way rustfmt lays out the
+// generated impls: blocks indented by four spaces, one statement or match arm
+// per line, long call arguments broken one per line. Ends with a newline.
+void print_source(const TokenStream& ts, std::string& out);
+
+// Appends one token tree per line, two spaces of indentation per group depth:
+// `ident TEXT SPAN`, `punct CHAR joint|alone SPAN`, `literal TEXT SPAN`,
+// `group DELIM SPAN` ... `end DELIM`.
+void print_tokens(const TokenStream& ts, const SourceMap& spans, std::string& out);
+
+// `call_site` or `L:C-L:C`.
+void print_span(SpanId span, const SourceMap& spans, std::string& out);
+
+// What a derive returned in place of an implementation.
+struct CompileError {
+  std::string message;
+  SpanId start = call_site;  // span of `compile_error` and `!`
+  SpanId end = call_site;    // span of the brace group
+};
+
+// Recognises a stream that is exactly `compile_error ! { "literal" }`.
+std::optional<CompileError> as_compile_error(const TokenStream& ts);
+
+// The value of a string literal's source text (plain or raw); nullopt when
+// the text is not a string literal.
+std::optional<std::string> string_value(std::string_view literal);
+
+}  // namespace quarn_repr::cli

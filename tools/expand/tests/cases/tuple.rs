@@ -1,0 +1,5 @@
+#[repr(u8)]
+enum Level {
+    Low,
+    High(u8),
+}

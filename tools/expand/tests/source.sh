@@ -1,0 +1,47 @@
+# Readable output: the layout of the generated impls, and rustfmt agreeing
+# with it.
+source "$(dirname "$0")/common.bash"
+
+run 0 "$cases/small.rs"
+same "readable impls" "$cases/small.expected.rs" "$scratch/out"
+
+if ! command -v rustfmt >/dev/null; then
+  echo "rustfmt not found; skipping the rustfmt comparisons"
+  finish
+  exit 77
+fi
+
+# Each enum's output must be accepted by rustfmt and, for `same` cases, already
+# be what rustfmt makes of it, except for the comma that rustfmt adds after
+# Serialize_repr's where clause (the printer keeps the tokens as the derive
+# returned them). Names past rustfmt's line limit make it wrap match arms in
+# blocks, which would add tokens; those outputs only have to be accepted. The
+# cases cover the three mismatch-message shapes, a fallback variant, names at
+# the limit of one-line arms and a rejected enum.
+near=VariantNameOf19Chr
+near2=VariantNameOf19Ch2
+long=VariantWithAVeryLongNameThatPushesTheMatchArmPastTheLineLimitOfRustfmt
+while IFS='|' read -r mode status label item; do
+  printf '%s\n' "$item" >"$scratch/item.rs"
+  run "$status" "$scratch/item.rs"
+  sed -E 's/^( +S: quarn::Serializer)$/\1,/' "$scratch/out" >"$scratch/printed.rs"
+  if ! rustfmt --edition 2021 --emit stdout --quiet "$scratch/printed.rs" \
+    >"$scratch/formatted.rs" 2>"$scratch/rustfmt.err"; then
+    fail "rustfmt rejects the output for $label"
+    cat "$scratch/rustfmt.err" "$scratch/printed.rs" >&2
+    continue
+  fi
+  if [[ $mode == same ]]; then
+    same "rustfmt layout, $label" "$scratch/formatted.rs" "$scratch/printed.rs"
+  fi
+done <<EOF_CASES
+same|0|one variant|#[repr(u8)] enum E { A }
+same|0|two variants|#[repr(i64)] enum Sign { Minus = -1, Plus = 1 }
+same|0|four variants|#[repr(u16)] enum Four { A, B, C, D }
+same|0|fallback|#[repr(u8)] enum F { A, #[quarn(other)] B, C }
+same|0|names at the limit|#[repr(u32)] enum L { $near, r#$near2 }
+same|1|rejected item|#[repr(u8)] enum R { A, B(u8) }
+accept|0|names past the limit|#[repr(u32)] enum Name$long { A, $long, B }
+EOF_CASES
+
+finish
