@@ -238,8 +238,8 @@ TEST(DeriveInput, Discriminants) {
        "= for<'a> |a: &'a u8, b| 0, F }",
        "enum E { A=, B=, C=, D=, F }"},
       {"enum E { A = x as Foo<u8, u16>, B = 1 < 2, C = (1 << 3) >> 1, D = a << b, E = a || |x, "
-       "y| 0, F = a < b, G = c > d }",
-       "enum E { A=, B=, C=, D=, E=, F=, G= }"},
+       "y| 0, F = a < b, G = c > d, H = a | |x, y| 0 }",
+       "enum E { A=, B=, C=, D=, E=, F=, G=, H= }"},
       {"enum E { A = -1, B = !0, C = 1..=2, D = 0.., E = x?, F = m!(a, b), G = S { a: 1, b: 2 "
        "}.a, H = if a < b { 1 } else { 2 }, I = 'a: loop { break 'a 1 }, J = i32::MAX as u8 - "
        "1, K = x.f::<u8, u16>(), L = <u8>::MAX, M = 1 as _ }",
@@ -497,6 +497,63 @@ TEST(PathIs, OneWordOnly) {
   Path with_args = p.result->attrs[0].path;
   with_args.has_generic_args = true;
   EXPECT_FALSE(path_is(p.lx.ts, with_args, "repr"));
+}
+
+// Random balanced token soup from item-like words: every input must end in a
+// value or an error at a known span, never a crash or a hang.
+TEST(DeriveInput, ArbitraryTokensNeverCrash) {
+  static constexpr const char* words[] = {
+      "enum", "struct", "union", "E",     "A",   "pub",    "crate",  "in", "where", "for", "fn",
+      "dyn",  "impl",   "as",    "const", "mut", "unsafe", "extern", "_",  "'a",    "1",   "\"s\"",
+      ",",    ";",      ":",     "::",    "=",   "#",      "<",      ">",  "->",    "-",   "+",
+      "|",    "||",     "&",     "*",     "!",   "?",      "..",     ".",  "~"};
+  static constexpr const char* opens[] = {"(", "[", "{", "@("};
+  static constexpr const char* closes[] = {")", "]", "}", ")"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string source;
+    std::vector<int> open;
+    if (next(2)) {
+      source = "enum E { ";
+      open.push_back(2);
+    }
+    const std::uint32_t length = 1 + next(40);
+    for (std::uint32_t i = 0; i < length; ++i) {
+      const std::uint32_t pick = next(12);
+      if (pick == 0 && open.size() < 8) {
+        const int d = static_cast<int>(next(4));
+        source += opens[d];
+        open.push_back(d);
+      } else if (pick == 1 && !open.empty()) {
+        source += closes[open.back()];
+        open.pop_back();
+      } else {
+        source += words[next(std::size(words))];
+      }
+      source += ' ';
+    }
+    while (!open.empty()) {
+      source += closes[open.back()];
+      open.pop_back();
+    }
+    SCOPED_TRACE(source);
+    Parsed p(source, false);
+    if (p.result) {
+      for (const Attribute& attr : p.result->attrs) {
+        auto meta = parse_meta(attr);
+        if (meta) {
+          EXPECT_EQ(meta->items[0].subtree_end, meta->items.size());
+        }
+      }
+    } else {
+      EXPECT_FALSE(p.result.error().message.empty());
+      EXPECT_LT(p.result.error().start, p.lx.map.size());
+    }
+  }
 }
 
 }  // namespace
