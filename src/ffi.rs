@@ -139,7 +139,7 @@ mod tests {
         w.open(Delim::Brace, 8, 8, 8);
         w.ident(false, 9, "A");
         w.close();
-        (w.bytes().to_vec(), 10, 7)
+        (w.into_bytes(), 10, 7)
     }
 
     #[test]

@@ -54,7 +54,7 @@ pub fn flatten(input: TokenStream) -> Flat {
         }
     }
     Flat {
-        bytes: out.bytes().to_vec(),
+        bytes: out.into_bytes(),
         spans,
     }
 }

@@ -57,8 +57,8 @@ impl Writer {
         self.buf.push(CLOSE);
     }
 
-    pub fn bytes(&self) -> &[u8] {
-        &self.buf
+    pub fn into_bytes(self) -> Vec<u8> {
+        self.buf
     }
 
     fn u32(&mut self, value: u32) {
@@ -242,9 +242,10 @@ mod tests {
         expected.extend_from_slice(&[2, b':', 1, 2, 0, 0, 0]);
         expected.extend_from_slice(&[4, 2, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0]);
         expected.extend_from_slice(&[3, 4, 0, 0, 0, 4, 0, 0, 0, b'"', 0xc3, 0xa9, b'"', 5]);
-        assert_eq!(w.bytes(), expected.as_slice());
+        let bytes = w.into_bytes();
+        assert_eq!(bytes, expected);
 
-        let records = read_all(w.bytes(), 0x0403_0202).unwrap();
+        let records = read_all(&bytes, 0x0403_0202).unwrap();
         assert_eq!(
             records,
             [

@@ -63,9 +63,11 @@ typedef struct qr_bytes {
 } qr_bytes;
 
 /* Runs one derive on one item. `input` is the item's token stream in wire
- * format; `span_count` is the size of the caller's span table. On return
- * `*out` holds the output stream (QR_OK) or a message (any other status);
- * the caller frees it with qr_bytes_free. Never throws, never aborts. */
+ * format; `span_count` is the size of the caller's span table, at least 1.
+ * On return `*out` holds the output stream (QR_OK) or a message (any other
+ * status); the caller frees it with qr_bytes_free. Input nested too deeply
+ * is the user's error, not a malformed buffer: it is answered, like any
+ * rejected item, with compile-error tokens. Never throws, never aborts. */
 qr_status qr_expand(int derive, const uint8_t *input, size_t input_len, uint32_t span_count,
                     qr_bytes *out);
 
