@@ -45,65 +45,9 @@ TokenStream generate_deserialize(const Input& input) {
   const std::string_view disc = unclashing("discriminant", "__discriminant", input.ident);
   const std::size_t n = input.variants.size();
 
-  TokenStream consts;
-  consts.reserve(n * 10, 0);
-  for (const Variant& v : input.variants) {
-    word(consts, "const");
-    copy(consts, v.ident);
-    consts.punct(':');
-    copy(consts, input.repr);
-    consts.punct('=');
-    variant_path(consts, input.ident, v.ident);
-    word(consts, "as");
-    copy(consts, input.repr);
-    consts.punct(';');
-  }
-
-  TokenStream arms;
-  arms.reserve(n * 16 + 32, 0);
-  for (const Variant& v : input.variants) {
-    word(arms, disc);
-    arms.op("::");
-    copy(arms, v.ident);
-    arms.op("=>");
-    path(arms, {"core", "result", "Result", "Ok"});
-    arms.begin_group(Delim::paren);
-    variant_path(arms, input.ident, v.ident);
-    arms.end_group();
-    arms.punct(',');
-  }
-  word(arms, "other");
-  arms.op("=>");
-  if (input.fallback_variant) {
-    path(arms, {"core", "result", "Result", "Ok"});
-    arms.begin_group(Delim::paren);
-    variant_path(arms, input.ident, input.fallback_variant->ident);
-    arms.end_group();
-  } else {
-    path(arms, {"core", "result", "Result", "Err"});
-    arms.begin_group(Delim::paren);
-    path(arms, {"quarn", "de", "Error", "custom"});
-    arms.begin_group(Delim::paren);
-    word(arms, "format_args");
-    arms.punct('!');
-    arms.begin_group(Delim::paren);
-    arms.string_literal(mismatch_message(n));
-    arms.punct(',');
-    word(arms, "other");
-    for (const Variant& v : input.variants) {
-      arms.punct(',');
-      word(arms, disc);
-      arms.op("::");
-      copy(arms, v.ident);
-    }
-    arms.end_group();
-    arms.end_group();
-    arms.end_group();
-  }
-  arms.punct(',');
-
   TokenStream ts;
-  ts.reserve(consts.size() + arms.size() + 96, 0);
+  // Exact for the fixed parts; every variant adds at most 29 tokens.
+  ts.reserve(29 * n + 96, 0);
   word(ts, "impl");
   ts.punct('<');
   lifetime(ts, "de");
@@ -151,7 +95,18 @@ TokenStream generate_deserialize(const Input& input) {
       word(ts, "impl");
       word(ts, disc);
       ts.begin_group(Delim::brace);
-      ts.append(consts);
+      for (const Variant& v : input.variants) {
+        word(ts, "const");
+        copy(ts, v.ident);
+        ts.punct(':');
+        copy(ts, input.repr);
+        ts.punct('=');
+        variant_path(ts, input.ident, v.ident);
+        word(ts, "as");
+        copy(ts, input.repr);
+        ts.punct(';');
+      }
+
       ts.end_group();
       word(ts, "match");
       ts.punct('<');
@@ -166,7 +121,47 @@ TokenStream generate_deserialize(const Input& input) {
       ts.end_group();
       ts.punct('?');
       ts.begin_group(Delim::brace);
-      ts.append(arms);
+      for (const Variant& v : input.variants) {
+        word(ts, disc);
+        ts.op("::");
+        copy(ts, v.ident);
+        ts.op("=>");
+        path(ts, {"core", "result", "Result", "Ok"});
+        ts.begin_group(Delim::paren);
+        variant_path(ts, input.ident, v.ident);
+        ts.end_group();
+        ts.punct(',');
+      }
+      word(ts, "other");
+      ts.op("=>");
+      if (input.fallback_variant) {
+        path(ts, {"core", "result", "Result", "Ok"});
+        ts.begin_group(Delim::paren);
+        variant_path(ts, input.ident, input.fallback_variant->ident);
+        ts.end_group();
+      } else {
+        path(ts, {"core", "result", "Result", "Err"});
+        ts.begin_group(Delim::paren);
+        path(ts, {"quarn", "de", "Error", "custom"});
+        ts.begin_group(Delim::paren);
+        word(ts, "format_args");
+        ts.punct('!');
+        ts.begin_group(Delim::paren);
+        ts.string_literal(mismatch_message(n));
+        ts.punct(',');
+        word(ts, "other");
+        for (const Variant& v : input.variants) {
+          ts.punct(',');
+          word(ts, disc);
+          ts.op("::");
+          copy(ts, v.ident);
+        }
+        ts.end_group();
+        ts.end_group();
+        ts.end_group();
+      }
+      ts.punct(',');
+
       ts.end_group();
     }
     ts.end_group();

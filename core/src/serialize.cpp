@@ -20,19 +20,8 @@ TokenStream generate_serialize(const Input& input) {
   // An enum named `S` would be shadowed by the method's type parameter.
   const std::string_view s = unclashing("S", "__S", input.ident);
 
-  TokenStream arms;
-  arms.reserve(input.variants.size() * 13, 0);
-  for (const Variant& v : input.variants) {
-    variant_path(arms, input.ident, v.ident);
-    arms.op("=>");
-    variant_path(arms, input.ident, v.ident);
-    word(arms, "as");
-    copy(arms, input.repr);
-    arms.punct(',');
-  }
-
   TokenStream ts;
-  ts.reserve(arms.size() + 64, 0);
+  ts.reserve(13 * input.variants.size() + 64, 0);
   word(ts, "impl");
   path(ts, {"quarn", "Serialize"});
   word(ts, "for");
@@ -75,7 +64,15 @@ TokenStream generate_serialize(const Input& input) {
       ts.punct('*');
       word(ts, "self");
       ts.begin_group(Delim::brace);
-      ts.append(arms);
+      for (const Variant& v : input.variants) {
+        variant_path(ts, input.ident, v.ident);
+        ts.op("=>");
+        variant_path(ts, input.ident, v.ident);
+        word(ts, "as");
+        copy(ts, input.repr);
+        ts.punct(',');
+      }
+
       ts.end_group();
       ts.punct(';');
       path(ts, {"quarn", "Serialize", "serialize"});
