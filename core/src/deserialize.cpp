@@ -67,7 +67,7 @@ TokenStream generate_deserialize(const Input& input) {
     word(ts, d);
     ts.punct('>');
     ts.begin_group(Delim::paren);
-    word(ts, "deserializer");
+    word(ts, local::deserializer);
     ts.punct(':');
     word(ts, d);
     ts.end_group();
@@ -117,7 +117,7 @@ TokenStream generate_deserialize(const Input& input) {
       ts.op("::");
       word(ts, "deserialize");
       ts.begin_group(Delim::paren);
-      word(ts, "deserializer");
+      word(ts, local::deserializer);
       ts.end_group();
       ts.punct('?');
       ts.begin_group(Delim::brace);
@@ -132,7 +132,7 @@ TokenStream generate_deserialize(const Input& input) {
         ts.end_group();
         ts.punct(',');
       }
-      word(ts, "other");
+      word(ts, local::other);
       ts.op("=>");
       if (input.fallback_variant) {
         path(ts, {"core", "result", "Result", "Ok"});
@@ -149,7 +149,7 @@ TokenStream generate_deserialize(const Input& input) {
         ts.begin_group(Delim::paren);
         ts.string_literal(mismatch_message(n));
         ts.punct(',');
-        word(ts, "other");
+        word(ts, local::other);
         for (const Variant& v : input.variants) {
           ts.punct(',');
           word(ts, disc);

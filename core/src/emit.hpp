@@ -49,6 +49,17 @@ inline void allow(TokenStream& ts, std::initializer_list<std::string_view> lint)
   ts.end_group();
 }
 
+// Names of the generated method's parameter and locals. They are patterns, and
+// a pattern names a constant or unit struct of the user's when one of that
+// name is in scope (`const value: u8 = 3;` next to the enum), so they take a
+// form that no ordinary item of the user's has.
+namespace local {
+inline constexpr std::string_view value = "__value";
+inline constexpr std::string_view serializer = "__serializer";
+inline constexpr std::string_view deserializer = "__deserializer";
+inline constexpr std::string_view other = "__other";
+}  // namespace local
+
 // A fixed name of the generated code, replaced when the enum itself has that
 // name: inside the generated item the fixed name would shadow the enum.
 inline std::string_view unclashing(std::string_view fixed, std::string_view replacement,

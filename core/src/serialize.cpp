@@ -38,7 +38,7 @@ TokenStream generate_serialize(const Input& input) {
     ts.punct('&');
     word(ts, "self");
     ts.punct(',');
-    word(ts, "serializer");
+    word(ts, local::serializer);
     ts.punct(':');
     word(ts, s);
     ts.end_group();
@@ -56,7 +56,7 @@ TokenStream generate_serialize(const Input& input) {
     ts.begin_group(Delim::brace);
     {
       word(ts, "let");
-      word(ts, "value");
+      word(ts, local::value);
       ts.punct(':');
       copy(ts, input.repr);
       ts.punct('=');
@@ -78,9 +78,9 @@ TokenStream generate_serialize(const Input& input) {
       path(ts, {"quarn", "Serialize", "serialize"});
       ts.begin_group(Delim::paren);
       ts.punct('&');
-      word(ts, "value");
+      word(ts, local::value);
       ts.punct(',');
-      word(ts, "serializer");
+      word(ts, local::serializer);
       ts.end_group();
     }
     ts.end_group();

@@ -231,15 +231,15 @@ TEST(Serialize, TemplateTokenForToken) {
   EXPECT_EQ(shape(out), template_shape(R"(
     impl quarn::Serialize for E {
         #[allow(clippy::use_self)]
-        fn serialize<S>(&self, serializer: S) -> core::result::Result<S::Ok, S::Error>
+        fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
         where
             S: quarn::Serializer
         {
-            let value: u8 = match *self {
+            let __value: u8 = match *self {
                 E::A => E::A as u8,
                 E::B => E::B as u8,
             };
-            quarn::Serialize::serialize(&value, serializer)
+            quarn::Serialize::serialize(&__value, __serializer)
         }
     })"));
   expect_spans(out, in,
@@ -251,11 +251,11 @@ TEST(Serialize, EnumNamedSKeepsItsName) {
   EXPECT_EQ(shape(derive_serialize(in.ts)), template_shape(R"(
     impl quarn::Serialize for S {
         #[allow(clippy::use_self)]
-        fn serialize<__S>(&self, serializer: __S) -> core::result::Result<__S::Ok, __S::Error>
+        fn serialize<__S>(&self, __serializer: __S) -> core::result::Result<__S::Ok, __S::Error>
         where __S: quarn::Serializer
         {
-            let value: i8 = match *self { S::A => S::A as i8, };
-            quarn::Serialize::serialize(&value, serializer)
+            let __value: i8 = match *self { S::A => S::A as i8, };
+            quarn::Serialize::serialize(&__value, __serializer)
         }
     })"));
 }
@@ -265,7 +265,7 @@ std::string deserialize_template(std::string_view name, std::string_view d, std:
   std::string s =
       "impl<'de> quarn::Deserialize<'de> for NAME {\n"
       "  #[allow(clippy::use_self)]\n"
-      "  fn deserialize<D>(deserializer: D) -> core::result::Result<Self, D::Error >\n"
+      "  fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error >\n"
       "  where D: quarn::Deserializer<'de> ,\n"
       "  { struct DISC; #[allow(non_upper_case_globals)] ";
   s += consts_and_arms;
@@ -276,7 +276,7 @@ std::string deserialize_template(std::string_view name, std::string_view d, std:
     }
   };
   replace("NAME", name);
-  replace("(deserializer: D)", std::string("(deserializer: ") + std::string(d) + ")");
+  replace("(__deserializer: D)", std::string("(__deserializer: ") + std::string(d) + ")");
   replace("<D>", std::string("<") + std::string(d) + ">");
   replace(" D::Error", std::string(" ") + std::string(d) + "::Error");
   replace("where D:", std::string("where ") + std::string(d) + ":");
@@ -292,57 +292,57 @@ TEST(Deserialize, TemplateTokenForTokenByVariantCount) {
   const Case cases[] = {
       {"#[repr(u8)] enum E { A }",
        "impl DISC { const A: u8 = E::A as u8; }"
-       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
        "  DISC::A => core::result::Result::Ok(E::A),"
-       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
-       "    \"invalid value: {}, expected {}\", other, DISC::A))),"
+       "  __other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected {}\", __other, DISC::A))),"
        "}"},
       {"#[repr(u8)] enum E { A, B }",
        "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8; }"
-       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
        "  DISC::A => core::result::Result::Ok(E::A),"
        "  DISC::B => core::result::Result::Ok(E::B),"
-       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
-       "    \"invalid value: {}, expected {} or {}\", other, DISC::A, DISC::B))),"
+       "  __other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected {} or {}\", __other, DISC::A, DISC::B))),"
        "}"},
       {"#[repr(u8)] enum E { A, B, C }",
        "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8;"
        "  const C: u8 = E::C as u8; }"
-       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
        "  DISC::A => core::result::Result::Ok(E::A),"
        "  DISC::B => core::result::Result::Ok(E::B),"
        "  DISC::C => core::result::Result::Ok(E::C),"
-       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
-       "    \"invalid value: {}, expected one of: {}, {}, {}\", other, DISC::A, DISC::B,"
+       "  __other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected one of: {}, {}, {}\", __other, DISC::A, DISC::B,"
        "    DISC::C))),"
        "}"},
       {"#[repr(u8)] enum E { A, B, C, F }",
        "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8;"
        "  const C: u8 = E::C as u8; const F: u8 = E::F as u8; }"
-       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
        "  DISC::A => core::result::Result::Ok(E::A),"
        "  DISC::B => core::result::Result::Ok(E::B),"
        "  DISC::C => core::result::Result::Ok(E::C),"
        "  DISC::F => core::result::Result::Ok(E::F),"
-       "  other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
-       "    \"invalid value: {}, expected one of: {}, {}, {}, {}\", other, DISC::A, DISC::B,"
+       "  __other => core::result::Result::Err(quarn::de::Error::custom(format_args!("
+       "    \"invalid value: {}, expected one of: {}, {}, {}, {}\", __other, DISC::A, DISC::B,"
        "    DISC::C, DISC::F))),"
        "}"},
       // The fallback keeps its own constant and arm at its declared place.
       {"#[repr(u8)] enum E { A, #[quarn(other)] B, C }",
        "impl DISC { const A: u8 = E::A as u8; const B: u8 = E::B as u8;"
        "  const C: u8 = E::C as u8; }"
-       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
        "  DISC::A => core::result::Result::Ok(E::A),"
        "  DISC::B => core::result::Result::Ok(E::B),"
        "  DISC::C => core::result::Result::Ok(E::C),"
-       "  other => core::result::Result::Ok(E::B),"
+       "  __other => core::result::Result::Ok(E::B),"
        "}"},
       {"#[repr(u8)] enum E { #[quarn(other)] A }",
        "impl DISC { const A: u8 = E::A as u8; }"
-       "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+       "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
        "  DISC::A => core::result::Result::Ok(E::A),"
-       "  other => core::result::Result::Ok(E::A),"
+       "  __other => core::result::Result::Ok(E::A),"
        "}"},
   };
   for (const Case& c : cases) {
@@ -368,20 +368,20 @@ TEST(Deserialize, FixedNamesGiveWayToTheEnumsName) {
   EXPECT_EQ(shape(derive_deserialize(d.ts)),
             deserialize_template("D", "__D", "discriminant",
                                  "impl DISC { const A: u8 = D::A as u8; }"
-                                 "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+                                 "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
                                  "  DISC::A => core::result::Result::Ok(D::A),"
-                                 "  other => core::result::Result::Err(quarn::de::Error::custom("
-                                 "    format_args!(\"invalid value: {}, expected {}\", other,"
+                                 "  __other => core::result::Result::Err(quarn::de::Error::custom("
+                                 "    format_args!(\"invalid value: {}, expected {}\", __other,"
                                  "    DISC::A))),"
                                  "}"));
   auto disc = lexed("#[repr(u8)] enum discriminant { A }");
   EXPECT_EQ(shape(derive_deserialize(disc.ts)),
             deserialize_template("discriminant", "D", "__discriminant",
                                  "impl DISC { const A: u8 = discriminant::A as u8; }"
-                                 "match <u8 as quarn::Deserialize> ::deserialize(deserializer)? {"
+                                 "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
                                  "  DISC::A => core::result::Result::Ok(discriminant::A),"
-                                 "  other => core::result::Result::Err(quarn::de::Error::custom("
-                                 "    format_args!(\"invalid value: {}, expected {}\", other,"
+                                 "  __other => core::result::Result::Err(quarn::de::Error::custom("
+                                 "    format_args!(\"invalid value: {}, expected {}\", __other,"
                                  "    DISC::A))),"
                                  "}"));
 }
