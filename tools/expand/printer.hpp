@@ -36,6 +36,6 @@ std::optional<CompileError> as_compile_error(const TokenStream& ts);
 
 // The value of a string literal's source text (plain or raw); nullopt when
 // the text is not a string literal.
-std::optional<std::string> string_value(std::string_view literal);
+std::optional<std::string> string_value(std::string_view s);
 
 }  // namespace quarn_repr::cli

@@ -323,16 +323,14 @@ Status Parser::bound(Cursor& c) {
     return generic_args(c);
   }
   for (;;) {  // modifiers and a binder, in any order
-    if (c.is_punct('?')) {
-      c.bump();
-    } else if (c.is_punct('~') && c.next().is_keyword("const")) {
+    // One-token modifiers: `?`, `const`, `[const]`, and `async` before a path.
+    const bool modifier =
+        c.is_punct('?') || c.is_keyword("const") ||
+        (c.is_group(Delim::bracket) && c.enter().is_keyword("const") && c.enter().next().eof()) ||
+        (c.is_keyword("async") && (is_path_start(c.next()) || c.next().is_keyword("for")));
+    if (c.is_punct('~') && c.next().is_keyword("const")) {
       bump(c, 2);
-    } else if (c.is_keyword("const")) {
-      c.bump();
-    } else if (c.is_group(Delim::bracket) && c.enter().is_keyword("const") &&
-               c.enter().next().eof()) {
-      c.bump();
-    } else if (c.is_keyword("async") && (is_path_start(c.next()) || c.next().is_keyword("for"))) {
+    } else if (modifier) {
       c.bump();
     } else if (c.is_keyword("for") && c.next().is_punct('<')) {
       c.bump();
