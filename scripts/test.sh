@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the C++ core's GoogleTest suite, the command-line tool's
-# tests and the crate's tests through the real compiler (cargo test), all
-# under CTest.
+# tests, the installed CMake package and the crate's tests through the real
+# compiler (cargo test), all under CTest; then the lint and format checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -11,3 +11,5 @@ scripts/bootstrap.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+scripts/lint.sh

@@ -60,6 +60,9 @@ struct Rejection {
   const char* location;  // of the error's start and end span
 };
 
+// Names the case by its source in test listings.
+void PrintTo(const Rejection& r, std::ostream* os) { *os << r.source; }
+
 class Rejections : public ::testing::TestWithParam<Rejection> {};
 
 TEST_P(Rejections, GiveExactlyTheCompileErrorTokens) {
