@@ -1,0 +1,188 @@
+"""The scratch crates and enum sources that the benchmarks build."""
+import re
+from pathlib import Path
+
+DEBIAN_REGISTRY = Path("/usr/share/cargo/registry")
+
+REPRS = ["u8", "u16", "u32", "u64", "i16", "i32", "i64", "usize"]
+
+
+def write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.write_text(text, encoding="utf-8")
+
+
+def toml_path(path):
+    return '"' + str(path).replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def enum_item(name, repr_, variants, fallback, helper=True, explicit_every=5):
+    """One enum as the compiler hands it to a derive (no derive attribute).
+
+    Every `explicit_every`-th variant spells out the discriminant it would
+    have anyway, so the parser also skips expressions. `helper=False` leaves
+    out the `#[quarn(other)]` attribute, which only the derive knows.
+    """
+    lines = [f"#[repr({repr_})]", f"pub enum {name} {{"]
+    for i in range(variants):
+        if fallback and helper and i == variants - 1:
+            lines.append("    #[quarn(other)]")
+        value = f" = {i}" if i % explicit_every == 0 else ""
+        lines.append(f"    V{i}{value},")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def registry_major(crate):
+    """The highest major version of `crate` in Debian's cargo registry."""
+    found = []
+    for entry in DEBIAN_REGISTRY.glob(f"{crate}-*"):
+        m = re.fullmatch(re.escape(crate) + r"-(\d+)\.(\d+)\.(\d+)", entry.name)
+        if m and (entry / "Cargo.toml").exists():
+            found.append(tuple(int(x) for x in m.groups()))
+    if not found:
+        raise SystemExit(f"bench: {crate} is not in {DEBIAN_REGISTRY}; run bench/run.sh, "
+                         "which installs it")
+    return max(found)[0]
+
+
+def package(name, deps, proc_macro=False):
+    text = (f'[package]\nname = "{name}"\nversion = "0.1.0"\nedition = "2021"\n'
+            "publish = false\n\n")
+    if proc_macro:
+        text += "[lib]\nproc-macro = true\n\n"
+    text += "[dependencies]\n" + "".join(f"{dep}\n" for dep in deps)
+    # Each scratch crate is its own workspace, whatever lies above it.
+    return text + "\n[workspace]\n"
+
+
+SYN_DERIVE = """\
+//! The usual parsing stack and nothing more: each derive parses its input
+//! with syn and emits nothing through quote.
+use proc_macro::TokenStream;
+
+fn parse_only(input: TokenStream) -> TokenStream {
+    let item = syn::parse_macro_input!(input as syn::DeriveInput);
+    let _name = &item.ident;
+    let out: proc_macro2::TokenStream = quote::quote! {};
+    out.into()
+}
+
+#[proc_macro_derive(Serialize_repr)]
+pub fn derive_serialize(input: TokenStream) -> TokenStream {
+    parse_only(input)
+}
+
+#[proc_macro_derive(Deserialize_repr, attributes(quarn))]
+pub fn derive_deserialize(input: TokenStream) -> TokenStream {
+    parse_only(input)
+}
+"""
+
+EMPTY_DERIVE = """\
+//! The floor: a proc-macro crate whose derives do nothing at all.
+use proc_macro::TokenStream;
+
+#[proc_macro_derive(Serialize_repr)]
+pub fn derive_serialize(_input: TokenStream) -> TokenStream {
+    TokenStream::new()
+}
+
+#[proc_macro_derive(Deserialize_repr, attributes(quarn))]
+pub fn derive_deserialize(_input: TokenStream) -> TokenStream {
+    TokenStream::new()
+}
+"""
+
+USER_LIB = """\
+//! A user's crate: one enum deriving both macros.
+use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+#[derive(Debug, Clone, Copy, PartialEq, Eq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+pub enum Level {
+    Low = 1,
+    Mid = 5,
+    High = 9,
+    #[quarn(other)]
+    Unknown = 0,
+}
+"""
+
+CARGO_CONFIG = f"""\
+[source.crates-io]
+replace-with = "debian"
+
+[source.debian]
+directory = {toml_path(DEBIAN_REGISTRY)}
+
+[net]
+offline = true
+"""
+
+
+def clean_build_crates(root, scratch):
+    """User crates that differ only in which crate provides the two derives.
+
+    Returns {kind: crate dir} for kinds "quarn_repr", "syn", "empty".
+    """
+    quarn = f"quarn = {{ path = {toml_path(root / 'tests' / 'fixtures' / 'quarn')} }}"
+    write(scratch / ".cargo" / "config.toml", CARGO_CONFIG)
+
+    syn_dir = scratch / "macro-syn"
+    write(syn_dir / "Cargo.toml", package("bench_syn_derive", [
+        f'proc-macro2 = "{registry_major("proc-macro2")}"',
+        f'quote = "{registry_major("quote")}"',
+        f'syn = {{ version = "{registry_major("syn")}", features = ["full"] }}',
+    ], proc_macro=True))
+    write(syn_dir / "src" / "lib.rs", SYN_DERIVE)
+
+    empty_dir = scratch / "macro-empty"
+    write(empty_dir / "Cargo.toml", package("bench_empty_derive", [], proc_macro=True))
+    write(empty_dir / "src" / "lib.rs", EMPTY_DERIVE)
+
+    providers = {
+        "quarn_repr": f"quarn_repr = {{ path = {toml_path(root)} }}",
+        "syn": f'quarn_repr = {{ path = {toml_path(syn_dir)}, package = "bench_syn_derive" }}',
+        "empty": f'quarn_repr = {{ path = {toml_path(empty_dir)}, package = "bench_empty_derive" }}',
+    }
+    crates = {}
+    for kind, dep in providers.items():
+        user = scratch / f"user-{kind}"
+        write(user / "Cargo.toml", package("user", [quarn, dep]))
+        write(user / "src" / "lib.rs", USER_LIB)
+        crates[kind] = user
+    return crates
+
+
+def many_enums(count, variants):
+    """(name, repr, variants, fallback) for `count` enums of `variants` each."""
+    return [(f"E{k}", REPRS[k % len(REPRS)], variants, k % 2 == 1) for k in range(count)]
+
+
+def expansion_crates(root, scratch, label, enums, expand_item):
+    """Two crates with the same enums: one derives both macros, the other has
+    the impls written out as source by `expand_item(item_text)`.
+
+    Returns {"derive": dir, "written": dir}.
+    """
+    quarn = f"quarn = {{ path = {toml_path(root / 'tests' / 'fixtures' / 'quarn')} }}"
+    header = f"//! Generated: {len(enums)} enum(s) with both impls.\n#![allow(dead_code)]\n"
+
+    derived = [header, "use quarn_repr::{Deserialize_repr, Serialize_repr};\n"]
+    written = [header]
+    for name, repr_, variants, fallback in enums:
+        item = enum_item(name, repr_, variants, fallback)
+        derived.append("\n#[derive(Serialize_repr, Deserialize_repr)]\n" + item)
+        written.append("\n" + enum_item(name, repr_, variants, fallback, helper=False))
+        written.append("\n" + expand_item(item))
+
+    derive_dir = scratch / f"{label}-derive"
+    write(derive_dir / "Cargo.toml",
+          package("user", [quarn, f"quarn_repr = {{ path = {toml_path(root)} }}"]))
+    write(derive_dir / "src" / "lib.rs", "".join(derived))
+    written_dir = scratch / f"{label}-written"
+    write(written_dir / "Cargo.toml", package("user", [quarn]))
+    write(written_dir / "src" / "lib.rs", "".join(written))
+    return {"derive": derive_dir, "written": written_dir}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table of figures beside their targets
+# (also written to bench/out/results.md):
+#   - clean `cargo build` of a user crate with quarn_repr, against the same
+#     crate on syn/quote/proc-macro2 and against an empty proc-macro crate;
+#   - `cargo check` of generated crates deriving both macros, against the
+#     same crates with the impls written out;
+#   - the C++ core under Google Benchmark, and peak memory of
+#     quarn-repr-expand.
+# BENCH_QUICK=1 makes a fast smoke run; BENCH_ONLY=clean,expand,core,memory
+# picks sections. Offline; scratch files in bench/out/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export CARGO_NET_OFFLINE=true
+out=bench/out
+mkdir -p "$out"
+
+# The comparison stack comes from Debian's cargo registry; the product itself
+# never depends on it.
+missing=()
+for crate in syn quote proc-macro2; do
+  compgen -G "/usr/share/cargo/registry/$crate-[0-9]*" >/dev/null || missing+=("librust-$crate-dev")
+done
+[ -e /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+command -v cmake >/dev/null || missing+=(cmake)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bench: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# Everything is measured on a snapshot of the working tree (tracked files and
+# new ones that git does not ignore), so that edits made while the run goes
+# on cannot reach some figures and not others.
+snap="$out/src"
+rm -rf "$snap"
+mkdir -p "$snap"
+git ls-files -z -co --exclude-standard |
+  while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf - | tar -xf - -C "$snap"
+
+# Warnings are the tests' business; a benchmark run should not stop on one.
+echo "bench: building the core, the tool and the benchmark (Release)" >&2
+cmake -S "$snap" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DQUARN_REPR_BENCH=ON \
+  -DQUARN_REPR_TESTS=OFF -DQUARN_REPR_WERROR=OFF >"$out/cmake.log"
+cmake --build "$out/build" -j"$(nproc)" --target quarn_repr_bench quarn-repr-expand \
+  >>"$out/cmake.log" 2>&1 || { tail -40 "$out/cmake.log" >&2; exit 1; }
+
+exec python3 bench/bench.py "$snap"
