@@ -28,9 +28,11 @@ fn run() -> Result<(), String> {
 
     let root = PathBuf::from(required("CARGO_MANIFEST_DIR")?);
     let out_dir = PathBuf::from(required("OUT_DIR")?);
+    // A proc-macro crate is built for the host even when cross-compiling, so
+    // the two are the same here; the lookups below still honour both forms.
     let target = required("TARGET")?;
     let host = required("HOST")?;
-    let msvc = var("CARGO_CFG_TARGET_ENV").as_deref() == Some("msvc");
+    let msvc = cargo_var("CARGO_CFG_TARGET_ENV").as_deref() == Some("msvc");
     let tools = Tools {
         target: &target,
         host: &host,
@@ -69,14 +71,22 @@ fn run() -> Result<(), String> {
     Ok(())
 }
 
-/// Reads an environment variable and asks cargo to rerun when it changes.
+/// Reads a variable that the user may set, and asks cargo to rerun when it
+/// changes.
 fn var(name: &str) -> Option<String> {
     println!("cargo:rerun-if-env-changed={name}");
     env::var(name).ok()
 }
 
+/// Reads a variable that cargo sets for this script. Not tracked: cargo
+/// reruns the script itself when these change, and a variable of the same
+/// name in the user's shell means nothing here.
+fn cargo_var(name: &str) -> Option<String> {
+    env::var(name).ok()
+}
+
 fn required(name: &str) -> Result<String, String> {
-    var(name).ok_or_else(|| format!("cargo did not set {name}"))
+    cargo_var(name).ok_or_else(|| format!("cargo did not set {name}"))
 }
 
 struct Tools<'a> {
@@ -172,7 +182,7 @@ fn gnu_compiler(tools: &Tools) -> Result<Compiler, String> {
         return match Compiler::parse(&value) {
             Some(c) if c.works() => Ok(c),
             _ => Err(format!(
-                "the C++ compiler `{value}` named by {key} does not run; set CXX to a working \
+                "the C++ compiler `{value}` named by {key} does not run; set {key} to a working \
                  C++20 compiler"
             )),
         };
@@ -201,30 +211,41 @@ fn msvc_compiler(tools: &Tools) -> Compiler {
 }
 
 fn compile_flags(tools: &Tools, root: &Path, msvc: bool) -> Vec<String> {
-    // The core runs inside the compiler, so even dev builds want it optimised.
-    let fast = if var("OPT_LEVEL").as_deref() == Some("0") {
-        "1"
-    } else {
-        "2"
+    // The core runs inside every compile of the user's crates, and cargo's
+    // default for build dependencies is opt-level 0 even in release builds:
+    // following that would leave it unoptimised everywhere. At -O2 it takes
+    // a few seconds to build once, so only a raised or size level changes it.
+    let size = matches!(cargo_var("OPT_LEVEL").as_deref(), Some("s" | "z"));
+    let opt = match cargo_var("OPT_LEVEL").as_deref() {
+        Some("3") => "-O3",
+        _ if size => "-Os",
+        _ => "-O2",
     };
-    let debug = var("DEBUG").is_some_and(|v| !matches!(v.as_str(), "" | "0" | "false" | "none"));
+    let debug =
+        cargo_var("DEBUG").is_some_and(|v| !matches!(v.as_str(), "" | "0" | "false" | "none"));
     let include = [
         root.join("core").join("include"),
         root.join("core").join("src"),
     ];
     let mut flags: Vec<String> = Vec::new();
     if msvc {
-        let crt_static = var("CARGO_CFG_TARGET_FEATURE")
+        let crt_static = cargo_var("CARGO_CFG_TARGET_FEATURE")
             .is_some_and(|f| f.split(',').any(|feature| feature == "crt-static"));
-        flags.extend(["/nologo", "/std:c++20", "/EHsc", "/O2"].map(String::from));
+        let opt = if size { "/O1" } else { "/O2" };
+        flags.extend(["/nologo", "/std:c++20", "/EHsc", opt].map(String::from));
         flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
         if debug {
             flags.push("/Z7".to_string());
         }
         flags.extend(include.iter().map(|dir| format!("/I{}", dir.display())));
     } else {
-        flags.extend(["-std=c++20".to_string(), format!("-O{fast}")]);
-        if var("CARGO_CFG_TARGET_OS").as_deref() != Some("windows") {
+        // Sections per function let the linker drop what the plug-in never
+        // calls.
+        flags.extend(
+            ["-std=c++20", opt, "-ffunction-sections", "-fdata-sections"].map(String::from),
+        );
+        // The static library ends up inside a shared object, the plug-in.
+        if cargo_var("CARGO_CFG_TARGET_OS").as_deref() != Some("windows") {
             flags.push("-fPIC".to_string());
         }
         if debug {
@@ -250,7 +271,7 @@ fn compile_all(
     jobs: &[Job],
     msvc: bool,
 ) -> Result<(), String> {
-    let workers = var("NUM_JOBS")
+    let workers = cargo_var("NUM_JOBS")
         .and_then(|n| n.parse::<usize>().ok())
         .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
         .unwrap_or(1)
@@ -355,18 +376,27 @@ fn archive(tools: &Tools, out_dir: &Path, objects: &[&Path], msvc: bool) -> Resu
     ))
 }
 
-/// The C++ runtime to link: `CXXSTDLIB` when set (empty for none), else
-/// libc++ on Apple, libstdc++ elsewhere, and nothing for MSVC, whose
-/// compiler names its runtime in the objects.
+/// The C++ runtime to link: `CXXSTDLIB` when set (empty for none), else the
+/// system compiler's own: libc++ on Apple and the BSDs, libc++_shared on
+/// Android, libstdc++ elsewhere, and nothing for MSVC, whose compiler names
+/// its runtime in the objects.
 fn cxx_runtime(msvc: bool) -> Option<String> {
     if let Some(chosen) = var("CXXSTDLIB") {
         return (!chosen.is_empty()).then_some(chosen);
     }
     if msvc {
-        None
-    } else if var("CARGO_CFG_TARGET_VENDOR").as_deref() == Some("apple") {
-        Some("c++".to_string())
-    } else {
-        Some("stdc++".to_string())
+        return None;
     }
+    let os = cargo_var("CARGO_CFG_TARGET_OS").unwrap_or_default();
+    let vendor = cargo_var("CARGO_CFG_TARGET_VENDOR").unwrap_or_default();
+    Some(
+        if vendor == "apple" || matches!(os.as_str(), "freebsd" | "openbsd") {
+            "c++"
+        } else if os == "android" {
+            "c++_shared"
+        } else {
+            "stdc++"
+        }
+        .to_string(),
+    )
 }

@@ -66,7 +66,8 @@ pub fn expand(derive: Derive, input: &[u8], span_count: u32) -> Result<Answer, S
         len: 0,
     });
     // SAFETY: `input` is a live slice and `answer.0` a valid out-parameter;
-    // the core neither keeps nor frees either, and never unwinds.
+    // the core neither keeps nor frees either, and catches every exception
+    // at the boundary: nothing unwinds into Rust.
     let status = unsafe {
         qr_expand(
             derive as c_int,
@@ -76,6 +77,12 @@ pub fn expand(derive: Derive, input: &[u8], span_count: u32) -> Result<Answer, S
             &mut answer.0,
         )
     };
+    outcome(status, answer)
+}
+
+/// Judges what the core handed back, before anyone reads the buffer.
+fn outcome(status: c_int, answer: Answer) -> Result<Answer, String> {
+    // Checked first: `bytes()` would make a slice from it.
     if answer.0.data.is_null() && answer.0.len != 0 {
         return Err(format!(
             "the core answered with a null buffer of {} bytes",
@@ -121,7 +128,7 @@ pub fn declaration(index: u32) -> Option<(String, String, String)> {
 #[cfg(test)]
 mod tests {
     use super::*;
-    use crate::wire::{Delim, Reader, Record, Writer};
+    use crate::wire::{read_all, Delim, Record, Writer};
 
     /// `#[repr(u8)] enum E { A }`, every token with its own span; returns the
     /// buffer, the span count and the span of `E`.
@@ -147,9 +154,8 @@ mod tests {
         let (input, span_count, name_span) = sample_enum();
         for derive in [Derive::Serialize, Derive::Deserialize] {
             let answer = expand(derive, &input, span_count).unwrap();
-            let mut reader = Reader::new(answer.bytes(), span_count);
             let mut names = 0;
-            while let Some(record) = reader.next_record().unwrap() {
+            for record in read_all(answer.bytes(), span_count).unwrap() {
                 if let Record::Ident {
                     text: "E", span, ..
                 } = record
@@ -171,6 +177,79 @@ mod tests {
         );
         let err = expand(Derive::Serialize, &[], 0).err().unwrap();
         assert!(err.starts_with("the core rejected its arguments"), "{err}");
+    }
+
+    extern "C" {
+        fn malloc(size: usize) -> *mut u8;
+    }
+
+    /// An answer as the core would hand it out: in a malloc'ed buffer, which
+    /// qr_bytes_free releases.
+    fn core_buffer(bytes: &[u8]) -> Answer {
+        if bytes.is_empty() {
+            return Answer(Bytes {
+                data: std::ptr::null_mut(),
+                len: 0,
+            });
+        }
+        // SAFETY: a fresh allocation of `bytes.len()` bytes, filled before use.
+        unsafe {
+            let data = malloc(bytes.len());
+            assert!(!data.is_null());
+            std::ptr::copy_nonoverlapping(bytes.as_ptr(), data, bytes.len());
+            Answer(Bytes {
+                data,
+                len: bytes.len(),
+            })
+        }
+    }
+
+    #[test]
+    fn every_status_becomes_a_readable_error() {
+        let cases: &[(c_int, &[u8], &str)] = &[
+            (
+                1,
+                b"unknown tag at byte 3",
+                "the core rejected the token buffer: unknown tag at byte 3",
+            ),
+            (2, b"", "the core ran out of memory (status 2)"),
+            (
+                3,
+                b"empty span table",
+                "the core rejected its arguments: empty span table",
+            ),
+            (4, b"boom", "internal error in the core: boom"),
+            (77, b"", "the core failed (status 77)"),
+            (
+                4,
+                b"bad \xff byte",
+                "internal error in the core: bad \u{fffd} byte",
+            ),
+        ];
+        for &(status, message, expected) in cases {
+            let err = outcome(status, core_buffer(message)).err();
+            assert_eq!(err.as_deref(), Some(expected), "status {status}");
+        }
+        let Ok(answer) = outcome(QR_OK, core_buffer(&[5])) else {
+            panic!("a good answer refused");
+        };
+        assert_eq!(answer.bytes(), [5]);
+    }
+
+    /// A null buffer with a length would be a slice made from nothing.
+    #[test]
+    fn a_null_buffer_with_a_length_is_refused() {
+        for status in [QR_OK, 1] {
+            let answer = Answer(Bytes {
+                data: std::ptr::null_mut(),
+                len: 12,
+            });
+            let err = outcome(status, answer).err();
+            assert_eq!(
+                err.as_deref(),
+                Some("the core answered with a null buffer of 12 bytes")
+            );
+        }
     }
 
     /// The attributes in lib.rs are what the compiler sees; they must say what

@@ -1,10 +1,122 @@
-//! `Serialize_repr` and `Deserialize_repr`: derives for field-less enums with
-//! an integer `#[repr(..)]` that (de)serialize them through `quarn` as their
-//! discriminant.
+//! Derive macros that make a field-less enum with an integer `#[repr(..)]`
+//! serialize as its discriminant through the `quarn` serialization framework,
+//! and deserialize from it.
 //!
-//! This crate only carries tokens: it flattens the item into the wire format,
-//! hands it to the C++ core, and rebuilds the core's answer. Everything the
-//! derives decide is decided there.
+//! ```
+//! use quarn_repr::{Deserialize_repr, Serialize_repr};
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+//! #[repr(u8)]
+//! enum Level {
+//!     Low = 1,
+//!     Mid = 5,
+//!     High = 9,
+//! }
+//!
+//! assert_eq!(quarn::text::to_string(&Level::High), "9");
+//! assert_eq!(quarn::text::from_str::<Level>("5").unwrap(), Level::Mid);
+//!
+//! let error = quarn::text::from_str::<Level>("3").unwrap_err();
+//! assert_eq!(error.to_string(), "invalid value: 3, expected one of: 1, 5, 9");
+//! ```
+//!
+//! - [`Serialize_repr`](derive@Serialize_repr) implements `quarn::Serialize`:
+//!   the value is written as its discriminant, through the `#[repr]`
+//!   integer type's own `Serialize`.
+//! - [`Deserialize_repr`](derive@Deserialize_repr) implements
+//!   `quarn::Deserialize<'de>`: one integer of the `#[repr]` type is read and
+//!   mapped back to the variant with that discriminant. A value that no
+//!   variant has is an error, or the variant marked `#[quarn(other)]` when
+//!   there is one.
+//!
+//! The pages of the two derives show the code that each one generates.
+//!
+//! # What the enum must be
+//!
+//! A non-generic enum with at least one variant, only unit variants, and a
+//! `#[repr(..)]` attribute that names the integer type. Anything else is
+//! rejected with one compile error; the checks run in this order and only the
+//! first failure is reported:
+//!
+//! | Input | Error |
+//! |---|---|
+//! | a struct or a union | `input must be an enum` |
+//! | a variant with fields, `B(u8)`, `B()`, `C { x: u8 }` or `C {}` | `must be a unit variant` |
+//! | `enum E {}` | `there must be at least one variant` |
+//! | type, lifetime or const parameters, or a `where` clause | `generic enum is not supported` |
+//! | a malformed first `repr` attribute | see below |
+//! | no `repr` attribute | `missing #[repr(...)] attribute` |
+//! | two variants marked `#[quarn(other)]` | `only one variant can be #[quarn(other)]` |
+//!
+//! Only the first `repr` attribute counts, and its parentheses must hold
+//! exactly one identifier:
+//!
+//! | First `repr` attribute | Error |
+//! |---|---|
+//! | `#[repr]` | `unexpected end of input, expected parentheses` |
+//! | `#[repr[u8]]` | `expected parentheses` |
+//! | `#[repr()]` | `unexpected end of input, expected identifier` |
+//! | `#[repr(1)]`, `#[repr(type)]` | `expected identifier` |
+//! | `#[repr(u8, C)]`, `#[repr(u8,)]`, `#[repr(align(4))]` | `unexpected token` |
+//!
+//! `must be a unit variant` points at the variant's name and a malformed
+//! `repr` at the offending token; every other error points at the derive.
+//! A malformed `#[quarn(..)]` attribute on a variant is reported with the
+//! parser's own message (``expected `,` ``, for instance). The identifier in
+//! `repr` is not checked to be an integer type: with `#[repr(C)]` the derive
+//! succeeds and the compiler then rejects the generated `as C` cast.
+//!
+//! ```compile_fail
+//! use quarn_repr::Serialize_repr;
+//!
+//! #[derive(Serialize_repr)]
+//! #[repr(u8)]
+//! enum Reading {
+//!     Empty,
+//!     Value(u8), // error: must be a unit variant
+//! }
+//! ```
+//!
+//! ```compile_fail
+//! use quarn_repr::Deserialize_repr;
+//!
+//! #[derive(Deserialize_repr)] // error: only one variant can be #[quarn(other)]
+//! #[repr(u8)]
+//! enum Mode {
+//!     #[quarn(other)]
+//!     Unknown,
+//!     #[quarn(other)]
+//!     Unset,
+//! }
+//! ```
+//!
+//! # `no_std`
+//!
+//! The generated code names only `core`, `quarn` and the `format_args!`
+//! macro, so it compiles in a `#![no_std]` crate, and in one that forbids
+//! `unsafe` code. The macros themselves run inside the compiler, as every
+//! procedural macro does, and need nothing from the crate that uses them.
+//! The paths are written without a leading `::` and resolve where the derive
+//! is used: there `quarn` must be the serialization framework, usually as a
+//! dependency of that name, and no local item may be called `core` or `quarn`.
+//!
+//! # Building
+//!
+//! The derives are implemented in C++20, compiled by the build script with
+//! the system's C++ compiler: `c++`, `g++` or `clang++`, whichever runs
+//! first. These environment variables change that:
+//!
+//! | Variable | Effect |
+//! |---|---|
+//! | `CXX` | the compiler, with any leading words (`ccache g++`) |
+//! | `CXXFLAGS` | extra flags, after the build script's own |
+//! | `AR` | the archiver (default `ar`) |
+//! | `CXXSTDLIB` | the C++ runtime to link (`stdc++`, `c++`); empty for none |
+//!
+//! Each is also read as `HOST_CXX` and as `CXX_<target>`, with the target
+//! triple written with `-` or `_`; the most specific one set wins. The core
+//! is always optimised, since it runs in every compile of the crates that use
+//! it.
 
 mod ffi;
 mod tokens;
@@ -12,15 +124,201 @@ mod wire;
 
 use proc_macro::TokenStream;
 
-/// Implements `quarn::Serialize` by writing the discriminant as the
-/// `#[repr]` integer.
+/// Implements `quarn::Serialize` for a field-less enum: the value is written
+/// as its discriminant, through the `#[repr]` integer type's `Serialize`.
+///
+/// ```
+/// use quarn_repr::Serialize_repr;
+///
+/// #[derive(Serialize_repr)]
+/// #[repr(u8)]
+/// enum Level {
+///     Low = 1,
+///     Mid = 5,
+///     High = 9,
+/// }
+///
+/// assert_eq!(quarn::text::to_string(&Level::Mid), "5");
+/// ```
+///
+/// The derive adds exactly this item next to the enum (this block is
+/// compiled and run as written):
+///
+/// ```
+/// # #[repr(u8)]
+/// # enum Level {
+/// #     Low = 1,
+/// #     Mid = 5,
+/// #     High = 9,
+/// # }
+/// impl quarn::Serialize for Level {
+///     #[allow(clippy::use_self)]
+///     fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
+///     where
+///         S: quarn::Serializer
+///     {
+///         let __value: u8 = match *self {
+///             Level::Low => Level::Low as u8,
+///             Level::Mid => Level::Mid as u8,
+///             Level::High => Level::High as u8,
+///         };
+///         quarn::Serialize::serialize(&__value, __serializer)
+///     }
+/// }
+/// # assert_eq!(quarn::text::to_string(&Level::Mid), "5");
+/// ```
+///
+/// The discriminants never appear in the output: the casts supply them, so
+/// implicit, explicit and negative values all work. A variant marked
+/// `#[quarn(other)]` (see [`Deserialize_repr`](derive@Deserialize_repr)) is
+/// written as its own discriminant like any other; the marker changes nothing
+/// here. The crate's [top-level documentation](crate) lists the enums that
+/// are rejected, with their errors.
 #[proc_macro_derive(Serialize_repr)]
 pub fn derive_serialize(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Serialize, input)
 }
 
-/// Implements `quarn::Deserialize` by reading the `#[repr]` integer; a
-/// variant marked `#[quarn(other)]` takes every unknown value.
+/// Implements `quarn::Deserialize<'de>` for a field-less enum: one integer of
+/// the `#[repr]` type is read and mapped to the variant with that
+/// discriminant.
+///
+/// ```
+/// use quarn_repr::Deserialize_repr;
+///
+/// #[derive(Debug, PartialEq, Deserialize_repr)]
+/// #[repr(u8)]
+/// enum Level {
+///     Low = 1,
+///     Mid = 5,
+///     High = 9,
+/// }
+///
+/// assert_eq!(quarn::text::from_str::<Level>("9").unwrap(), Level::High);
+/// let error = quarn::text::from_str::<Level>("3").unwrap_err();
+/// assert_eq!(error.to_string(), "invalid value: 3, expected one of: 1, 5, 9");
+/// ```
+///
+/// The derive adds exactly this item next to the enum (this block is
+/// compiled and run as written):
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(u8)]
+/// # enum Level {
+/// #     Low = 1,
+/// #     Mid = 5,
+/// #     High = 9,
+/// # }
+/// impl<'de> quarn::Deserialize<'de> for Level {
+///     #[allow(clippy::use_self)]
+///     fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error>
+///     where
+///         D: quarn::Deserializer<'de>,
+///     {
+///         struct discriminant;
+///         #[allow(non_upper_case_globals)]
+///         impl discriminant {
+///             const Low: u8 = Level::Low as u8;
+///             const Mid: u8 = Level::Mid as u8;
+///             const High: u8 = Level::High as u8;
+///         }
+///         match <u8 as quarn::Deserialize>::deserialize(__deserializer)? {
+///             discriminant::Low => core::result::Result::Ok(Level::Low),
+///             discriminant::Mid => core::result::Result::Ok(Level::Mid),
+///             discriminant::High => core::result::Result::Ok(Level::High),
+///             __other => core::result::Result::Err(quarn::de::Error::custom(format_args!(
+///                 "invalid value: {}, expected one of: {}, {}, {}",
+///                 __other,
+///                 discriminant::Low,
+///                 discriminant::Mid,
+///                 discriminant::High
+///             ))),
+///         }
+///     }
+/// }
+/// # assert_eq!(quarn::text::from_str::<Level>("9").unwrap(), Level::High);
+/// # let error = quarn::text::from_str::<Level>("3").unwrap_err();
+/// # assert_eq!(error.to_string(), "invalid value: 3, expected one of: 1, 5, 9");
+/// ```
+///
+/// An error of the integer read itself (a value out of the `#[repr]` type's
+/// range, say) is returned unchanged, before any comparison.
+///
+/// # The mismatch message
+///
+/// A value that no variant has fails with an error made by
+/// `quarn::de::Error::custom` from a message that gives the value read and
+/// every accepted value: the variants' discriminants, in declaration order.
+///
+/// | Variants | Message | Example |
+/// |---|---|---|
+/// | 1 | `"invalid value: {}, expected {}"` | `invalid value: 3, expected 1` |
+/// | 2 | `"invalid value: {}, expected {} or {}"` | `invalid value: 3, expected 1 or 2` |
+/// | 3 or more | `"invalid value: {}, expected one of: {}, {}, ..."` | `invalid value: 3, expected one of: 1, 2, 4` |
+///
+/// ```
+/// # use quarn_repr::Deserialize_repr;
+/// #[derive(Debug, Deserialize_repr)]
+/// #[repr(i16)]
+/// enum One {
+///     A = 1,
+/// }
+///
+/// #[derive(Debug, Deserialize_repr)]
+/// #[repr(i16)]
+/// enum Two {
+///     A = 1,
+///     B,
+/// }
+///
+/// #[derive(Debug, Deserialize_repr)]
+/// #[repr(i16)]
+/// enum Three {
+///     A = 1,
+///     B,
+///     D = 4,
+/// }
+///
+/// use quarn::text::from_str;
+/// assert_eq!(from_str::<One>("3").unwrap_err().to_string(), "invalid value: 3, expected 1");
+/// assert_eq!(from_str::<Two>("3").unwrap_err().to_string(), "invalid value: 3, expected 1 or 2");
+/// assert_eq!(
+///     from_str::<Three>("3").unwrap_err().to_string(),
+///     "invalid value: 3, expected one of: 1, 2, 4"
+/// );
+/// ```
+///
+/// # The fallback variant
+///
+/// One variant may be marked `#[quarn(other)]`. It still matches its own
+/// discriminant, and it also takes every value that no variant has, so
+/// reading never fails on a mismatch. The last match arm is then
+/// `__other => core::result::Result::Ok(Mode::Unknown),` and the message is
+/// gone.
+///
+/// ```
+/// use quarn_repr::{Deserialize_repr, Serialize_repr};
+///
+/// #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+/// #[repr(i32)]
+/// enum Mode {
+///     Read = -1,
+///     Write = 2,
+///     #[quarn(other)]
+///     Unknown = 0,
+/// }
+///
+/// use quarn::text::{from_str, to_string};
+/// assert_eq!(from_str::<Mode>("2"), Ok(Mode::Write));
+/// assert_eq!(from_str::<Mode>("0"), Ok(Mode::Unknown));
+/// assert_eq!(from_str::<Mode>("7"), Ok(Mode::Unknown));
+/// // Serialization ignores the marker.
+/// assert_eq!(to_string(&Mode::Unknown), "0");
+/// ```
+///
+/// A second marked variant is an error. The crate's [top-level
+/// documentation](crate) lists every rejected enum with its error.
 #[proc_macro_derive(Deserialize_repr, attributes(quarn))]
 pub fn derive_deserialize(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Deserialize, input)
@@ -29,7 +327,165 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 fn run(derive: ffi::Derive, input: TokenStream) -> TokenStream {
     let flat = tokens::flatten(input);
     let span_count = u32::try_from(flat.spans.len()).unwrap_or(u32::MAX);
-    let output = ffi::expand(derive, &flat.bytes, span_count)
-        .and_then(|answer| tokens::rebuild(answer.bytes(), &flat.spans));
-    output.unwrap_or_else(|message| panic!("quarn_repr: {message}"))
+    let output = ffi::expand(derive, &flat.bytes, span_count).and_then(|answer| {
+        let records = wire::read_all(answer.bytes(), span_count)?;
+        tokens::rebuild(&records, &flat.spans)
+    });
+    output.unwrap_or_else(|message| fail(&message))
+}
+
+/// Ends the invocation on a fault of the plug-in itself, never of the user's
+/// input (that is answered with `compile_error!`). The compiler catches a
+/// panic at the derive's entry and reports it as that derive's error, with
+/// this message. Nothing aborts instead: the core catches every exception at
+/// its C functions, and the bridge defines no `extern "C"` function that a
+/// panic could leave.
+fn fail(message: &str) -> ! {
+    panic!("quarn_repr: {message}")
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+    use crate::wire::{read_all, Delim, Record, Writer};
+    use std::panic::{catch_unwind, AssertUnwindSafe};
+
+    /// The panic message `f` ends with.
+    fn panic_message(f: impl FnOnce()) -> String {
+        let payload = catch_unwind(AssertUnwindSafe(f)).expect_err("no panic");
+        match payload.downcast::<String>() {
+            Ok(text) => *text,
+            Err(payload) => payload
+                .downcast_ref::<&str>()
+                .map_or_else(|| "<not text>".to_string(), |s| (*s).to_string()),
+        }
+    }
+
+    #[test]
+    fn faults_of_the_core_end_as_a_readable_panic() {
+        let Err(malformed) = ffi::expand(ffi::Derive::Serialize, &[9], 1) else {
+            panic!("the core accepted a malformed buffer");
+        };
+        let message = panic_message(|| fail(&malformed));
+        assert!(
+            message.starts_with("quarn_repr: the core rejected the token buffer: unknown tag"),
+            "{message}"
+        );
+        // An answer the bridge cannot read goes the same way.
+        let cut = [1, 0, 0, 0, 0, 0];
+        let unreadable = read_all(&cut, 1).unwrap_err();
+        assert_eq!(
+            panic_message(|| fail(&unreadable)),
+            "quarn_repr: malformed answer: truncated record in the record at byte 0"
+        );
+    }
+
+    /// Splits Rust-like text into the wire format: identifiers, integers,
+    /// single punctuation characters and groups; every token its own span.
+    fn to_wire(source: &str) -> (Vec<u8>, u32) {
+        let mut w = Writer::with_capacity(0);
+        let mut span = 0;
+        let mut next = || {
+            span += 1;
+            span
+        };
+        let mut chars = source.char_indices().peekable();
+        while let Some((start, c)) = chars.next() {
+            let mut end = start + c.len_utf8();
+            if c.is_alphanumeric() || c == '_' {
+                while let Some(&(at, c)) = chars.peek() {
+                    if !(c.is_alphanumeric() || c == '_') {
+                        break;
+                    }
+                    end = at + c.len_utf8();
+                    chars.next();
+                }
+                let word = &source[start..end];
+                if c.is_ascii_digit() {
+                    w.literal(next(), word);
+                } else {
+                    w.ident(false, next(), word);
+                }
+            } else if let Some(delim) = match c {
+                '(' => Some(Delim::Parenthesis),
+                '[' => Some(Delim::Bracket),
+                '{' => Some(Delim::Brace),
+                _ => None,
+            } {
+                let (whole, open, close) = (next(), next(), next());
+                w.open(delim, whole, open, close);
+            } else if matches!(c, ')' | ']' | '}') {
+                w.close();
+            } else if !c.is_whitespace() {
+                let joint = chars
+                    .peek()
+                    .is_some_and(|&(_, c)| c.is_ascii_punctuation() && !"()[]{}".contains(c));
+                w.punct(c as u8, joint, next());
+            }
+        }
+        (w.into_bytes(), span + 1)
+    }
+
+    /// The tokens of an answer written out with nothing between them.
+    fn squeezed(records: &[Record<'_>]) -> String {
+        let mut out = String::new();
+        let mut closers = Vec::new();
+        for record in records {
+            match *record {
+                Record::Ident { raw, text, .. } => {
+                    out += if raw { "r#" } else { "" };
+                    out += text;
+                }
+                Record::Punct { ch, .. } => out.push(ch),
+                Record::Literal { text, .. } => out += text,
+                Record::Open { delim, .. } => {
+                    let (open, close) = match delim {
+                        Delim::Parenthesis => ('(', ')'),
+                        Delim::Brace => ('{', '}'),
+                        Delim::Bracket => ('[', ']'),
+                        Delim::None => (' ', ' '),
+                    };
+                    out.push(open);
+                    closers.push(close);
+                }
+                Record::Close => out.push(closers.pop().unwrap()),
+            }
+        }
+        out.retain(|c| !c.is_whitespace());
+        out
+    }
+
+    /// The visible lines of the first doc example in this file that starts
+    /// with `first_line`, squeezed like `squeezed`.
+    fn doc_example(first_line: &str) -> String {
+        let lines = include_str!("lib.rs")
+            .lines()
+            .filter_map(|line| line.trim_start().strip_prefix("///"))
+            .map(|line| line.strip_prefix(' ').unwrap_or(line))
+            .skip_while(|line| !line.starts_with(first_line));
+        let mut text: String = lines
+            .take_while(|line| *line != "```")
+            .filter(|line| !line.starts_with("# ") && *line != "#")
+            .collect();
+        text.retain(|c| !c.is_whitespace());
+        assert!(!text.is_empty(), "no example starts with {first_line:?}");
+        text
+    }
+
+    /// The expansions shown in the derives' pages are what the core writes.
+    #[test]
+    fn documented_expansions_match_the_core() {
+        let (input, span_count) = to_wire("#[repr(u8)] enum Level { Low = 1, Mid = 5, High = 9 }");
+        for (derive, first_line) in [
+            (ffi::Derive::Serialize, "impl quarn::Serialize for Level"),
+            (
+                ffi::Derive::Deserialize,
+                "impl<'de> quarn::Deserialize<'de>",
+            ),
+        ] {
+            let answer = ffi::expand(derive, &input, span_count).unwrap();
+            let records = read_all(answer.bytes(), span_count).unwrap();
+            assert_eq!(squeezed(&records), doc_example(first_line));
+        }
+    }
 }

@@ -3,7 +3,7 @@
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-use crate::wire::{Delim, Reader, Record, Writer};
+use crate::wire::{Delim, Record, Writer};
 
 /// A token stream in wire format with its span table; index 0 is the call
 /// site.
@@ -59,17 +59,15 @@ pub fn flatten(input: TokenStream) -> Flat {
     }
 }
 
-/// Builds the compiler's tokens from the core's answer, which refers to the
-/// spans of the input's table.
-pub fn rebuild(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
-    let span_count = u32::try_from(spans.len()).map_err(|_| "too many spans".to_string())?;
-    // The reader has checked every index against `span_count`.
+/// Builds the compiler's tokens from the core's answer, already read and
+/// checked, whose spans index the input's table.
+pub fn rebuild(records: &[Record<'_>], spans: &[Span]) -> Result<TokenStream, String> {
+    // The reader has checked every index against the table's length.
     let at = |index: u32| spans[index as usize];
-    let mut reader = Reader::new(bytes, span_count);
     let mut open: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
     let mut trees: Vec<TokenTree> = Vec::with_capacity(256);
-    while let Some(record) = reader.next_record()? {
-        let tree = match record {
+    for record in records {
+        let tree = match *record {
             Record::Ident { raw, span, text } => {
                 let ident = if raw {
                     Ident::new_raw(text, at(span))

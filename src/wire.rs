@@ -216,18 +216,23 @@ impl<'a> Reader<'a> {
     }
 }
 
+/// Every record of `buf`, or what is wrong with it. The answer is checked
+/// whole before any of the compiler's tokens is made from it, so that a bad
+/// one never leaves half a token stream behind.
+pub fn read_all(buf: &[u8], span_count: u32) -> Result<Vec<Record<'_>>, String> {
+    // A record takes at least 5 bytes, but most answers are mostly
+    // punctuation at 7.
+    let mut records = Vec::with_capacity(buf.len() / 7);
+    let mut reader = Reader::new(buf, span_count);
+    while let Some(record) = reader.next_record()? {
+        records.push(record);
+    }
+    Ok(records)
+}
+
 #[cfg(test)]
 mod tests {
     use super::*;
-
-    fn read_all(buf: &[u8], span_count: u32) -> Result<Vec<Record<'_>>, String> {
-        let mut reader = Reader::new(buf, span_count);
-        let mut records = Vec::new();
-        while let Some(record) = reader.next_record()? {
-            records.push(record);
-        }
-        Ok(records)
-    }
 
     #[test]
     fn writes_the_documented_layout_and_reads_it_back() {

@@ -1,0 +1,90 @@
+//! A user's crate held to strict lints: nothing the derives add may trip one.
+#![no_std]
+#![forbid(unsafe_code)]
+#![deny(missing_docs, warnings)]
+#![deny(clippy::all, clippy::pedantic)]
+#![deny(
+    elided_lifetimes_in_paths,
+    missing_copy_implementations,
+    missing_debug_implementations,
+    rust_2018_idioms,
+    single_use_lifetimes,
+    trivial_casts,
+    trivial_numeric_casts,
+    unreachable_pub,
+    unused_lifetimes,
+    unused_qualifications
+)]
+
+use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+/// How loud.
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+pub enum Level {
+    /// Quiet.
+    Low = 1,
+    /// In between.
+    Mid = 5,
+    /// Loud.
+    High = 9,
+}
+
+/// Which way.
+#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+#[repr(i8)]
+pub enum Sign {
+    /// Down.
+    Negative = -1,
+    /// Up.
+    Positive = 1,
+}
+
+/// What a file is opened for; unknown values read as `Unknown`.
+#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+#[repr(i32)]
+pub enum Mode {
+    /// Reading.
+    Read,
+    /// Writing.
+    Write,
+    /// Anything else.
+    #[quarn(other)]
+    Unknown,
+}
+
+/// Enums in a module, with the widest and the pointer-sized reprs.
+pub mod nested {
+    use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+    /// A single variant.
+    #[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+    #[repr(u128)]
+    pub enum Only {
+        /// The one.
+        One = 1,
+    }
+
+    /// Pointer-sized.
+    #[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+    #[repr(usize)]
+    pub enum Slot {
+        /// First.
+        First,
+        /// Second.
+        Second,
+        /// Tenth.
+        Tenth = 10,
+    }
+
+    /// Raw identifiers as variant names.
+    #[allow(non_camel_case_types)]
+    #[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+    #[repr(isize)]
+    pub enum Keyword {
+        /// A keyword.
+        r#type,
+        /// Another.
+        r#match,
+    }
+}
