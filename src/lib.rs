@@ -60,11 +60,14 @@
 //! | `#[repr(u8, C)]`, `#[repr(u8,)]`, `#[repr(align(4))]` | `unexpected token` |
 //!
 //! `must be a unit variant` points at the variant's name and a malformed
-//! `repr` at the offending token; every other error points at the derive.
+//! `repr` at the offending token (at the derive when the parentheses are
+//! missing); every other error points at the derive.
 //! A malformed `#[quarn(..)]` attribute on a variant is reported with the
 //! parser's own message (``expected `,` ``, for instance). The identifier in
 //! `repr` is not checked to be an integer type: with `#[repr(C)]` the derive
 //! succeeds and the compiler then rejects the generated `as C` cast.
+//!
+//! Two of these, for example:
 //!
 //! ```compile_fail
 //! use quarn_repr::Serialize_repr;

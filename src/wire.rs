@@ -220,8 +220,7 @@ impl<'a> Reader<'a> {
 /// whole before any of the compiler's tokens is made from it, so that a bad
 /// one never leaves half a token stream behind.
 pub fn read_all(buf: &[u8], span_count: u32) -> Result<Vec<Record<'_>>, String> {
-    // A record takes at least 5 bytes, but most answers are mostly
-    // punctuation at 7.
+    // Answers are mostly punctuation, at 7 bytes a record.
     let mut records = Vec::with_capacity(buf.len() / 7);
     let mut reader = Reader::new(buf, span_count);
     while let Some(record) = reader.next_record()? {

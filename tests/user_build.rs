@@ -109,3 +109,33 @@ fn a_broken_compiler_is_named_with_its_variable() {
         );
     }
 }
+
+/// `CXXFLAGS` reaches every compile, and its per-target form wins.
+#[test]
+fn compiler_flags_come_from_the_environment() {
+    let host = host_triple();
+    let specific = format!("CXXFLAGS_{host}");
+    let dir = scratch("cxxflags").join("levels");
+    let target = scratch("cxxflags").join("target");
+    user_crate("levels", &dir, manifest_dir());
+    for (vars, flag) in [
+        (&[("CXXFLAGS", "--no-such-flag-a")][..], "--no-such-flag-a"),
+        (
+            &[("CXXFLAGS", "-O2"), (&specific, "--no-such-flag-b")],
+            "--no-such-flag-b",
+        ),
+    ] {
+        let mut cmd = cargo(&dir, &target, &["build"]);
+        for name in [&specific, &specific.replace('-', "_"), "HOST_CXXFLAGS"] {
+            cmd.env_remove(name);
+        }
+        cmd.envs(vars.iter().copied());
+        let out = output(cmd);
+        let log = stderr(&out);
+        assert!(!out.status.success(), "{vars:?}: built anyway:\n{log}");
+        assert!(
+            log.contains("compiling ") && log.contains(flag),
+            "{vars:?}: the compiler never saw {flag}:\n{log}"
+        );
+    }
+}
