@@ -1,0 +1,1 @@
+enum E<T> where T: Clone { A(T), B { x: &'static str } }

@@ -1,0 +1,1 @@
+#[repr(u8)] enum E { A, B }
