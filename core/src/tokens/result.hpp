@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "tokens/span.hpp"
 
@@ -22,29 +21,54 @@ struct Error {
   }
 };
 
+namespace detail {
+// Out of line, so that every Result instantiation stays a few instructions:
+// the error path is the rare one.
+Error* box_error(Error&& error);
+void free_error(Error* error) noexcept;
+}  // namespace detail
+
+// A value, or one error kept on the heap. `T` must be default-constructible
+// and cheap to move; on the error path the value is left default.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}      // NOLINT
-  Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
+  Result(T value) : value_(std::move(value)) {}                         // NOLINT
+  Result(Error error) : error_(detail::box_error(std::move(error))) {}  // NOLINT
+  Result(Result&& other) noexcept
+      : value_(std::move(other.value_)), error_(std::exchange(other.error_, nullptr)) {}
+  Result& operator=(Result&& other) noexcept {
+    if (this != &other) {
+      detail::free_error(error_);
+      value_ = std::move(other.value_);
+      error_ = std::exchange(other.error_, nullptr);
+    }
+    return *this;
+  }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  ~Result() {
+    if (error_) detail::free_error(error_);
+  }
 
-  explicit operator bool() const { return v_.index() == 0; }
-  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return error_ == nullptr; }
+  bool ok() const { return error_ == nullptr; }
 
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  T* operator->() { return &std::get<0>(v_); }
-  const T* operator->() const { return &std::get<0>(v_); }
-  T& operator*() & { return std::get<0>(v_); }
-  const T& operator*() const& { return std::get<0>(v_); }
+  T& value() & { return value_; }
+  const T& value() const& { return value_; }
+  T&& value() && { return std::move(value_); }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+  T& operator*() & { return value_; }
+  const T& operator*() const& { return value_; }
 
-  Error& error() & { return std::get<1>(v_); }
-  const Error& error() const& { return std::get<1>(v_); }
-  Error&& error() && { return std::get<1>(std::move(v_)); }
+  Error& error() & { return *error_; }
+  const Error& error() const& { return *error_; }
+  Error&& error() && { return std::move(*error_); }
 
  private:
-  std::variant<T, Error> v_;
+  T value_{};
+  Error* error_ = nullptr;
 };
 
 struct Ok {};
