@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SourceMap map;
   auto lexed = lex(source, map);
   if (!lexed) {
+    // Bad source is always somewhere in the source, never at the call site.
     FUZZ_CHECK(lexed.error().start < map.size() && lexed.error().end < map.size());
+    FUZZ_CHECK(!map.is_call_site(lexed.error().start));
     FUZZ_CHECK(!lexed.error().message.empty());
     return 0;
   }

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-source wire enum}
 jobs=${FUZZ_JOBS:-1}
-build=build-fuzz
+build="build-fuzz"
 cxx=$(command -v clang++-14 || command -v clang++ || true)
 if [[ -z $cxx ]]; then
   echo "fuzz: clang++ not found (scripts/bootstrap.sh installs it)" >&2
