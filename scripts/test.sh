@@ -12,4 +12,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# The C++ suite again under ASan, UBSan and LSan; each fuzz target for a minute.
+scripts/sanitize.sh
+scripts/fuzz.sh
+
 scripts/lint.sh
