@@ -32,7 +32,7 @@ REPS_CLEAN = 1 if QUICK else 3
 # The 20,000-variant crate takes the compiler most of a minute to check.
 REPS_CHECK = {"many": 2, "wide": 1} if QUICK else {"many": 7, "wide": 3}
 REPS_CORE = 1 if QUICK else 5
-REPS_CXX = 1 if QUICK else 3
+REPS_CXX = 1 if QUICK else 2
 REPS_RSS = 1 if QUICK else 3
 CORE_MIN_TIME = "0.05" if QUICK else "0.3"
 
@@ -97,6 +97,8 @@ def unit_durations(target):
             for u in units]
 
 
+EXPAND_KINDS = ("derive", "replay", "written")
+
 QUARN_UNITS = {"build-script": "build script compile", "build-script (run)": "build script run",
                "": "bridge (rustc)"}
 
@@ -125,7 +127,7 @@ def clean_builds():
                 wall = timed(cmd, cwd=dirs[kind], env=env)
                 results[(profile, j)][kind].append({"wall": wall, "units": unit_durations(target)})
                 log(f"clean {profile} -j {j or CORES} {kind}: {wall:.2f} s")
-    return results
+    return results, dirs["quarn_repr"]
 
 
 def unit_median(samples, crate, unit):
@@ -133,37 +135,54 @@ def unit_median(samples, crate, unit):
                    for s in samples])
 
 
-def cxx_compile():
-    """Each C++ unit that the build script compiles, timed on its own, with the
-    flags build.rs passes for each profile."""
-    src = SRC / "core" / "src"
-    units = sorted(p for p in src.rglob("*.cpp") if p.relative_to(src).as_posix() !=
-                   "tokens/lexer.cpp")
-    compiler = shlex.split(os.environ.get("CXX", "c++"))
-    extra = shlex.split(os.environ.get("CXXFLAGS", ""))
-    base = ["-std=c++20", "-fPIC", f"-I{SRC / 'core' / 'include'}", f"-I{src}"]
-    flags = {"dev": ["-O1", "-g"], "release": ["-O2"]}
-    times = {p: {u: [] for u in units} for p in flags}
-    for _ in range(REPS_CXX):
-        for profile, opt in flags.items():
-            for unit in units:
-                cmd = compiler + base + opt + extra + ["-c", str(unit), "-o", os.devnull]
-                times[profile][unit].append(timed(cmd))
-    out = {}
-    for profile in flags:
-        per_unit = {u.relative_to(src).as_posix(): median(t) for u, t in times[profile].items()}
+def cxx_compile(user):
+    """Each C++ unit of the build script, timed on its own: a clean build at
+    -j 1 (so the script compiles one unit at a time) with CXX pointing at a
+    timing wrapper, so that the flags are exactly the ones build.rs picks."""
+    scratch = OUT / "clean"
+    cxx_log = scratch / "cxx.log"
+    target = scratch / "target-cxx"
+    per_profile = {}
+    for profile in ("dev", "release"):
+        times = {}
+        flags = ""
+        for _ in range(REPS_CXX):
+            shutil.rmtree(target, ignore_errors=True)
+            cxx_log.unlink(missing_ok=True)
+            env = cargo_env(CARGO_TARGET_DIR=str(target), CXX=str(BENCH / "cxx_timer.py"),
+                            BENCH_CXX_REAL=os.environ.get("CXX", ""), BENCH_CXX_LOG=str(cxx_log))
+            cmd = ["cargo", "build", "--offline", "--lib", "-j", "1"]
+            run(cmd + (["--release"] if profile == "release" else []), cwd=user, env=env)
+            for line in cxx_log.read_text().splitlines():
+                entry = json.loads(line)
+                unit = " ".join(Path(x).name for x in entry["sources"])
+                times.setdefault(unit, []).append(entry["seconds"])
+                args, skip = [], False
+                for a in entry["args"]:
+                    if skip or a.startswith(("-I", "/I")) or a in entry["sources"]:
+                        skip = False
+                        continue
+                    if a in ("-o", "-c"):
+                        skip = a == "-o"
+                        continue
+                    args.append(a)
+                flags = " ".join(args)
+        per_unit = {u: median(t) for u, t in times.items()}
+        if not per_unit:
+            raise SystemExit("bench: the build script compiled no C++ through CXX")
         slowest = max(per_unit, key=per_unit.get)
-        out[profile] = {"sum": sum(per_unit.values()), "slowest": slowest,
-                        "slowest_s": per_unit[slowest], "flags": " ".join(flags[profile]),
-                        "count": len(per_unit)}
-    return out
+        per_profile[profile] = {"sum": sum(per_unit.values()), "slowest": slowest,
+                                "slowest_s": per_unit[slowest], "flags": flags,
+                                "count": len(per_unit)}
+    shutil.rmtree(target, ignore_errors=True)
+    return per_profile
 
 
 # --- 2. expansion inside the compiler -------------------------------------
 
-def expand_source(tool, item):
-    """The two impls for one enum, as Rust source."""
-    result = subprocess.run([str(tool), "--derive", "both", "-"], input=item, text=True,
+def expand_source(tool, item, derive):
+    """One derive's impl for one enum, as Rust source."""
+    result = subprocess.run([str(tool), "--derive", derive, "-"], input=item, text=True,
                             capture_output=True)
     if result.returncode != 0:
         sys.stderr.write(result.stderr)
@@ -173,7 +192,7 @@ def expand_source(tool, item):
 
 def expansion(tool):
     scratch = OUT / "expand"
-    expand = lambda item: expand_source(tool, item)  # noqa: E731
+    expand = lambda item, derive: expand_source(tool, item, derive)  # noqa: E731
     sets = {
         "many": (f"{MANY[0]} enums x {MANY[1]} variants",
                  crates.expansion_crates(SRC, scratch, "many", crates.many_enums(*MANY), expand)),
@@ -198,7 +217,7 @@ def expansion(tool):
             run(["cargo", "check", "--offline", "--quiet"], cwd=d, env=env)
         finally:
             lib.write_text(real, encoding="utf-8")
-    results = {(key, kind): {"wall": [], "rustc": []} for key, kind, _ in pairs}
+    results = {(key, kind): {"wall": [], "rustc": [], "cpu": []} for key, kind, _ in pairs}
     for rep in range(max(REPS_CHECK.values())):
         due = [p for p in pairs if rep < REPS_CHECK[p[0]]]
         for i in range(len(due)):
@@ -206,12 +225,15 @@ def expansion(tool):
             os.utime(d / "src" / "lib.rs")
             rustc_log.unlink(missing_ok=True)
             wall = timed(["cargo", "check", "--offline", "--quiet"], cwd=d, env=env)
-            rustc = [float(x) for x in rustc_log.read_text().split()] if rustc_log.exists() else []
+            rustc = rustc_log.read_text().splitlines() if rustc_log.exists() else []
             if len(rustc) != 1:
                 raise SystemExit(f"bench: expected one rustc run for {d}, saw {len(rustc)}")
+            rustc_wall, rustc_cpu = map(float, rustc[0].split())
             results[(key, kind)]["wall"].append(wall)
-            results[(key, kind)]["rustc"].append(rustc[0])
-            log(f"check {key} {kind}: {wall:.2f} s (rustc {rustc[0]:.2f} s)")
+            results[(key, kind)]["rustc"].append(rustc_wall)
+            results[(key, kind)]["cpu"].append(rustc_cpu)
+            log(f"check {key} {kind}: {wall:.2f} s (rustc {rustc_wall:.2f} s, "
+                f"{rustc_cpu:.2f} s CPU)")
     info = {key: {"label": label, "bytes": (ds["derive"] / "src" / "lib.rs").stat().st_size}
             for key, (label, ds) in sets.items()}
     return results, info
@@ -316,7 +338,8 @@ def clean_rows(clean, cxx):
         rows.append(("  syn stack: the syn crate alone",
                      fmt_s(unit_median(by_kind["syn"], "syn", "")), "", ""))
     for profile, c in cxx.items():
-        rows.append((f"C++ core compile, {profile} flags ({c['flags']}), one unit at a time",
+        rows.append((f"C++ core compile by the build script, {profile}, one unit at a time "
+                     f"(`{c['flags']}`)",
                      f"{c['count']} units, sum {fmt_s(c['sum'])} · slowest {c['slowest']} "
                      f"{fmt_s(c['slowest_s'])}", "", ""))
     return rows
@@ -325,17 +348,24 @@ def clean_rows(clean, cxx):
 def expand_rows(expand, expand_info):
     rows = []
     for key, about in expand_info.items():
-        d, w = expand[(key, "derive")], expand[(key, "written")]
-        ratio = median(d["wall"]) / median(w["wall"])
-        rustc_ratio = median(d["rustc"]) / median(w["rustc"])
+        fig = {m: {kind: median(expand[(key, kind)][m]) for kind in EXPAND_KINDS}
+               for m in ("wall", "rustc", "cpu")}
+        wall, cpu = fig["wall"], fig["cpu"]
         rows.append((f"cargo check, {about['label']} ({about['bytes'] / 1024:.0f} KiB of source)",
-                     f"derive {fmt_s(median(d['wall']))} · "
-                     f"written out {fmt_s(median(w['wall']))}", "", ""))
-        rows.append(("  derive / written out (cargo check)", f"{ratio:.3f}", "≤ 1.05",
+                     f"derive {fmt_s(wall['derive'])} · replayed impls {fmt_s(wall['replay'])} · "
+                     f"written out {fmt_s(wall['written'])}", "", ""))
+        ratio = wall["derive"] / wall["written"]
+        rows.append(("  derive / written out (cargo check, wall)", f"{ratio:.3f}", "≤ 1.05",
                      verdict(ratio <= 1.05)))
-        rows.append(("  derive / written out (rustc alone)",
-                     f"{rustc_ratio:.3f} ({fmt_s(median(d['rustc']))} / "
-                     f"{fmt_s(median(w['rustc']))})", "", ""))
+        ratio = cpu["derive"] / cpu["written"]
+        rows.append(("  derive / written out (rustc, CPU time)",
+                     f"{ratio:.3f} ({fmt_s(cpu['derive'])} / {fmt_s(cpu['written'])}; "
+                     f"rustc wall {fig['rustc']['derive'] / fig['rustc']['written']:.3f})",
+                     "≤ 1.05", verdict(ratio <= 1.05)))
+        rows.append(("  of which code from any derive: replayed / written out (CPU)",
+                     f"{cpu['replay'] / cpu['written']:.3f}", "", ""))
+        rows.append(("  of which quarn_repr's own work: derive / replayed (CPU)",
+                     f"{cpu['derive'] / cpu['replay']:.3f}", "", ""))
     return rows
 
 
@@ -393,7 +423,8 @@ def render(rows):
         "Clean builds: `cargo build --lib` of a user crate with one enum deriving both macros "
         "and the quarn fixture; 'above the floor' subtracts the empty proc-macro build from both.",
         "Checks: `cargo check` after touching lib.rs, CARGO_INCREMENTAL=0; the written-out crates "
-        "hold the impls printed by quarn-repr-expand.",
+        "hold the impls printed by quarn-repr-expand; the replayed ones derive through a "
+        "proc-macro that parses those same impls from strings.",
         "Core: Google Benchmark medians; warm heap = GLIBC_TUNABLES keeping freed blocks on the "
         "heap, so 100,000 variants reuse pages as 100 do.",
     ]
@@ -418,9 +449,9 @@ def main():
     rows = []
     if "clean" in only:
         log("clean builds")
-        clean = clean_builds()
+        clean, user = clean_builds()
         log("C++ compile, unit by unit")
-        rows += clean_rows(clean, cxx_compile())
+        rows += clean_rows(clean, cxx_compile(user))
     if "expand" in only:
         log("expansion inside the compiler")
         rows += expand_rows(*expansion(tool))

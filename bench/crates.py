@@ -161,28 +161,88 @@ def many_enums(count, variants):
     return [(f"E{k}", REPRS[k % len(REPRS)], variants, k % 2 == 1) for k in range(count)]
 
 
-def expansion_crates(root, scratch, label, enums, expand_item):
-    """Two crates with the same enums: one derives both macros, the other has
-    the impls written out as source by `expand_item(item_text)`.
+REPLAY_DERIVE = """\
+//! Hands back impls written out beforehand, picked by the enum's name: what
+//! the compiler pays for code that comes out of a derive, with next to no
+//! work in the macro itself.
+use proc_macro::{{TokenStream, TokenTree}};
 
-    Returns {"derive": dir, "written": dir}.
+fn enum_name(input: TokenStream) -> String {{
+    let mut after_enum = false;
+    for tree in input {{
+        if let TokenTree::Ident(ident) = tree {{
+            let text = ident.to_string();
+            if after_enum {{
+                return text;
+            }}
+            after_enum = text == "enum";
+        }}
+    }}
+    String::new()
+}}
+
+fn replay(text: &str) -> TokenStream {{
+    text.parse().expect("the written-out impls lex")
+}}
+
+#[proc_macro_derive(Serialize_repr)]
+pub fn derive_serialize(input: TokenStream) -> TokenStream {{
+    replay(match enum_name(input).as_str() {{
+{serialize}        _ => "",
+    }})
+}}
+
+#[proc_macro_derive(Deserialize_repr, attributes(quarn))]
+pub fn derive_deserialize(input: TokenStream) -> TokenStream {{
+    replay(match enum_name(input).as_str() {{
+{deserialize}        _ => "",
+    }})
+}}
+"""
+
+
+def expansion_crates(root, scratch, label, enums, expand_item):
+    """Three crates with the same enums and the same impls:
+      - "derive" derives both macros;
+      - "written" has the impls written out as source, as quarn-repr-expand
+        prints them (`expand_item(item_text, derive)`);
+      - "replay" derives both macros from a proc-macro crate that returns
+        those same written-out impls, parsed into tokens.
+
+    Returns {kind: crate dir}.
     """
     quarn = f"quarn = {{ path = {toml_path(root / 'tests' / 'fixtures' / 'quarn')} }}"
     header = f"//! Generated: {len(enums)} enum(s) with both impls.\n#![allow(dead_code)]\n"
 
     derived = [header, "use quarn_repr::{Deserialize_repr, Serialize_repr};\n"]
     written = [header]
+    arms = {"serialize": [], "deserialize": []}
+    replay_dir = scratch / f"{label}-replay-macro"
     for name, repr_, variants, fallback in enums:
         item = enum_item(name, repr_, variants, fallback)
         derived.append("\n#[derive(Serialize_repr, Deserialize_repr)]\n" + item)
         written.append("\n" + enum_item(name, repr_, variants, fallback, helper=False))
-        written.append("\n" + expand_item(item))
+        for derive, impls in arms.items():
+            text = expand_item(item, derive)
+            written.append("\n" + text)
+            write(replay_dir / "impls" / f"{name}.{derive}.rs", text)
+            impls.append(f'        "{name}" => include_str!("../impls/{name}.{derive}.rs"),\n')
 
-    derive_dir = scratch / f"{label}-derive"
-    write(derive_dir / "Cargo.toml",
-          package("user", [quarn, f"quarn_repr = {{ path = {toml_path(root)} }}"]))
-    write(derive_dir / "src" / "lib.rs", "".join(derived))
-    written_dir = scratch / f"{label}-written"
-    write(written_dir / "Cargo.toml", package("user", [quarn]))
-    write(written_dir / "src" / "lib.rs", "".join(written))
-    return {"derive": derive_dir, "written": written_dir}
+    write(replay_dir / "Cargo.toml", package(f"bench_replay_{label}", [], proc_macro=True))
+    write(replay_dir / "src" / "lib.rs", REPLAY_DERIVE.format(
+        serialize="".join(arms["serialize"]), deserialize="".join(arms["deserialize"])))
+
+    providers = {
+        "derive": f"quarn_repr = {{ path = {toml_path(root)} }}",
+        "replay": (f"quarn_repr = {{ path = {toml_path(replay_dir)}, "
+                   f'package = "bench_replay_{label}" }}'),
+    }
+    dirs = {}
+    for kind, dep in providers.items():
+        dirs[kind] = scratch / f"{label}-{kind}"
+        write(dirs[kind] / "Cargo.toml", package("user", [quarn, dep]))
+        write(dirs[kind] / "src" / "lib.rs", "".join(derived))
+    dirs["written"] = scratch / f"{label}-written"
+    write(dirs["written"] / "Cargo.toml", package("user", [quarn]))
+    write(dirs["written"] / "src" / "lib.rs", "".join(written))
+    return dirs
