@@ -9,6 +9,7 @@ need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
 need_file() { [ -e "$1" ] || missing+=("$2"); }
 
 need_cmd cmake cmake
+need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd clang++ clang
 need_cmd clang-format clang-format
