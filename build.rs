@@ -292,7 +292,7 @@ fn group_units(src: &Path, units: &[PathBuf], workers: usize) -> Result<Vec<Vec<
         sized.push((len, path));
     }
     let total: u64 = sized.iter().map(|(len, _)| len).sum();
-    let wanted = usize::try_from(total.div_ceil(UNIT_BYTES)).unwrap_or(usize::MAX);
+    let wanted = usize::try_from((total + UNIT_BYTES - 1) / UNIT_BYTES).unwrap_or(usize::MAX);
     let count = wanted.clamp(1, workers.min(units.len()).max(1));
     sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(&b.1)));
     let mut groups: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
