@@ -127,7 +127,8 @@ def clean_builds():
                 wall = timed(cmd, cwd=dirs[kind], env=env)
                 results[(profile, j)][kind].append({"wall": wall, "units": unit_durations(target)})
                 log(f"clean {profile} -j {j or CORES} {kind}: {wall:.2f} s")
-    return results, dirs["quarn_repr"]
+    log("C++ units, timed through CXX")
+    return results, cxx_compile(dirs["quarn_repr"], configs)
 
 
 def unit_median(samples, crate, unit):
@@ -135,15 +136,16 @@ def unit_median(samples, crate, unit):
                    for s in samples])
 
 
-def cxx_compile(user):
-    """Each C++ unit of the build script, timed on its own: a clean build at
-    -j 1 (so the script compiles one unit at a time) with CXX pointing at a
-    timing wrapper, so that the flags are exactly the ones build.rs picks."""
+def cxx_compile(user, configs):
+    """The C++ units as the build script compiles them, each timed: extra
+    clean builds (not the timed ones) with CXX pointing at a timing wrapper,
+    so that the units and flags are exactly what build.rs picks for each
+    profile and job count."""
     scratch = OUT / "clean"
     cxx_log = scratch / "cxx.log"
     target = scratch / "target-cxx"
-    per_profile = {}
-    for profile in ("dev", "release"):
+    out = {}
+    for profile, j in configs:
         times = {}
         flags = ""
         for _ in range(REPS_CXX):
@@ -151,8 +153,12 @@ def cxx_compile(user):
             cxx_log.unlink(missing_ok=True)
             env = cargo_env(CARGO_TARGET_DIR=str(target), CXX=str(BENCH / "cxx_timer.py"),
                             BENCH_CXX_REAL=os.environ.get("CXX", ""), BENCH_CXX_LOG=str(cxx_log))
-            cmd = ["cargo", "build", "--offline", "--lib", "-j", "1"]
-            run(cmd + (["--release"] if profile == "release" else []), cwd=user, env=env)
+            cmd = ["cargo", "build", "--offline", "--lib"]
+            cmd += ["--release"] if profile == "release" else []
+            cmd += ["-j", str(j)] if j else []
+            run(cmd, cwd=user, env=env)
+            if not cxx_log.exists():
+                raise SystemExit("bench: the build script compiled no C++ through CXX")
             for line in cxx_log.read_text().splitlines():
                 entry = json.loads(line)
                 unit = " ".join(Path(x).name for x in entry["sources"])
@@ -167,15 +173,10 @@ def cxx_compile(user):
                         continue
                     args.append(a)
                 flags = " ".join(args)
-        per_unit = {u: median(t) for u, t in times.items()}
-        if not per_unit:
-            raise SystemExit("bench: the build script compiled no C++ through CXX")
-        slowest = max(per_unit, key=per_unit.get)
-        per_profile[profile] = {"sum": sum(per_unit.values()), "slowest": slowest,
-                                "slowest_s": per_unit[slowest], "flags": flags,
-                                "count": len(per_unit)}
+        out[(profile, j)] = {"units": {u: median(t) for u, t in sorted(times.items())},
+                             "flags": flags}
     shutil.rmtree(target, ignore_errors=True)
-    return per_profile
+    return out
 
 
 # --- 2. expansion inside the compiler -------------------------------------
@@ -203,9 +204,12 @@ def expansion(tool):
     rustc_log = scratch / "rustc.log"
     # Full checks every time: incremental reuse would hide the type checker's
     # work behind a cache, which the expansion itself never gets.
+    # The compiler's pass timings need its unstable flags; every crate and
+    # every run gets them alike.
     env = cargo_env(CARGO_TARGET_DIR=str(scratch / "target"), CARGO_INCREMENTAL="0",
                     RUSTC_WORKSPACE_WRAPPER=str(BENCH / "rustc_timer.py"),
-                    BENCH_RUSTC_LOG=str(rustc_log))
+                    BENCH_RUSTC_LOG=str(rustc_log), BENCH_TIME_PASSES="1",
+                    RUSTC_BOOTSTRAP="1")
     pairs = [(key, kind, d) for key, (_, ds) in sets.items() for kind, d in ds.items()]
     # Dependencies first, built through each crate itself but with an empty
     # lib.rs: checking the real one can take most of a minute.
@@ -217,7 +221,8 @@ def expansion(tool):
             run(["cargo", "check", "--offline", "--quiet"], cwd=d, env=env)
         finally:
             lib.write_text(real, encoding="utf-8")
-    results = {(key, kind): {"wall": [], "rustc": [], "cpu": []} for key, kind, _ in pairs}
+    results = {(key, kind): {"wall": [], "rustc": [], "cpu": [], "expand": []}
+               for key, kind, _ in pairs}
     for rep in range(max(REPS_CHECK.values())):
         due = [p for p in pairs if rep < REPS_CHECK[p[0]]]
         for i in range(len(due)):
@@ -228,12 +233,16 @@ def expansion(tool):
             rustc = rustc_log.read_text().splitlines() if rustc_log.exists() else []
             if len(rustc) != 1:
                 raise SystemExit(f"bench: expected one rustc run for {d}, saw {len(rustc)}")
-            rustc_wall, rustc_cpu = map(float, rustc[0].split())
-            results[(key, kind)]["wall"].append(wall)
-            results[(key, kind)]["rustc"].append(rustc_wall)
-            results[(key, kind)]["cpu"].append(rustc_cpu)
-            log(f"check {key} {kind}: {wall:.2f} s (rustc {rustc_wall:.2f} s, "
-                f"{rustc_cpu:.2f} s CPU)")
+            entry = json.loads(rustc[0])
+            # Reading the source is part of what the derive saves the written-out crate.
+            front = sum(entry["passes"].get(p, 0.0) for p in ("parse_crate", "macro_expand_crate"))
+            sample = results[(key, kind)]
+            sample["wall"].append(wall)
+            sample["rustc"].append(entry["wall"])
+            sample["cpu"].append(entry["cpu"])
+            sample["expand"].append(front)
+            log(f"check {key} {kind}: {wall:.2f} s (rustc {entry['wall']:.2f} s, "
+                f"{entry['cpu']:.2f} s CPU, parse + expansion {front:.2f} s)")
     info = {key: {"label": label, "bytes": (ds["derive"] / "src" / "lib.rs").stat().st_size}
             for key, (label, ds) in sets.items()}
     return results, info
@@ -337,11 +346,11 @@ def clean_rows(clean, cxx):
         rows.append(("  quarn_repr units (--timings)", parts, "", ""))
         rows.append(("  syn stack: the syn crate alone",
                      fmt_s(unit_median(by_kind["syn"], "syn", "")), "", ""))
-    for profile, c in cxx.items():
-        rows.append((f"C++ core compile by the build script, {profile}, one unit at a time "
-                     f"(`{c['flags']}`)",
-                     f"{c['count']} units, sum {fmt_s(c['sum'])} · slowest {c['slowest']} "
-                     f"{fmt_s(c['slowest_s'])}", "", ""))
+        c = cxx[(profile, j)]
+        units = " · ".join(f"{u} {fmt_s(t)}" for u, t in c["units"].items())
+        rows.append((f"  C++ units in the build script run (`{c['flags']}`)",
+                     f"{len(c['units'])} unit{'s' if len(c['units']) > 1 else ''}: {units}",
+                     "", ""))
     return rows
 
 
@@ -349,7 +358,7 @@ def expand_rows(expand, expand_info):
     rows = []
     for key, about in expand_info.items():
         fig = {m: {kind: median(expand[(key, kind)][m]) for kind in EXPAND_KINDS}
-               for m in ("wall", "rustc", "cpu")}
+               for m in ("wall", "rustc", "cpu", "expand")}
         wall, cpu = fig["wall"], fig["cpu"]
         rows.append((f"cargo check, {about['label']} ({about['bytes'] / 1024:.0f} KiB of source)",
                      f"derive {fmt_s(wall['derive'])} · replayed impls {fmt_s(wall['replay'])} · "
@@ -366,6 +375,12 @@ def expand_rows(expand, expand_info):
                      f"{cpu['replay'] / cpu['written']:.3f}", "", ""))
         rows.append(("  of which quarn_repr's own work: derive / replayed (CPU)",
                      f"{cpu['derive'] / cpu['replay']:.3f}", "", ""))
+        front = fig["expand"]
+        rows.append(("  parse + macro expansion (rustc -Z time-passes)",
+                     f"derive {fmt_s(front['derive'])} · replayed {fmt_s(front['replay'])} · "
+                     f"written out {fmt_s(front['written'])}: the derive adds "
+                     f"{(front['derive'] - front['written']) / fig['rustc']['written']:.1%} "
+                     "of the written-out check", "", ""))
     return rows
 
 
@@ -449,9 +464,7 @@ def main():
     rows = []
     if "clean" in only:
         log("clean builds")
-        clean, user = clean_builds()
-        log("C++ compile, unit by unit")
-        rows += clean_rows(clean, cxx_compile(user))
+        rows += clean_rows(*clean_builds())
     if "expand" in only:
         log("expansion inside the compiler")
         rows += expand_rows(*expansion(tool))

@@ -41,6 +41,12 @@ git ls-files -z -co --exclude-standard |
   while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
   tar --null -T - -cf - | tar -xf - -C "$snap"
 
+# A build directory configured from another source tree cannot be reused.
+cache="$out/build/CMakeCache.txt"
+if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD/$snap" "$cache"; then
+  rm -rf "$out/build"
+fi
+
 # Warnings are the tests' business; a benchmark run should not stop on one.
 echo "bench: building the core, the tool and the benchmark (Release)" >&2
 cmake -S "$snap" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DQUARN_REPR_BENCH=ON \
