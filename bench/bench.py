@@ -9,6 +9,7 @@ the same run.
 """
 import json
 import os
+import random
 import re
 import shlex
 import shutil
@@ -26,7 +27,9 @@ BUILD = OUT / "build"
 # The snapshot of the working tree that run.sh made: what is measured.
 SRC = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else OUT / "src"
 QUICK = os.environ.get("BENCH_QUICK") == "1"
-CORES = os.cpu_count() or 1
+# The cores this process may run on (taskset and cpusets included), as cargo
+# counts them for its default -j.
+CORES = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
 
 REPS_CLEAN = 1 if QUICK else 3
 # The 20,000-variant crate takes the compiler most of a minute to check.
@@ -223,10 +226,13 @@ def expansion(tool):
             lib.write_text(real, encoding="utf-8")
     results = {(key, kind): {"wall": [], "rustc": [], "cpu": [], "expand": []}
                for key, kind, _ in pairs}
+    # A fresh order each round, so that no crate always runs right after
+    # another or always first.
+    order = random.Random(1)
     for rep in range(max(REPS_CHECK.values())):
         due = [p for p in pairs if rep < REPS_CHECK[p[0]]]
-        for i in range(len(due)):
-            key, kind, d = due[(i + rep) % len(due)]
+        order.shuffle(due)
+        for key, kind, d in due:
             os.utime(d / "src" / "lib.rs")
             rustc_log.unlink(missing_ok=True)
             wall = timed(["cargo", "check", "--offline", "--quiet"], cwd=d, env=env)
@@ -375,12 +381,15 @@ def expand_rows(expand, expand_info):
                      f"{cpu['replay'] / cpu['written']:.3f}", "", ""))
         rows.append(("  of which quarn_repr's own work: derive / replayed (CPU)",
                      f"{cpu['derive'] / cpu['replay']:.3f}", "", ""))
+        # The passes after expansion see the same code either way; counting
+        # only what differs keeps their noise out.
         front = fig["expand"]
-        rows.append(("  parse + macro expansion (rustc -Z time-passes)",
-                     f"derive {fmt_s(front['derive'])} · replayed {fmt_s(front['replay'])} · "
-                     f"written out {fmt_s(front['written'])}: the derive adds "
-                     f"{(front['derive'] - front['written']) / fig['rustc']['written']:.1%} "
-                     "of the written-out check", "", ""))
+        ratio = 1 + (front["derive"] - front["written"]) / fig["rustc"]["written"]
+        rows.append(("  derive / written out, counting only parse + macro expansion "
+                     "(rustc -Z time-passes)",
+                     f"{ratio:.3f} (derive {fmt_s(front['derive'])} · replayed "
+                     f"{fmt_s(front['replay'])} · written out {fmt_s(front['written'])})",
+                     "≤ 1.05", verdict(ratio <= 1.05)))
     return rows
 
 
