@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quarn_repr.h"
+#include "tokens/utf8.hpp"
 
 namespace quarn_repr::wire {
 namespace {
@@ -16,38 +17,6 @@ static_assert(static_cast<int>(Delim::paren) == 0 && static_cast<int>(Delim::bra
 
 // The characters the compiler accepts as punctuation.
 constexpr std::string_view punct_chars = "=<>!~+-*/%^&|@.,;:#$?'";
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t n = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xe0) == 0xc0) {
-      n = 2, cp = b0 & 0x1f, min = 0x80;
-    } else if ((b0 & 0xf0) == 0xe0) {
-      n = 3, cp = b0 & 0x0f, min = 0x800;
-    } else if ((b0 & 0xf8) == 0xf0) {
-      n = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (n > s.size() - i) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3f);
-    }
-    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-    i += n;
-  }
-  return true;
-}
 
 // Bounds-checked reads; each returns false, consuming nothing useful, when
 // the buffer ends first.
@@ -194,7 +163,7 @@ class Decoder {
     if (len > r_.left()) return "text length past the end";
     t = r_.text(len);
     if (t.empty()) return "empty text";
-    return valid_utf8(t) ? nullptr : "text that is not UTF-8";
+    return utf8::valid(t) ? nullptr : "text that is not UTF-8";
   }
 
   static constexpr const char* truncated = "truncated record";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tokens/unicode_xid.hpp"
+#include "tokens/utf8.hpp"
 
 namespace quarn_repr {
 namespace {
@@ -65,40 +66,6 @@ bool is_unicode_space(char32_t c) {
   return c == 0x85 || c == 0x200e || c == 0x200f || c == 0x2028 || c == 0x2029;
 }
 
-// Length of the valid UTF-8 prefix of `s`.
-std::size_t valid_utf8_prefix(std::string_view s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xe0) == 0xc0) {
-      len = 2, cp = b0 & 0x1f, min = 0x80;
-    } else if ((b0 & 0xf0) == 0xe0) {
-      len = 3, cp = b0 & 0x0f, min = 0x800;
-    } else if ((b0 & 0xf8) == 0xf0) {
-      len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-      return i;
-    }
-    if (n - i < len) return i;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xc0) != 0x80) return i;
-      cp = (cp << 6) | (b & 0x3f);
-    }
-    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return i;
-    i += len;
-  }
-  return n;
-}
-
 void append_hex_escape(char32_t c, std::string& out) {
   static constexpr char digits[] = "0123456789abcdef";
   char buf[8];
@@ -123,7 +90,7 @@ class Lexer {
     if (src_.substr(0, 3) == "\xef\xbb\xbf") base_ = 3;
     pos_ = base_;
     loc_off_ = base_;
-    end_ = valid_utf8_prefix(src_);
+    end_ = utf8::valid_prefix(src_);
     ts_.reserve(src_.size() / 3 + 16, src_.size() + 16);
   }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tokens/utf8.hpp"
+
 namespace quarn_repr {
 
 std::uint32_t TokenStream::store(std::string_view text) {
@@ -113,36 +115,6 @@ std::size_t TokenStream::tree_count() const {
 
 namespace {
 
-// Decodes one UTF-8 scalar at `s[i]`; returns its length (0 when malformed).
-std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& out) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    out = b0;
-    return 1;
-  }
-  std::size_t n = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if ((b0 & 0xe0) == 0xc0) {
-    n = 2, cp = b0 & 0x1f, min = 0x80;
-  } else if ((b0 & 0xf0) == 0xe0) {
-    n = 3, cp = b0 & 0x0f, min = 0x800;
-  } else if ((b0 & 0xf8) == 0xf0) {
-    n = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xc0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3f);
-  }
-  if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
-  out = cp;
-  return n;
-}
-
 bool printable(char32_t c) {
   if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;  // control characters
   if (c >= 0x200b && c <= 0x200f) return false;            // zero-width, marks
@@ -192,7 +164,7 @@ void escape_string_body(std::string_view value, std::string& out) {
         break;
     }
     char32_t cp = 0;
-    const std::size_t n = decode_utf8(value, i, cp);
+    const std::size_t n = utf8::decode(value, i, cp);
     if (n == 0) {
       // Not UTF-8: keep the literal valid by escaping the replacement char.
       append_unicode_escape(0xfffd, out);
