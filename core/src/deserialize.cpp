@@ -46,8 +46,9 @@ TokenStream generate_deserialize(const Input& input) {
   const std::size_t n = input.variants.size();
 
   TokenStream ts;
-  // Exact for the fixed parts; every variant adds at most 29 tokens.
-  ts.reserve(29 * n + 96, 0);
+  // Every variant adds 39 entries: 11 in its constant, 23 in its arm (the
+  // arm's group counts its end entry) and 5 in the message's arguments.
+  ts.reserve(39 * n + 128, 0);
   word(ts, "impl");
   ts.punct('<');
   lifetime(ts, "de");
