@@ -63,16 +63,15 @@ pub fn flatten(input: TokenStream) -> Flat {
 /// checked, whose spans index the input's table.
 pub fn rebuild(records: &[Record<'_>], spans: &[Span]) -> Result<TokenStream, String> {
     // The reader has checked every index against the table's length.
-    let at = |index: u32| spans[index as usize];
     let mut open: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
     let mut trees: Vec<TokenTree> = Vec::with_capacity(256);
     for record in records {
         let tree = match *record {
             Record::Ident { raw, span, text } => {
                 let ident = if raw {
-                    Ident::new_raw(text, at(span))
+                    Ident::new_raw(text, spans[span as usize])
                 } else {
-                    Ident::new(text, at(span))
+                    Ident::new(text, spans[span as usize])
                 };
                 TokenTree::Ident(ident)
             }
@@ -85,18 +84,22 @@ pub fn rebuild(records: &[Record<'_>], spans: &[Span]) -> Result<TokenStream, St
                         Spacing::Alone
                     },
                 );
-                punct.set_span(at(span));
+                punct.set_span(spans[span as usize]);
                 TokenTree::Punct(punct)
             }
             Record::Literal { span, text } => {
                 let mut literal = text
                     .parse::<Literal>()
                     .map_err(|_| format!("the core answered with an invalid literal `{text}`"))?;
-                literal.set_span(at(span));
+                literal.set_span(spans[span as usize]);
                 TokenTree::Literal(literal)
             }
             Record::Open { delim, span } => {
-                open.push((std::mem::take(&mut trees), delimiter(delim), at(span)));
+                open.push((
+                    std::mem::take(&mut trees),
+                    delimiter(delim),
+                    spans[span as usize],
+                ));
                 continue;
             }
             Record::Close => {

@@ -104,6 +104,7 @@ impl<'a> Reader<'a> {
 
     /// The next record, `None` at a clean end, or what is wrong with the
     /// buffer.
+    #[inline(always)]
     pub fn next_record(&mut self) -> Result<Option<Record<'a>>, String> {
         let start = self.pos;
         let Some(&tag) = self.buf.get(start) else {
@@ -115,11 +116,15 @@ impl<'a> Reader<'a> {
             };
         };
         self.pos += 1;
-        self.record(tag)
-            .map(Some)
-            .map_err(|what| format!("malformed answer: {what} in the record at byte {start}"))
+        match self.record(tag) {
+            Ok(record) => Ok(Some(record)),
+            Err(what) => Err(format!(
+                "malformed answer: {what} in the record at byte {start}"
+            )),
+        }
     }
 
+    #[inline(always)]
     fn record(&mut self, tag: u8) -> Result<Record<'a>, &'static str> {
         Ok(match tag {
             IDENT => {
@@ -181,25 +186,42 @@ impl<'a> Reader<'a> {
         })
     }
 
+    // The reader runs in the user's dev builds too, where cargo compiles
+    // proc-macros unoptimised: the small steps are forced inline and written
+    // without closures so that the loop stays cheap at opt-level 0.
+    #[inline(always)]
     fn take(&mut self, n: usize) -> Result<&'a [u8], &'static str> {
-        let bytes = self
-            .pos
-            .checked_add(n)
-            .and_then(|end| self.buf.get(self.pos..end))
-            .ok_or("truncated record")?;
+        // `pos` never passes the end, so this cannot overflow.
+        if self.buf.len() - self.pos < n {
+            return Err("truncated record");
+        }
+        let bytes = &self.buf[self.pos..self.pos + n];
         self.pos += n;
         Ok(bytes)
     }
 
+    #[inline(always)]
     fn u8(&mut self) -> Result<u8, &'static str> {
-        Ok(self.take(1)?[0])
+        if self.pos < self.buf.len() {
+            let byte = self.buf[self.pos];
+            self.pos += 1;
+            Ok(byte)
+        } else {
+            Err("truncated record")
+        }
     }
 
+    #[inline(always)]
     fn u32(&mut self) -> Result<u32, &'static str> {
-        let bytes = self.take(4)?;
-        Ok(u32::from_le_bytes([bytes[0], bytes[1], bytes[2], bytes[3]]))
+        if self.buf.len() - self.pos < 4 {
+            return Err("truncated record");
+        }
+        let b = &self.buf[self.pos..self.pos + 4];
+        self.pos += 4;
+        Ok(u32::from(b[0]) | u32::from(b[1]) << 8 | u32::from(b[2]) << 16 | u32::from(b[3]) << 24)
     }
 
+    #[inline(always)]
     fn span(&mut self) -> Result<u32, &'static str> {
         let span = self.u32()?;
         if span < self.span_count {
@@ -209,9 +231,11 @@ impl<'a> Reader<'a> {
         }
     }
 
+    #[inline(always)]
     fn text(&mut self) -> Result<&'a str, &'static str> {
         let len = self.u32()?;
-        let bytes = self.take(usize::try_from(len).map_err(|_| "truncated record")?)?;
+        // A u32 always fits a usize on the targets a compiler runs on.
+        let bytes = self.take(len as usize)?;
         std::str::from_utf8(bytes).map_err(|_| "text that is not UTF-8")
     }
 }

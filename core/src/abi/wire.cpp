@@ -1,5 +1,6 @@
 #include "abi/wire.hpp"
 
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -176,15 +177,18 @@ class Decoder {
   std::optional<Error> too_deep_;
 };
 
-void put_u32(std::string& out, std::uint32_t v) {
-  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                     static_cast<char>(v >> 24)};
-  out.append(b, 4);
+char* put_u32(char* p, std::uint32_t v) {
+  p[0] = static_cast<char>(v);
+  p[1] = static_cast<char>(v >> 8);
+  p[2] = static_cast<char>(v >> 16);
+  p[3] = static_cast<char>(v >> 24);
+  return p + 4;
 }
 
-void put_text(std::string& out, std::string_view text) {
-  put_u32(out, static_cast<std::uint32_t>(text.size()));
-  out.append(text);
+char* put_text(char* p, std::string_view text) {
+  p = put_u32(p, static_cast<std::uint32_t>(text.size()));
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
 }
 
 }  // namespace
@@ -196,36 +200,60 @@ Result<TokenStream> decode(std::span<const std::uint8_t> bytes, std::uint32_t sp
   return d.run();
 }
 
+// Sizes the buffer exactly in a first pass, then writes through a pointer:
+// the answer for a large enum is millions of records.
 void encode(const TokenStream& stream, std::string& out) {
-  out.reserve(out.size() + stream.size() * 12);
+  std::size_t size = 0;
   for (const Token& t : stream.tokens()) {
     switch (t.kind) {
       case Kind::ident:
-        out.push_back(QR_WIRE_IDENT);
-        out.push_back(t.raw ? 1 : 0);
-        put_u32(out, t.span);
-        put_text(out, stream.text(t));
+        size += 10 + t.len;
         break;
       case Kind::punct:
-        out.push_back(QR_WIRE_PUNCT);
-        out.push_back(t.ch);
-        out.push_back(t.spacing == Spacing::joint ? 1 : 0);
-        put_u32(out, t.span);
+        size += 7;
         break;
       case Kind::literal:
-        out.push_back(QR_WIRE_LITERAL);
-        put_u32(out, t.span);
-        put_text(out, stream.text(t));
+        size += 9 + t.len;
         break;
       case Kind::group:
-        out.push_back(QR_WIRE_OPEN);
-        out.push_back(static_cast<char>(t.delim));
-        put_u32(out, t.span);
-        put_u32(out, t.span);
-        put_u32(out, t.span);
+        size += 14;
         break;
       case Kind::end:
-        out.push_back(QR_WIRE_CLOSE);
+        size += 1;
+        break;
+    }
+  }
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* p = out.data() + start;
+  for (const Token& t : stream.tokens()) {
+    switch (t.kind) {
+      case Kind::ident:
+        *p++ = QR_WIRE_IDENT;
+        *p++ = t.raw ? 1 : 0;
+        p = put_u32(p, t.span);
+        p = put_text(p, stream.text(t));
+        break;
+      case Kind::punct:
+        *p++ = QR_WIRE_PUNCT;
+        *p++ = t.ch;
+        *p++ = t.spacing == Spacing::joint ? 1 : 0;
+        p = put_u32(p, t.span);
+        break;
+      case Kind::literal:
+        *p++ = QR_WIRE_LITERAL;
+        p = put_u32(p, t.span);
+        p = put_text(p, stream.text(t));
+        break;
+      case Kind::group:
+        *p++ = QR_WIRE_OPEN;
+        *p++ = static_cast<char>(t.delim);
+        p = put_u32(p, t.span);
+        p = put_u32(p, t.span);
+        p = put_u32(p, t.span);
+        break;
+      case Kind::end:
+        *p++ = QR_WIRE_CLOSE;
         break;
     }
   }
