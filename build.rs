@@ -271,7 +271,7 @@ struct Job {
 /// second, more than most of the core's files take to compile; so the
 /// sources are compiled as a few unity units of about this many bytes each,
 /// no more of them than there are jobs to run them in parallel.
-const UNIT_BYTES: u64 = 32 * 1024;
+const UNIT_BYTES: u64 = 16 * 1024;
 
 fn workers() -> usize {
     cargo_var("NUM_JOBS")
