@@ -2,7 +2,6 @@
 // prints what they return, so the output can be read and checked without a
 // compiler.
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "lib.hpp"
 #include "printer.hpp"
+#include "tokens/dump.hpp"
 #include "tokens/lexer.hpp"
 
 #ifndef QUARN_REPR_VERSION
@@ -164,12 +164,6 @@ bool read_input(std::string_view name, std::string& text, std::string& why) {
   return !failed;
 }
 
-void append_number(std::uint32_t v, std::string& out) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
 // Line `line` (1-based) of `source`, without its line break.
 std::string_view source_line(std::string_view source, std::uint32_t line) {
   std::size_t begin = 0;
@@ -281,7 +275,7 @@ int main(int argc, char** argv) {
     const TokenStream result = quarn_repr::expand(derives[k], input);
     out.reserve(out.size() + result.size() * (opts.tokens ? 32 : 12));
     if (opts.tokens) {
-      cli::print_tokens(result, spans, out);
+      append_tokens(result, &spans, out);
     } else {
       if (k > 0) out += '\n';
       cli::print_source(result, out);

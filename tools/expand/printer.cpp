@@ -1,6 +1,5 @@
 #include "printer.hpp"
 
-#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -510,12 +509,6 @@ class SourcePrinter {
   bool pending_ = false;
 };
 
-void append_number(std::uint32_t v, std::string& out) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
 void append_utf8(char32_t c, std::string& out) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -544,60 +537,6 @@ int hex_digit(char c) {
 }  // namespace
 
 void print_source(const TokenStream& ts, std::string& out) { SourcePrinter(ts, out).run(); }
-
-void print_span(SpanId span, const SourceMap& spans, std::string& out) {
-  if (span == call_site || span >= spans.size()) {
-    out += "call_site";
-    return;
-  }
-  const SpanLocation& at = spans.at(span);
-  append_number(at.start.line, out);
-  out.push_back(':');
-  append_number(at.start.column, out);
-  out.push_back('-');
-  append_number(at.end.line, out);
-  out.push_back(':');
-  append_number(at.end.column, out);
-}
-
-void print_tokens(const TokenStream& ts, const SourceMap& spans, std::string& out) {
-  static constexpr std::string_view opens[] = {"(", "{", "[", "none"};
-  static constexpr std::string_view closes[] = {")", "}", "]", "none"};
-  std::size_t depth = 0;
-  for (const Token& t : ts.tokens()) {
-    if (t.kind == Kind::end && depth > 0) --depth;
-    out.append(depth * 2, ' ');
-    switch (t.kind) {
-      case Kind::ident:
-        out += "ident ";
-        if (t.raw) out += "r#";
-        out += ts.text(t);
-        break;
-      case Kind::punct:
-        out += "punct ";
-        out.push_back(t.ch);
-        out += t.spacing == Spacing::joint ? " joint" : " alone";
-        break;
-      case Kind::literal:
-        out += "literal ";
-        out += ts.text(t);
-        break;
-      case Kind::group:
-        out += "group ";
-        out += opens[static_cast<int>(t.delim)];
-        ++depth;
-        break;
-      case Kind::end:
-        out += "end ";
-        out += closes[static_cast<int>(t.delim)];
-        out.push_back('\n');
-        continue;
-    }
-    out.push_back(' ');
-    print_span(t.span, spans, out);
-    out.push_back('\n');
-  }
-}
 
 std::optional<std::string> string_value(std::string_view s) {
   if (!s.empty() && s.front() == 'r') {

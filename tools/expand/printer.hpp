@@ -16,14 +16,6 @@ namespace quarn_repr::cli {
 // per line, long call arguments broken one per line. Ends with a newline.
 void print_source(const TokenStream& ts, std::string& out);
 
-// Appends one token tree per line, two spaces of indentation per group depth:
-// `ident TEXT SPAN`, `punct CHAR joint|alone SPAN`, `literal TEXT SPAN`,
-// `group DELIM SPAN` ... `end DELIM`.
-void print_tokens(const TokenStream& ts, const SourceMap& spans, std::string& out);
-
-// `call_site` or `L:C-L:C`.
-void print_span(SpanId span, const SourceMap& spans, std::string& out);
-
 // What a derive returned in place of an implementation.
 struct CompileError {
   std::string message;
