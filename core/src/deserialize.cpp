@@ -61,12 +61,7 @@ TokenStream generate_deserialize(const Input& input) {
   copy(ts, input.ident);
   ts.begin_group(Delim::brace);
   {
-    allow(ts, {"clippy", "use_self"});
-    word(ts, "fn");
-    word(ts, "deserialize");
-    ts.punct('<');
-    word(ts, d);
-    ts.punct('>');
+    method_head(ts, "deserialize", d);
     ts.begin_group(Delim::paren);
     word(ts, local::deserializer);
     ts.punct(':');

@@ -60,6 +60,17 @@ inline constexpr std::string_view deserializer = "__deserializer";
 inline constexpr std::string_view other = "__other";
 }  // namespace local
 
+// `#[allow(clippy::use_self)] fn NAME<PARAM>`: the start of both generated
+// methods, which name the enum rather than `Self`.
+inline void method_head(TokenStream& ts, std::string_view name, std::string_view param) {
+  allow(ts, {"clippy", "use_self"});
+  ts.ident("fn");
+  ts.ident(name);
+  ts.punct('<');
+  ts.ident(param);
+  ts.punct('>');
+}
+
 // A fixed name of the generated code, replaced when the enum itself has that
 // name: inside the generated item the fixed name would shadow the enum.
 inline std::string_view unclashing(std::string_view fixed, std::string_view replacement,

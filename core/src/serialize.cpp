@@ -28,12 +28,7 @@ TokenStream generate_serialize(const Input& input) {
   copy(ts, input.ident);
   ts.begin_group(Delim::brace);
   {
-    allow(ts, {"clippy", "use_self"});
-    word(ts, "fn");
-    word(ts, "serialize");
-    ts.punct('<');
-    word(ts, s);
-    ts.punct('>');
+    method_head(ts, "serialize", s);
     ts.begin_group(Delim::paren);
     ts.punct('&');
     word(ts, "self");
