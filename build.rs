@@ -10,8 +10,6 @@ use std::sync::atomic::{AtomicUsize, Ordering};
 use std::sync::Mutex;
 use std::thread;
 
-/// The one source the plug-in does not need: the compiler hands it tokens.
-const SKIPPED: &str = "tokens/lexer.cpp";
 const LIBRARY: &str = "quarn_repr_core";
 
 fn main() {
@@ -132,9 +130,7 @@ fn sources(src: &Path) -> Result<Vec<PathBuf>, String> {
                     .strip_prefix(src)
                     .map_err(|e| e.to_string())?
                     .to_path_buf();
-                if rel != Path::new(SKIPPED) {
-                    found.push(rel);
-                }
+                found.push(rel);
             }
         }
     }

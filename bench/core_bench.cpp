@@ -8,9 +8,9 @@
 #include <string>
 
 #include "abi/wire.hpp"
-#include "lib.hpp"
+#include "entry/derive.hpp"
 #include "quarn_repr.h"
-#include "tokens/lexer.hpp"
+#include "lexer/lexer.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "check.hpp"
-#include "tokens/lexer.hpp"
+#include "lexer/lexer.hpp"
 
 using namespace quarn_repr;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "tokens/lexer.hpp"
+#include "lexer/lexer.hpp"
 
 using namespace quarn_repr;
 

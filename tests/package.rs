@@ -80,6 +80,7 @@ fn packaged_crate_builds_for_a_user() {
         .map(|e| e.unwrap().file_name().to_string_lossy().into_owned())
         .collect();
     assert!(!core.contains(&"tests".to_string()), "core tests shipped");
+    assert_includes_resolve(&copy);
 
     let user = root.join("levels");
     let user_target = root.join("user-target");
@@ -92,7 +93,7 @@ fn packaged_crate_builds_for_a_user() {
     assert!(!ran_build_script(&build()), "rebuilt with nothing changed");
     for (file, rebuilds) in [
         ("README.md", false),
-        ("core/src/lib.cpp", true),
+        ("core/src/entry/derive.cpp", true),
         ("core/src/tokens/token.hpp", true),
         ("core/include/quarn_repr.h", true),
     ] {
@@ -104,4 +105,35 @@ fn packaged_crate_builds_for_a_user() {
             "after changing {file}:\n{log}"
         );
     }
+}
+
+/// Every `#include "..."` in a shipped C++ file names a shipped file, looked
+/// up the way build.rs sets the include path: `core/src`, then `core/include`.
+fn assert_includes_resolve(copy: &Path) {
+    let roots = [copy.join("core/src"), copy.join("core/include")];
+    let mut pending = vec![copy.join("core")];
+    let mut checked = 0;
+    while let Some(dir) = pending.pop() {
+        for entry in fs::read_dir(&dir).unwrap() {
+            let path = entry.unwrap().path();
+            if path.is_dir() {
+                pending.push(path);
+                continue;
+            }
+            let text = fs::read_to_string(&path).unwrap();
+            for line in text.lines() {
+                let Some(rest) = line.trim_start().strip_prefix("#include \"") else {
+                    continue;
+                };
+                let name = &rest[..rest.find('"').unwrap()];
+                assert!(
+                    roots.iter().any(|root| root.join(name).is_file()),
+                    "{} includes \"{name}\", which the package does not ship",
+                    path.display()
+                );
+                checked += 1;
+            }
+        }
+    }
+    assert!(checked > 0, "no includes found under {}", copy.display());
 }

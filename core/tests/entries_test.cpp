@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "lib.hpp"
+#include "entry/derive.hpp"
 #include "support.hpp"
 
 namespace quarn_repr {

@@ -1,4 +1,4 @@
-#include "tokens/lexer.hpp"
+#include "lexer/lexer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "abi/wire.hpp"
-#include "lib.hpp"
+#include "entry/derive.hpp"
 #include "quarn_repr.h"
 #include "support.hpp"
 

@@ -1,4 +1,4 @@
-#include "tokens/syntax.hpp"
+#include "syntax/syntax.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib.hpp"
+#include "entry/derive.hpp"
 #include "quarn_repr.h"
 #include "support.hpp"
 

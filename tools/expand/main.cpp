@@ -10,10 +10,10 @@
 #include <system_error>
 #include <vector>
 
-#include "lib.hpp"
+#include "entry/derive.hpp"
 #include "printer.hpp"
-#include "tokens/dump.hpp"
-#include "tokens/lexer.hpp"
+#include "lexer/listing.hpp"
+#include "lexer/lexer.hpp"
 
 #ifndef QUARN_REPR_VERSION
 #define QUARN_REPR_VERSION "0.1.0"

@@ -5,8 +5,8 @@
 #include <array>
 #include <utility>
 
-#include "tokens/expect.hpp"
-#include "tokens/syntax.hpp"
+#include "syntax/expect.hpp"
+#include "syntax/syntax.hpp"
 
 // Propagates the error of a Status or Result expression.
 #define QUARN_TRY(expr)                            \

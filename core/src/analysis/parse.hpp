@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tokens/cursor.hpp"
-#include "tokens/expect.hpp"
+#include "syntax/expect.hpp"
 #include "tokens/result.hpp"
-#include "tokens/syntax.hpp"
+#include "syntax/syntax.hpp"
 
 namespace quarn_repr {
 

@@ -1,11 +1,11 @@
-#include "tokens/lexer.hpp"
+#include "lexer/lexer.hpp"
 
 #include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "tokens/unicode_xid.hpp"
+#include "lexer/unicode_xid.hpp"
 #include "tokens/utf8.hpp"
 
 namespace quarn_repr {

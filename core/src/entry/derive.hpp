@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "parse.hpp"
+#include "analysis/parse.hpp"
 #include "tokens/result.hpp"
 #include "tokens/token.hpp"
 
@@ -31,9 +31,5 @@ TokenStream compile_error_tokens(const Error& error);
 TokenStream derive_serialize(const TokenStream& input);
 TokenStream derive_deserialize(const TokenStream& input);
 TokenStream expand(Derive derive, const TokenStream& input);
-
-// The generators; they cannot fail.
-TokenStream generate_serialize(const Input& input);
-TokenStream generate_deserialize(const Input& input);
 
 }  // namespace quarn_repr

@@ -10,8 +10,8 @@
 //         quarn::Serialize::serialize(&value, serializer)
 //     }
 // }
-#include "emit.hpp"
-#include "lib.hpp"
+#include "generate/emit.hpp"
+#include "generate/generate.hpp"
 
 namespace quarn_repr {
 

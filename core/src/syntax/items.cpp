@@ -1,8 +1,8 @@
 // Items, attributes, visibility, fields, variants, discriminants and meta
 // items; the public entry points.
-#include "tokens/syntax.hpp"
+#include "syntax/syntax.hpp"
 
-#include "tokens/syntax_parser.hpp"
+#include "syntax/parser.hpp"
 
 namespace quarn_repr {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "parse.hpp"
+#include "analysis/parse.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr::emit {

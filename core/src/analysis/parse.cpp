@@ -1,4 +1,4 @@
-#include "parse.hpp"
+#include "analysis/parse.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tokens/expect.hpp"
+#include "syntax/expect.hpp"
 
 #include <algorithm>
 #include <array>

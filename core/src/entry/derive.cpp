@@ -1,7 +1,9 @@
-#include "lib.hpp"
+#include "entry/derive.hpp"
 
 #include <array>
 #include <utility>
+
+#include "generate/generate.hpp"
 
 namespace quarn_repr {
 

@@ -1,5 +1,5 @@
 // Types, paths, generic arguments and bounds.
-#include "tokens/syntax_parser.hpp"
+#include "syntax/parser.hpp"
 
 namespace quarn_repr::syntax_detail {
 

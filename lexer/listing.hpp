@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tokens/lexer.hpp"
+#include "lexer/lexer.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr {

@@ -19,8 +19,8 @@
 // }
 #include <string>
 
-#include "emit.hpp"
-#include "lib.hpp"
+#include "generate/emit.hpp"
+#include "generate/generate.hpp"
 
 namespace quarn_repr {
 

@@ -1,0 +1,13 @@
+// The two generators: an accepted enum description to its implementation.
+// They cannot fail.
+#pragma once
+
+#include "analysis/parse.hpp"
+#include "tokens/token.hpp"
+
+namespace quarn_repr {
+
+TokenStream generate_serialize(const Input& input);
+TokenStream generate_deserialize(const Input& input);
+
+}  // namespace quarn_repr
