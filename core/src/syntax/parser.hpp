@@ -7,15 +7,7 @@
 
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
-
-// Propagates the error of a Status or Result expression.
-#define QUARN_TRY(expr)                            \
-  do {                                             \
-    auto quarn_try_result_ = (expr);               \
-    if (!quarn_try_result_) {                      \
-      return std::move(quarn_try_result_).error(); \
-    }                                              \
-  } while (false)
+#include "tokens/result.hpp"
 
 namespace quarn_repr::syntax_detail {
 

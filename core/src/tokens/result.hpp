@@ -77,3 +77,24 @@ struct Ok {};
 using Status = Result<Ok>;
 
 }  // namespace quarn_repr
+
+// Passes the error of a Status or Result expression on to the caller.
+#define QUARN_TRY(expr)                            \
+  do {                                             \
+    auto quarn_try_result_ = (expr);               \
+    if (!quarn_try_result_) {                      \
+      return std::move(quarn_try_result_).error(); \
+    }                                              \
+  } while (false)
+
+#define QUARN_CONCAT_INNER_(a, b) a##b
+#define QUARN_CONCAT_(a, b) QUARN_CONCAT_INNER_(a, b)
+
+// `QUARN_TRY_ASSIGN(auto name, expr);` declares `name` as the value of a
+// Result expression, or passes its error on to the caller.
+#define QUARN_TRY_ASSIGN(decl, expr) \
+  QUARN_TRY_ASSIGN_(decl, expr, QUARN_CONCAT_(quarn_try_result_, __LINE__))
+#define QUARN_TRY_ASSIGN_(decl, expr, tmp) \
+  auto tmp = (expr);                       \
+  if (!tmp) return std::move(tmp).error(); \
+  decl = std::move(tmp).value()
