@@ -169,6 +169,12 @@ TEST(DeriveInput, GenericsAndWhere) {
       {"struct S<T> where T: Iterator<Item = u8>;", "struct S<1> where"},
       {"struct S<T> where [T; 2]: Copy, <T as Tr>::X: Sized, (): Tr {}", "struct S<1> where"},
       {"union U<T: Copy> where T: Clone { t: T }", "union U<1> where"},
+      // A bounded type may carry `+` bounds of its own.
+      {"struct S where dyn A + Send: C, impl A + Send: C, A + Send: C;", "struct S where"},
+      {"struct S(u8) where dyn A + 'static: C, for<'a> dyn A<'a> + Send: C + D;", "struct S where"},
+      {"union U where for<'a> A<'a> + 'a: C, (A) + Send: C, dyn A + B + 'c + ?Sized: C { a: u8 }",
+       "union U where"},
+      {"enum E where dyn A + Send: C, impl A + Send:, A + Send: C { X }", "enum E where { X }"},
       {"enum E<'a, T: 'a> where T: ::core::fmt::Debug { A(&'a T) }", "enum E<2> where { A() }"},
   };
   for (const ValidCase& tc : cases) check_valid(tc);
@@ -310,6 +316,8 @@ TEST(DeriveInput, Errors) {
       {"struct S x", "expected one of: `where`, parentheses, curly braces, `;`", "1:10-1:11"},
       {"struct S where T: Tr x", "expected one of: curly braces, `;`", "1:22-1:23"},
       {"struct S where T {}", "expected `:`", "1:18-1:19"},
+      {"struct S where &A + Send: C {}", "expected `:`", "1:19-1:20"},
+      {"struct S where dyn A + Send {}", "expected `:`", "1:29-1:30"},
       {"struct S<T U>;", "expected `,` or `>`", "1:12-1:13"},
       {"struct S<1>;", "expected one of: lifetime, identifier, `const`", "1:10-1:11"},
       {"struct S<const N>;", "expected `:`", "1:17-1:18"},

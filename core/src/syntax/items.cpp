@@ -1,8 +1,7 @@
 // Items, attributes, visibility, fields, variants, discriminants and meta
 // items; the public entry points.
-#include "syntax/syntax.hpp"
-
 #include "syntax/parser.hpp"
+#include "syntax/syntax.hpp"
 
 namespace quarn_repr {
 
@@ -45,8 +44,8 @@ Status Parser::visibility(Cursor& c) {
 
 // At `<`; returns the number of parameters.
 Result<std::uint32_t> Parser::generic_params(Cursor& c) {
-  Nest nest(depth_);
-  if (nest.too_deep()) return too_deep(c);
+  DepthGuard guard(depth_);
+  if (guard.too_deep()) return too_deep(c);
   c.bump();
   std::uint32_t count = 0;
   for (;;) {
@@ -132,9 +131,7 @@ Status Parser::variants(Cursor c, DeriveInput& out) {
     QUARN_TRY(attributes(c, &out.attrs));
     v.attrs_end = static_cast<std::uint32_t>(out.attrs.size());
     QUARN_TRY(visibility(c));
-    auto ident = parse_ident(c);
-    if (!ident) return std::move(ident).error();
-    v.ident = *ident;
+    QUARN_TRY_ASSIGN(v.ident, parse_ident(c));
     if (c.is_group(Delim::brace)) {
       v.fields = FieldsKind::named;
       QUARN_TRY(named_fields(c.enter()));
@@ -258,13 +255,9 @@ Result<DeriveInput> Parser::item(Cursor& c) {
     return expected(c, "one of: `struct`, `enum`, `union`");
   }
   c.bump();
-  auto ident = parse_ident(c);
-  if (!ident) return std::move(ident).error();
-  out.ident = *ident;
+  QUARN_TRY_ASSIGN(out.ident, parse_ident(c));
   if (c.is_punct('<')) {
-    auto count = generic_params(c);
-    if (!count) return std::move(count).error();
-    out.generic_params = *count;
+    QUARN_TRY_ASSIGN(out.generic_params, generic_params(c));
   }
   if (out.kind == ItemKind::struct_item && c.is_group(Delim::paren)) {
     QUARN_TRY(unnamed_fields(c.enter()));
@@ -319,7 +312,7 @@ Status meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t dept
 
 // The contents of a meta list: nested items, comma separated.
 Status meta_list(Cursor c, Meta& meta, std::uint32_t depth) {
-  if (depth > max_nesting) return too_deep(c);
+  if (depth > max_depth) return too_deep(c);
   while (!c.eof()) {
     const std::size_t at = meta.items.size();
     meta.items.emplace_back();

@@ -1,12 +1,15 @@
 // The syntax parser's internals, shared by its translation units: token
-// tests, the nesting counter and the recursive-descent Parser.
+// tests, the recursion limit and the recursive-descent Parser.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
+#include "tokens/operators.hpp"
 #include "tokens/result.hpp"
 
 namespace quarn_repr::syntax_detail {
@@ -57,33 +60,31 @@ inline bool keeps_operand(std::string_view w) {
 // Length in tokens of the operator at `c` when it follows an operand: the
 // longest compound operator its joint punctuation spells, else one.
 inline int operator_length(const Cursor& c) {
-  static constexpr std::array<std::string_view, 24> compound = {
-      "<<=", ">>=", "...", "..=", "==", "!=", "<=", ">=", "&&", "||", "<<", ">>",
-      "+=",  "-=",  "*=",  "/=",  "%=", "^=", "&=", "|=", "..", "::", "->", "=>"};
-  char text[3] = {};
-  int n = 0;
-  for (Cursor k = c; n < 3; k.bump()) {
+  char text[max_operator_length] = {};
+  std::size_t n = 0;
+  for (Cursor k = c; n < max_operator_length; k.bump()) {
     const Token* t = k.get();
     if (!t || t->kind != Kind::punct || t->ch == ',') break;
     text[n++] = t->ch;
     if (t->spacing != Spacing::joint) break;
   }
-  for (int len = n; len >= 2; --len) {
-    for (std::string_view op : compound) {
-      if (op == std::string_view(text, static_cast<std::size_t>(len))) return len;
-    }
-  }
-  return 1;
+  return static_cast<int>(std::max<std::size_t>(1, quarn_repr::operator_length({text, n})));
 }
 
-// Counts one level of nesting for as long as it lives.
-class Nest {
+// How deep the parser recurses: one level per type, generic argument or
+// parameter list, bound and meta list inside another. Rust allows more, but
+// the parser runs on the compiler's thread, whose stack it must not exhaust;
+// deeper input is an input error.
+inline constexpr std::uint32_t max_depth = 256;
+
+// Counts one level of recursion for as long as it lives.
+class DepthGuard {
  public:
-  explicit Nest(std::uint32_t& depth) : depth_(depth) { ++depth_; }
-  ~Nest() { --depth_; }
-  Nest(const Nest&) = delete;
-  Nest& operator=(const Nest&) = delete;
-  bool too_deep() const { return depth_ > max_nesting; }
+  explicit DepthGuard(std::uint32_t& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool too_deep() const { return depth_ > max_depth; }
 
  private:
   std::uint32_t& depth_;

@@ -34,7 +34,9 @@ Status Parser::where_clause(Cursor& c) {
         c.bump();
         QUARN_TRY(generic_params(c));
       }
-      QUARN_TRY(type(c, false));
+      // The bounded type may be a trait object with bounds of its own:
+      // `dyn A + Send: C`.
+      QUARN_TRY(type(c, true));
       if (!is_lone_colon(c)) return expected(c, "`:`");
       c.bump();
       QUARN_TRY(bounds(c, true, false));
@@ -74,8 +76,8 @@ Status Parser::bounds(Cursor& c, bool allow_plus, bool required) {
 }
 
 Status Parser::bound(Cursor& c) {
-  Nest nest(depth_);
-  if (nest.too_deep()) return too_deep(c);
+  DepthGuard guard(depth_);
+  if (guard.too_deep()) return too_deep(c);
   if (is_lifetime(c)) {
     bump(c, 2);
     return Ok{};
@@ -139,8 +141,8 @@ Result<TypeInfo> Parser::type(Cursor& c, bool allow_plus) {
 }
 
 Result<TypeInfo> Parser::unwrapped_type(Cursor& c, bool allow_plus) {
-  Nest nest(depth_);
-  if (nest.too_deep()) return too_deep(c);
+  DepthGuard guard(depth_);
+  if (guard.too_deep()) return too_deep(c);
   TypeInfo info;
   if (c.is_group(Delim::paren)) {  // `()`, `(T)`, `(T,)`, `(T, U)`
     Cursor inner = c.enter();
@@ -252,9 +254,7 @@ Status Parser::fn_pointer(Cursor& c) {
   }
   if (!c.is_keyword("fn")) return expected(c, "`fn`");
   c.bump();
-  auto params = parse_parenthesized(c);
-  if (!params) return std::move(params).error();
-  Cursor p = *params;
+  QUARN_TRY_ASSIGN(Cursor p, parse_parenthesized(c));
   while (!p.eof()) {
     QUARN_TRY(attributes(p, nullptr));
     if (p.is_ident() && is_lone_colon(p.next())) bump(p, 2);  // `name:` or `_:`
@@ -335,8 +335,8 @@ Status Parser::path_segments(Cursor& c, TypeInfo& info) {
 
 // At `<`.
 Status Parser::generic_args(Cursor& c) {
-  Nest nest(depth_);
-  if (nest.too_deep()) return too_deep(c);
+  DepthGuard guard(depth_);
+  if (guard.too_deep()) return too_deep(c);
   c.bump();
   for (;;) {
     if (c.is_punct('>')) {
@@ -358,9 +358,8 @@ Status Parser::generic_arg(Cursor& c) {
   if (is_literal(c) || is_bool(c) || c.is_punct('-') || c.is_group(Delim::brace)) {
     return const_arg(c);
   }
-  auto info = type(c, true);
-  if (!info) return std::move(info).error();
-  if (!info->single_segment) return Ok{};
+  QUARN_TRY_ASSIGN(const TypeInfo info, type(c, true));
+  if (!info.single_segment) return Ok{};
   if (c.is_punct('=')) {  // `Item = u8`, `N = 3`
     c.bump();
     if (is_literal(c) || is_bool(c) || c.is_punct('-') || c.is_group(Delim::brace)) {

@@ -18,13 +18,13 @@ class Cursor {
   // A cursor over the whole stream; `eof_span` is reported when input ends.
   explicit Cursor(const TokenStream& ts, SpanId eof_span = call_site)
       : ts_(&ts), pos_(0), scope_(static_cast<std::uint32_t>(ts.size())), eof_span_(eof_span) {
-    settle();
+    skip_invisible();
   }
   // A cursor over tokens [pos, scope) where `scope` is the index of an end
   // entry or the stream's size.
   Cursor(const TokenStream& ts, std::uint32_t pos, std::uint32_t scope, SpanId eof_span)
       : ts_(&ts), pos_(pos), scope_(scope), eof_span_(eof_span) {
-    settle();
+    skip_invisible();
   }
 
   bool eof() const { return pos_ >= scope_; }
@@ -48,7 +48,7 @@ class Cursor {
     if (eof()) return;
     const Token& t = (*ts_)[pos_];
     pos_ = t.kind == Kind::group ? t.link + 1 : pos_ + 1;
-    settle();
+    skip_invisible();
   }
 
   // Inside the current (visible) group; its end-of-input location is the
@@ -88,7 +88,7 @@ class Cursor {
  private:
   // Enter invisible groups and leave them at their end, but never leave the
   // cursor's own scope.
-  void settle() {
+  void skip_invisible() {
     while (pos_ < scope_) {
       const Token& t = (*ts_)[pos_];
       if (t.kind == Kind::end || (t.kind == Kind::group && t.delim == Delim::none)) {
