@@ -2,6 +2,7 @@
 // what a valid input is read as, and the generated items token for token.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -14,35 +15,21 @@ namespace {
 using test::lexed;
 using test::loc;
 
-// Token kinds, texts, spacing and delimiters, one per line, without spans.
+// The token listing without its spans: kinds, texts, spacing and delimiters,
+// one tree per line, indented by group depth.
 std::string shape(const TokenStream& ts) {
+  const std::string listing = test::dump(ts, nullptr);
   std::string out;
-  for (const Token& t : ts.tokens()) {
-    switch (t.kind) {
-      case Kind::ident:
-        out += "ident ";
-        if (t.raw) out += "r#";
-        out += ts.text(t);
-        break;
-      case Kind::punct:
-        out += "punct ";
-        out += t.ch;
-        out += t.spacing == Spacing::joint ? " joint" : " alone";
-        break;
-      case Kind::literal:
-        out += "literal ";
-        out += ts.text(t);
-        break;
-      case Kind::group:
-        out += "group ";
-        out += "({[ "[static_cast<int>(t.delim)];
-        break;
-      case Kind::end:
-        out += "end ";
-        out += ")}] "[static_cast<int>(t.delim)];
-        break;
-    }
+  out.reserve(listing.size());
+  std::size_t begin = 0;
+  while (begin < listing.size()) {
+    const std::size_t end = listing.find('\n', begin);
+    std::string_view line(listing.data() + begin, end - begin);
+    const std::string_view tree = line.substr(line.find_first_not_of(' '));
+    if (!tree.starts_with("end ")) line = line.substr(0, line.rfind(' '));
+    out += line;
     out += '\n';
+    begin = end + 1;
   }
   return out;
 }
@@ -178,6 +165,7 @@ TEST(Parse, ReadsTheDescription) {
   ASSERT_TRUE(input.fallback_variant);
   EXPECT_EQ(input.fallback_variant->ident, input.variants[1].ident);
   EXPECT_TRUE(input.fallback_variant->attrs.is_fallback);
+  EXPECT_FALSE(input.deprecated);
 }
 
 TEST(Parse, OnlyABareOtherMarksTheFallback) {
@@ -230,7 +218,7 @@ void expect_spans(const TokenStream& out, const test::Lexed& in,
 
 TEST(Serialize, TemplateTokenForToken) {
   auto in = lexed("#[repr(u8)]\nenum E { A = 1, B }");
-  TokenStream out = derive_serialize(in.ts);
+  TokenStream out = expand(Derive::serialize, in.ts);
   EXPECT_EQ(shape(out), template_shape(R"(
     impl quarn::Serialize for E {
         #[allow(clippy::use_self)]
@@ -251,7 +239,7 @@ TEST(Serialize, TemplateTokenForToken) {
 
 TEST(Serialize, EnumNamedSKeepsItsName) {
   auto in = lexed("#[repr(i8)] enum S { A }");
-  EXPECT_EQ(shape(derive_serialize(in.ts)), template_shape(R"(
+  EXPECT_EQ(shape(expand(Derive::serialize, in.ts)), template_shape(R"(
     impl quarn::Serialize for S {
         #[allow(clippy::use_self)]
         fn serialize<__S>(&self, __serializer: __S) -> core::result::Result<__S::Ok, __S::Error>
@@ -350,7 +338,7 @@ TEST(Deserialize, TemplateTokenForTokenByVariantCount) {
   };
   for (const Case& c : cases) {
     auto in = lexed(c.source);
-    EXPECT_EQ(shape(derive_deserialize(in.ts)),
+    EXPECT_EQ(shape(expand(Derive::deserialize, in.ts)),
               deserialize_template("E", "D", "discriminant", c.body))
         << c.source;
   }
@@ -358,7 +346,7 @@ TEST(Deserialize, TemplateTokenForTokenByVariantCount) {
 
 TEST(Deserialize, SpansOfPlaceholdersAndTemplate) {
   auto in = lexed("#[repr(i16)]\nenum E { A = -1, B }");
-  TokenStream out = derive_deserialize(in.ts);
+  TokenStream out = expand(Derive::deserialize, in.ts);
   expect_spans(out, in,
                {{"E", "2:6-2:7"}, {"A", "2:10-2:11"}, {"B", "2:18-2:19"}, {"i16", "1:8-1:11"}});
   int literals = 0;
@@ -368,7 +356,7 @@ TEST(Deserialize, SpansOfPlaceholdersAndTemplate) {
 
 TEST(Deserialize, FixedNamesGiveWayToTheEnumsName) {
   auto d = lexed("#[repr(u8)] enum D { A }");
-  EXPECT_EQ(shape(derive_deserialize(d.ts)),
+  EXPECT_EQ(shape(expand(Derive::deserialize, d.ts)),
             deserialize_template("D", "__D", "discriminant",
                                  "impl DISC { const A: u8 = D::A as u8; }"
                                  "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
@@ -378,7 +366,7 @@ TEST(Deserialize, FixedNamesGiveWayToTheEnumsName) {
                                  "    DISC::A))),"
                                  "}"));
   auto disc = lexed("#[repr(u8)] enum discriminant { A }");
-  EXPECT_EQ(shape(derive_deserialize(disc.ts)),
+  EXPECT_EQ(shape(expand(Derive::deserialize, disc.ts)),
             deserialize_template("discriminant", "D", "__discriminant",
                                  "impl DISC { const A: u8 = discriminant::A as u8; }"
                                  "match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {"
@@ -387,6 +375,117 @@ TEST(Deserialize, FixedNamesGiveWayToTheEnumsName) {
                                  "    format_args!(\"invalid value: {}, expected {}\", __other,"
                                  "    DISC::A))),"
                                  "}"));
+}
+
+// format_args! takes at most 65,535 arguments: the value read and one per
+// variant fit up to 65,534 variants. Past that the accepted values are written
+// by one argument, with the same message text.
+TEST(Deserialize, EnumsTooBigForFormatArgsWriteTheListThroughOneArgument) {
+  for (std::size_t n : {65534u, 65535u}) {
+    const std::string head = "#[repr(u32)] enum E {";
+    std::string source = head;
+    std::string consts = "impl discriminant {";
+    std::string arms = "match <u32 as quarn::Deserialize> ::deserialize(__deserializer)? {";
+    std::string names;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string v = "V" + std::to_string(i);
+      source += " " + v + ",";
+      consts += " const " + v + ": u32 = E::" + v + " as u32;";
+      arms += " discriminant::" + v + " => core::result::Result::Ok(E::" + v + "),";
+      names += ", discriminant::" + v;
+    }
+    source += " }";
+    std::string error;
+    if (n + 1 <= 65535) {
+      std::string message = "invalid value: {}, expected one of: {}";
+      for (std::size_t i = 1; i < n; ++i) message += ", {}";
+      error = "core::result::Result::Err(quarn::de::Error::custom(format_args!(\"" + message +
+              "\", __other" + names + ")))";
+    } else {
+      error = "{ const __ACCEPTED: &[u32] = &[" + names.substr(2) +
+              ",];"
+              "  struct __Accepted;"
+              "  impl core::fmt::Display for __Accepted {"
+              "    fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {"
+              "      let mut __separator = \"\";"
+              "      for __accepted in __ACCEPTED {"
+              "        __f.write_str(__separator) ? ;"
+              "        __separator = \", \";"
+              "        core::fmt::Display::fmt(__accepted, __f) ? ;"
+              "      }"
+              "      core::result::Result::Ok(())"
+              "    }"
+              "  }"
+              "  core::result::Result::Err(quarn::de::Error::custom(format_args!("
+              "    \"invalid value: {}, expected one of: {}\", __other, __Accepted)))"
+              "}";
+    }
+    auto in = lexed(source);
+    const std::string actual = shape(expand(Derive::deserialize, in.ts));
+    const std::string expected = deserialize_template(
+        "E", "D", "discriminant", consts + "}" + arms + " __other => " + error + ",}");
+    // Too long for a readable diff: the first line that differs.
+    const auto [a, e] =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto line_start = [](const std::string& s, std::string::const_iterator at) {
+      return s.substr(s.rfind('\n', at - s.begin() - (at != s.begin())) + 1, 60);
+    };
+    EXPECT_TRUE(a == actual.end() && e == expected.end())
+        << n << " variants, first difference:\n  actual:   " << line_start(actual, a)
+        << "\n  expected: " << line_start(expected, e);
+    // With a fallback there is no message at all, however many variants.
+    if (n == 65535) {
+      auto fallback = lexed(head + " #[quarn(other)]" + source.substr(head.size()));
+      const std::string listing = shape(expand(Derive::deserialize, fallback.ts));
+      EXPECT_EQ(listing.find("literal"), std::string::npos);
+      EXPECT_EQ(listing.find("format_args"), std::string::npos);
+    }
+  }
+}
+
+// A deprecated enum or variant puts `#[allow(deprecated)]` before each impl
+// and changes nothing else; other attributes that mention the word do not.
+TEST(Entries, DeprecatedEnumsAllowTheLintOnTheImpl) {
+  struct Case {
+    const char* source;
+    bool allows;
+  };
+  const Case cases[] = {
+      {"#[deprecated] #[repr(u8)] enum E { A = 1, B }", true},
+      {"#[repr(u8)] #[deprecated(note = \"use F\")] enum E { A = 1, B }", true},
+      {"#[repr(u8)] enum E { A = 1, #[deprecated = \"gone\"] B }", true},
+      {"#[repr(u8)] enum E { #[quarn(other)] A = 1, #[deprecated] B }", true},
+      {"#[repr(u8)] #[deprecated] enum E { #[deprecated] A = 1, #[quarn(other)] B }", true},
+      {"#[repr(u8)] #[allow(deprecated)] enum E { A = 1, B }", false},
+      {"#[repr(u8)] #[doc = \"deprecated\"] enum E { A = 1, #[quarn(deprecated)] B }", false},
+      {"#[repr(u8)] #[a::deprecated] enum E { A = 1, #[r#deprecated] B }", false},
+  };
+  const std::string allow = template_shape("#[allow(deprecated)]");
+  for (const Case& c : cases) {
+    auto in = lexed(c.source);
+    auto parsed = parse_whole(in.ts);
+    ASSERT_TRUE(parsed) << c.source << ": " << parsed.error().message;
+    EXPECT_EQ(parsed->deprecated, c.allows) << c.source;
+    // The same enum without the attributes that mention the word.
+    std::string bare = c.source;
+    for (const char* attr :
+         {"#[deprecated] ", "#[deprecated(note = \"use F\")] ", "#[deprecated = \"gone\"] ",
+          "#[allow(deprecated)] ", "#[doc = \"deprecated\"] ", "#[quarn(deprecated)] ",
+          "#[a::deprecated] ", "#[r#deprecated] "}) {
+      for (std::size_t p = bare.find(attr); p != std::string::npos; p = bare.find(attr)) {
+        bare.erase(p, std::string_view(attr).size());
+      }
+    }
+    auto without = lexed(bare);
+    for (Derive derive : {Derive::serialize, Derive::deserialize}) {
+      TokenStream out = expand(derive, in.ts);
+      const std::string expected = (c.allows ? allow : "") + shape(expand(derive, without.ts));
+      EXPECT_EQ(shape(out), expected) << c.source;
+      if (c.allows) {
+        for (std::uint32_t i = 0; i < 6; ++i) EXPECT_EQ(out[i].span, call_site) << c.source;
+      }
+    }
+  }
 }
 
 TEST(Entries, InvisibleGroupsReadLikePlainTokens) {
@@ -421,8 +520,9 @@ TEST(Entries, InvisibleGroupsReadLikePlainTokens) {
     }
   }
   ASSERT_TRUE(wrapped.balanced());
-  EXPECT_EQ(shape(derive_serialize(wrapped)), shape(derive_serialize(plain.ts)));
-  EXPECT_EQ(shape(derive_deserialize(wrapped)), shape(derive_deserialize(plain.ts)));
+  EXPECT_EQ(shape(expand(Derive::serialize, wrapped)), shape(expand(Derive::serialize, plain.ts)));
+  EXPECT_EQ(shape(expand(Derive::deserialize, wrapped)),
+            shape(expand(Derive::deserialize, plain.ts)));
 }
 
 }  // namespace

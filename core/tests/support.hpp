@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "lexer/listing.hpp"
 #include "lexer/lexer.hpp"
+#include "lexer/listing.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr::test {

@@ -2,23 +2,28 @@
 
 #include <utility>
 
+#include "syntax/expect.hpp"
+#include "syntax/syntax.hpp"
+
 namespace quarn_repr {
+
+namespace {
 
 Ident ident_at(const TokenStream& ts, std::uint32_t index) {
   const Token& t = ts[index];
   return Ident{ts.text(t), t.raw, t.span};
 }
 
+// The identifier inside `#[repr(...)]`: `c` reads the tokens after `repr`.
 Result<Ident> repr_arg(Cursor& c, Leftovers& leftovers) {
-  auto inner = parse_parenthesized(c);
-  if (!inner) return std::move(inner).error();
-  auto ident = parse_ident(*inner);
-  if (!ident) return std::move(ident).error();
-  leftovers.finish(*inner);
-  return ident_at(c.stream(), *ident);
+  QUARN_TRY_ASSIGN(Cursor inner, parse_parenthesized(c));
+  QUARN_TRY_ASSIGN(const std::uint32_t ident, parse_ident(inner));
+  leftovers.finish(inner);
+  return ident_at(c.stream(), ident);
 }
 
-void parse_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& meta) {
+// Applies one meta item of a `quarn` attribute; it cannot fail.
+void apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& meta) {
   const MetaItem& root = meta.items.front();
   if (root.shape != MetaShape::list) return;
   for (std::uint32_t i = 1; i < root.subtree_end; i = meta.items[i].subtree_end) {
@@ -29,35 +34,44 @@ void parse_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& meta) {
   }
 }
 
+// The flags that a variant's `quarn` attributes set.
 Result<VariantAttrs> parse_attrs(const DeriveInput& item, const VariantSyntax& variant) {
   VariantAttrs attrs;
   for (std::uint32_t i = variant.attrs_begin; i < variant.attrs_end; ++i) {
     const Attribute& attr = item.attrs[i];
     const TokenStream& ts = attr.rest.stream();
     if (!path_is(ts, attr.path, "quarn")) continue;
-    auto meta = parse_meta(attr);
-    if (!meta) return std::move(meta).error();
-    parse_meta(attrs, ts, *meta);
+    QUARN_TRY_ASSIGN(const Meta meta, parse_meta(attr));
+    apply_quarn_meta(attrs, ts, meta);
   }
   return attrs;
 }
 
+bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t end) {
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const Attribute& attr = item.attrs[i];
+    if (path_is(attr.rest.stream(), attr.path, "deprecated")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<Input> parse(Cursor& c) {
-  auto parsed = parse_derive_input(c);
-  if (!parsed) return std::move(parsed).error();
-  const DeriveInput& item = *parsed;
+  QUARN_TRY_ASSIGN(const DeriveInput item, parse_derive_input(c));
   const TokenStream& ts = c.stream();
 
   if (item.kind != ItemKind::enum_item) return Error::at(call_site, "input must be an enum");
 
   Input input;
+  input.deprecated = any_deprecated(item, 0, item.item_attrs);
   input.variants.reserve(item.variants.size());
   for (const VariantSyntax& v : item.variants) {
     // Decided before the attributes are read: a field list is the error.
     if (v.fields != FieldsKind::unit) return Error::at(ts[v.ident].span, "must be a unit variant");
-    auto attrs = parse_attrs(item, v);
-    if (!attrs) return std::move(attrs).error();
-    input.variants.push_back(Variant{ident_at(ts, v.ident), *attrs});
+    QUARN_TRY_ASSIGN(const VariantAttrs attrs, parse_attrs(item, v));
+    input.variants.push_back(Variant{ident_at(ts, v.ident), attrs});
+    input.deprecated = input.deprecated || any_deprecated(item, v.attrs_begin, v.attrs_end);
   }
   if (input.variants.empty()) return Error::at(call_site, "there must be at least one variant");
   if (item.generic_params > 0 || item.has_where) {
@@ -68,9 +82,8 @@ Result<Input> parse(Cursor& c) {
   for (std::uint32_t i = 0; i < item.item_attrs; ++i) {
     const Attribute& attr = item.attrs[i];
     if (!path_is(ts, attr.path, "repr")) continue;
-    auto repr = parse_all(attr.rest, [](Cursor& r, Leftovers& l) { return repr_arg(r, l); });
-    if (!repr) return std::move(repr).error();
-    input.repr = *repr;
+    QUARN_TRY_ASSIGN(input.repr,
+                     parse_all(attr.rest, [](Cursor& r, Leftovers& l) { return repr_arg(r, l); }));
     have_repr = true;
     break;  // later repr attributes are never looked at
   }

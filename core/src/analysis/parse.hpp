@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "tokens/cursor.hpp"
-#include "syntax/expect.hpp"
 #include "tokens/result.hpp"
-#include "syntax/syntax.hpp"
 
 namespace quarn_repr {
 
@@ -25,8 +23,6 @@ struct Ident {
   }
 };
 
-Ident ident_at(const TokenStream& ts, std::uint32_t index);
-
 struct VariantAttrs {
   bool is_fallback = false;
 };
@@ -41,6 +37,9 @@ struct Input {
   Ident repr;
   std::vector<Variant> variants;
   std::optional<Variant> fallback_variant;
+  // The enum or one of its variants is `#[deprecated]`: the generated impls
+  // name them, so they allow the lint.
+  bool deprecated = false;
 
   Input() = default;
   Input(Input&&) = default;
@@ -51,14 +50,5 @@ struct Input {
 
 // Reads the item at `c` (stopping after it) into the enum description.
 Result<Input> parse(Cursor& c);
-
-// The identifier inside `#[repr(...)]`: `c` reads the tokens after `repr`.
-Result<Ident> repr_arg(Cursor& c, Leftovers& leftovers);
-
-// The flags that a variant's `quarn` attributes set.
-Result<VariantAttrs> parse_attrs(const DeriveInput& item, const VariantSyntax& variant);
-
-// Applies one meta item of a `quarn` attribute; it cannot fail.
-void parse_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& meta);
 
 }  // namespace quarn_repr

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "generate/generate.hpp"
+#include "syntax/expect.hpp"
 
 namespace quarn_repr {
 
@@ -35,12 +36,6 @@ TokenStream expand(Derive derive, const TokenStream& input) {
   auto parsed = parse_whole(input);
   if (!parsed) return compile_error_tokens(parsed.error());
   return derive == Derive::serialize ? generate_serialize(*parsed) : generate_deserialize(*parsed);
-}
-
-TokenStream derive_serialize(const TokenStream& input) { return expand(Derive::serialize, input); }
-
-TokenStream derive_deserialize(const TokenStream& input) {
-  return expand(Derive::deserialize, input);
 }
 
 }  // namespace quarn_repr

@@ -1,5 +1,5 @@
 // The plug-in's entries: the declarations table, the whole-input parse, the
-// two derives and the compile-error tokens.
+// expansion of either derive and the compile-error tokens.
 #pragma once
 
 #include <span>
@@ -19,7 +19,9 @@ struct DeriveDeclaration {
   std::string_view entry;
 };
 
-// Serialize_repr, then Deserialize_repr.
+// Serialize_repr, then Deserialize_repr. The crate declares its derives
+// itself; other hosts of the C ABI learn the names from this table
+// (`qr_declaration`).
 std::span<const DeriveDeclaration> declarations();
 
 // Parses the whole input as the enum description and rejects left-over tokens.
@@ -28,8 +30,8 @@ Result<Input> parse_whole(const TokenStream& input);
 // `compile_error! { "message" }` with the error's start and end spans.
 TokenStream compile_error_tokens(const Error& error);
 
-TokenStream derive_serialize(const TokenStream& input);
-TokenStream derive_deserialize(const TokenStream& input);
+// One derive on one item: its implementation, or the compile-error tokens of
+// the input's first error.
 TokenStream expand(Derive derive, const TokenStream& input);
 
 }  // namespace quarn_repr

@@ -1,6 +1,7 @@
+// #[allow(deprecated)]                        (with a deprecated enum or variant)
 // impl<'de> quarn::Deserialize<'de> for #ident {
 //     #[allow(clippy::use_self)]
-//     fn deserialize<D>(deserializer: D) -> core::result::Result<Self, D::Error>
+//     fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error>
 //     where
 //         D: quarn::Deserializer<'de>,
 //     {
@@ -9,14 +10,37 @@
 //         impl discriminant {
 //             const #variant: #repr = #ident::#variant as #repr;          (per variant)
 //         }
-//         match <#repr as quarn::Deserialize>::deserialize(deserializer)? {
+//         match <#repr as quarn::Deserialize>::deserialize(__deserializer)? {
 //             discriminant::#variant => core::result::Result::Ok(#ident::#variant),  (per variant)
-//             other => core::result::Result::Ok(#ident::#fallback),       (with a fallback)
-//             other => core::result::Result::Err(quarn::de::Error::custom(format_args!(
-//                 #message, other, discriminant::#variant ...))),         (without one)
+//             __other => core::result::Result::Ok(#ident::#fallback),     (with a fallback)
+//             __other => core::result::Result::Err(quarn::de::Error::custom(format_args!(
+//                 #message, __other, discriminant::#variant ...))),       (without one)
 //         }
 //     }
 // }
+// `D` is `__D` when the enum is named `D`, `discriminant` is `__discriminant`
+// when the enum is named `discriminant`.
+//
+// format_args! takes at most 65,535 arguments. Without a fallback, an enum
+// with more variants than that leaves gets the same message text from one
+// argument that writes the accepted values:
+//             __other => {
+//                 const __ACCEPTED: &[#repr] = &[discriminant::#variant, ...];
+//                 struct __Accepted;
+//                 impl core::fmt::Display for __Accepted {
+//                     fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//                         let mut __separator = "";
+//                         for __accepted in __ACCEPTED {
+//                             __f.write_str(__separator)?;
+//                             __separator = ", ";
+//                             core::fmt::Display::fmt(__accepted, __f)?;
+//                         }
+//                         core::result::Result::Ok(())
+//                     }
+//                 }
+//                 core::result::Result::Err(quarn::de::Error::custom(format_args!(
+//                     "invalid value: {}, expected one of: {}", __other, __Accepted)))
+//             }
 #include <string>
 
 #include "generate/emit.hpp"
@@ -36,6 +60,146 @@ std::string mismatch_message(std::size_t n) {
   return message;
 }
 
+// The most arguments format_args! takes.
+constexpr std::size_t max_format_args = 65535;
+
+// `core::result::Result::Err(quarn::de::Error::custom(format_args!(MESSAGE,
+// __other, ...)))`, where `rest` writes the arguments after `__other`.
+template <class Rest>
+void custom_error(TokenStream& ts, std::string_view message, Rest rest) {
+  using namespace emit;
+  path(ts, {"core", "result", "Result", "Err"});
+  ts.begin_group(Delim::paren);
+  path(ts, {"quarn", "de", "Error", "custom"});
+  ts.begin_group(Delim::paren);
+  ts.ident("format_args");
+  ts.punct('!');
+  ts.begin_group(Delim::paren);
+  ts.string_literal(message);
+  ts.punct(',');
+  ts.ident(local::other);
+  rest();
+  ts.end_group();
+  ts.end_group();
+  ts.end_group();
+}
+
+// The error of the catch-all arm, one format argument per accepted value.
+void mismatch_error(TokenStream& ts, const Input& input, std::string_view disc) {
+  custom_error(ts, mismatch_message(input.variants.size()), [&] {
+    for (const Variant& v : input.variants) {
+      ts.punct(',');
+      ts.ident(disc);
+      ts.op("::");
+      emit::copy(ts, v.ident);
+    }
+  });
+}
+
+// The same error for an enum with too many variants for that: a block whose
+// one argument writes the accepted values from a constant slice.
+void mismatch_error_block(TokenStream& ts, const Input& input, std::string_view disc) {
+  using namespace emit;
+  ts.begin_group(Delim::brace);
+  ts.ident("const");
+  ts.ident(local::accepted_values);
+  ts.punct(':');
+  ts.punct('&');
+  ts.begin_group(Delim::bracket);
+  copy(ts, input.repr);
+  ts.end_group();
+  ts.punct('=');
+  ts.punct('&');
+  ts.begin_group(Delim::bracket);
+  for (const Variant& v : input.variants) {
+    ts.ident(disc);
+    ts.op("::");
+    copy(ts, v.ident);
+    ts.punct(',');
+  }
+  ts.end_group();
+  ts.punct(';');
+
+  ts.ident("struct");
+  ts.ident(local::accepted);
+  ts.punct(';');
+  ts.ident("impl");
+  path(ts, {"core", "fmt", "Display"});
+  ts.ident("for");
+  ts.ident(local::accepted);
+  ts.begin_group(Delim::brace);
+  {
+    ts.ident("fn");
+    ts.ident("fmt");
+    ts.begin_group(Delim::paren);
+    ts.punct('&');
+    ts.ident("self");
+    ts.punct(',');
+    ts.ident(local::formatter);
+    ts.punct(':');
+    ts.punct('&');
+    ts.ident("mut");
+    path(ts, {"core", "fmt", "Formatter"});
+    ts.punct('<');
+    lifetime(ts, "_");
+    ts.punct('>');
+    ts.end_group();
+    ts.op("->");
+    path(ts, {"core", "fmt", "Result"});
+    ts.begin_group(Delim::brace);
+    {
+      ts.ident("let");
+      ts.ident("mut");
+      ts.ident(local::separator);
+      ts.punct('=');
+      ts.string_literal("");
+      ts.punct(';');
+      ts.ident("for");
+      ts.ident(local::accepted_value);
+      ts.ident("in");
+      ts.ident(local::accepted_values);
+      ts.begin_group(Delim::brace);
+      {
+        ts.ident(local::formatter);
+        ts.punct('.');
+        ts.ident("write_str");
+        ts.begin_group(Delim::paren);
+        ts.ident(local::separator);
+        ts.end_group();
+        ts.punct('?');
+        ts.punct(';');
+        ts.ident(local::separator);
+        ts.punct('=');
+        ts.string_literal(", ");
+        ts.punct(';');
+        path(ts, {"core", "fmt", "Display", "fmt"});
+        ts.begin_group(Delim::paren);
+        ts.ident(local::accepted_value);
+        ts.punct(',');
+        ts.ident(local::formatter);
+        ts.end_group();
+        ts.punct('?');
+        ts.punct(';');
+      }
+      ts.end_group();
+      path(ts, {"core", "result", "Result", "Ok"});
+      ts.begin_group(Delim::paren);
+      ts.begin_group(Delim::paren);
+      ts.end_group();
+      ts.end_group();
+    }
+    ts.end_group();
+  }
+  ts.end_group();
+
+  // The message of three or more variants, with the list as one argument.
+  custom_error(ts, "invalid value: {}, expected one of: {}", [&] {
+    ts.punct(',');
+    ts.ident(local::accepted);
+  });
+  ts.end_group();
+}
+
 }  // namespace
 
 TokenStream generate_deserialize(const Input& input) {
@@ -46,10 +210,11 @@ TokenStream generate_deserialize(const Input& input) {
   const std::size_t n = input.variants.size();
 
   TokenStream ts;
+  impl_attrs(ts, input);
   // Every variant adds 39 entries: 11 in its constant, 23 in its arm (the
   // arm's group counts its end entry) and 5 in the message's arguments.
   ts.reserve(39 * n + 128, 0);
-  word(ts, "impl");
+  ts.ident("impl");
   ts.punct('<');
   lifetime(ts, "de");
   ts.punct('>');
@@ -57,25 +222,25 @@ TokenStream generate_deserialize(const Input& input) {
   ts.punct('<');
   lifetime(ts, "de");
   ts.punct('>');
-  word(ts, "for");
+  ts.ident("for");
   copy(ts, input.ident);
   ts.begin_group(Delim::brace);
   {
     method_head(ts, "deserialize", d);
     ts.begin_group(Delim::paren);
-    word(ts, local::deserializer);
+    ts.ident(local::deserializer);
     ts.punct(':');
-    word(ts, d);
+    ts.ident(d);
     ts.end_group();
     ts.op("->");
     path(ts, {"core", "result", "Result"});
     ts.punct('<');
-    word(ts, "Self");
+    ts.ident("Self");
     ts.punct(',');
     path(ts, {d, "Error"});
     ts.punct('>');
-    word(ts, "where");
-    word(ts, d);
+    ts.ident("where");
+    ts.ident(d);
     ts.punct(':');
     path(ts, {"quarn", "Deserializer"});
     ts.punct('<');
@@ -84,41 +249,41 @@ TokenStream generate_deserialize(const Input& input) {
     ts.punct(',');
     ts.begin_group(Delim::brace);
     {
-      word(ts, "struct");
-      word(ts, disc);
+      ts.ident("struct");
+      ts.ident(disc);
       ts.punct(';');
       allow(ts, {"non_upper_case_globals"});
-      word(ts, "impl");
-      word(ts, disc);
+      ts.ident("impl");
+      ts.ident(disc);
       ts.begin_group(Delim::brace);
       for (const Variant& v : input.variants) {
-        word(ts, "const");
+        ts.ident("const");
         copy(ts, v.ident);
         ts.punct(':');
         copy(ts, input.repr);
         ts.punct('=');
         variant_path(ts, input.ident, v.ident);
-        word(ts, "as");
+        ts.ident("as");
         copy(ts, input.repr);
         ts.punct(';');
       }
 
       ts.end_group();
-      word(ts, "match");
+      ts.ident("match");
       ts.punct('<');
       copy(ts, input.repr);
-      word(ts, "as");
+      ts.ident("as");
       path(ts, {"quarn", "Deserialize"});
       ts.punct('>');
       ts.op("::");
-      word(ts, "deserialize");
+      ts.ident("deserialize");
       ts.begin_group(Delim::paren);
-      word(ts, local::deserializer);
+      ts.ident(local::deserializer);
       ts.end_group();
       ts.punct('?');
       ts.begin_group(Delim::brace);
       for (const Variant& v : input.variants) {
-        word(ts, disc);
+        ts.ident(disc);
         ts.op("::");
         copy(ts, v.ident);
         ts.op("=>");
@@ -128,33 +293,17 @@ TokenStream generate_deserialize(const Input& input) {
         ts.end_group();
         ts.punct(',');
       }
-      word(ts, local::other);
+      ts.ident(local::other);
       ts.op("=>");
       if (input.fallback_variant) {
         path(ts, {"core", "result", "Result", "Ok"});
         ts.begin_group(Delim::paren);
         variant_path(ts, input.ident, input.fallback_variant->ident);
         ts.end_group();
+      } else if (n + 1 <= max_format_args) {
+        mismatch_error(ts, input, disc);
       } else {
-        path(ts, {"core", "result", "Result", "Err"});
-        ts.begin_group(Delim::paren);
-        path(ts, {"quarn", "de", "Error", "custom"});
-        ts.begin_group(Delim::paren);
-        word(ts, "format_args");
-        ts.punct('!');
-        ts.begin_group(Delim::paren);
-        ts.string_literal(mismatch_message(n));
-        ts.punct(',');
-        word(ts, local::other);
-        for (const Variant& v : input.variants) {
-          ts.punct(',');
-          word(ts, disc);
-          ts.op("::");
-          copy(ts, v.ident);
-        }
-        ts.end_group();
-        ts.end_group();
-        ts.end_group();
+        mismatch_error_block(ts, input, disc);
       }
       ts.punct(',');
 

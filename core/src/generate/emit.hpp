@@ -1,4 +1,4 @@
-// Small token-builder helpers shared by the generators and the entries.
+// Small token-builder helpers shared by the two generators.
 #pragma once
 
 #include <initializer_list>
@@ -11,9 +11,6 @@ namespace quarn_repr::emit {
 
 // A fresh copy of an identifier from the input, keeping its span.
 inline void copy(TokenStream& ts, const Ident& id) { ts.ident(id.text, id.span, id.raw); }
-
-// Template words: identifiers with the call-site span.
-inline void word(TokenStream& ts, std::string_view text) { ts.ident(text); }
 
 // `a::b::c` without a leading `::`.
 inline void path(TokenStream& ts, std::initializer_list<std::string_view> segments) {
@@ -49,6 +46,14 @@ inline void allow(TokenStream& ts, std::initializer_list<std::string_view> lint)
   ts.end_group();
 }
 
+// `#[allow(deprecated)]` before the impl when the enum or a variant is
+// deprecated: the impl names both, and a user's `#![deny(warnings)]` would
+// otherwise refuse it. An outer attribute of the impl covers its header and
+// everything in its body.
+inline void impl_attrs(TokenStream& ts, const Input& input) {
+  if (input.deprecated) allow(ts, {"deprecated"});
+}
+
 // Names of the generated method's parameter and locals. They are patterns, and
 // a pattern names a constant or unit struct of the user's when one of that
 // name is in scope (`const value: u8 = 3;` next to the enum), so they take a
@@ -58,6 +63,12 @@ inline constexpr std::string_view value = "__value";
 inline constexpr std::string_view serializer = "__serializer";
 inline constexpr std::string_view deserializer = "__deserializer";
 inline constexpr std::string_view other = "__other";
+// The mismatch message of an enum with more variants than format_args! takes.
+inline constexpr std::string_view accepted_values = "__ACCEPTED";
+inline constexpr std::string_view accepted = "__Accepted";
+inline constexpr std::string_view accepted_value = "__accepted";
+inline constexpr std::string_view formatter = "__f";
+inline constexpr std::string_view separator = "__separator";
 }  // namespace local
 
 // `#[allow(clippy::use_self)] fn NAME<PARAM>`: the start of both generated

@@ -1,15 +1,17 @@
+// #[allow(deprecated)]                    (with a deprecated enum or variant)
 // impl quarn::Serialize for #ident {
 //     #[allow(clippy::use_self)]
-//     fn serialize<S>(&self, serializer: S) -> core::result::Result<S::Ok, S::Error>
+//     fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
 //     where
 //         S: quarn::Serializer
 //     {
-//         let value: #repr = match *self {
+//         let __value: #repr = match *self {
 //             #ident::#variant => #ident::#variant as #repr,   (per variant)
 //         };
-//         quarn::Serialize::serialize(&value, serializer)
+//         quarn::Serialize::serialize(&__value, __serializer)
 //     }
 // }
+// `S` is `__S` when the enum itself is named `S`.
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 
@@ -22,20 +24,21 @@ TokenStream generate_serialize(const Input& input) {
 
   TokenStream ts;
   ts.reserve(13 * input.variants.size() + 64, 0);
-  word(ts, "impl");
+  impl_attrs(ts, input);
+  ts.ident("impl");
   path(ts, {"quarn", "Serialize"});
-  word(ts, "for");
+  ts.ident("for");
   copy(ts, input.ident);
   ts.begin_group(Delim::brace);
   {
     method_head(ts, "serialize", s);
     ts.begin_group(Delim::paren);
     ts.punct('&');
-    word(ts, "self");
+    ts.ident("self");
     ts.punct(',');
-    word(ts, local::serializer);
+    ts.ident(local::serializer);
     ts.punct(':');
-    word(ts, s);
+    ts.ident(s);
     ts.end_group();
     ts.op("->");
     path(ts, {"core", "result", "Result"});
@@ -44,26 +47,26 @@ TokenStream generate_serialize(const Input& input) {
     ts.punct(',');
     path(ts, {s, "Error"});
     ts.punct('>');
-    word(ts, "where");
-    word(ts, s);
+    ts.ident("where");
+    ts.ident(s);
     ts.punct(':');
     path(ts, {"quarn", "Serializer"});
     ts.begin_group(Delim::brace);
     {
-      word(ts, "let");
-      word(ts, local::value);
+      ts.ident("let");
+      ts.ident(local::value);
       ts.punct(':');
       copy(ts, input.repr);
       ts.punct('=');
-      word(ts, "match");
+      ts.ident("match");
       ts.punct('*');
-      word(ts, "self");
+      ts.ident("self");
       ts.begin_group(Delim::brace);
       for (const Variant& v : input.variants) {
         variant_path(ts, input.ident, v.ident);
         ts.op("=>");
         variant_path(ts, input.ident, v.ident);
-        word(ts, "as");
+        ts.ident("as");
         copy(ts, input.repr);
         ts.punct(',');
       }
@@ -73,9 +76,9 @@ TokenStream generate_serialize(const Input& input) {
       path(ts, {"quarn", "Serialize", "serialize"});
       ts.begin_group(Delim::paren);
       ts.punct('&');
-      word(ts, local::value);
+      ts.ident(local::value);
       ts.punct(',');
-      word(ts, local::serializer);
+      ts.ident(local::serializer);
       ts.end_group();
     }
     ts.end_group();
