@@ -10,8 +10,7 @@
  *   0x01 IDENT    flags:u8 span:u32 len:u32 text[len]
  *                 flags bit 0: raw identifier (text is written without r#)
  *   0x02 PUNCT    ch:u8 spacing:u8 span:u32
- *                 ch is one ASCII punctuation character; spacing 0 alone,
- *                 1 joint
+ *                 ch is one of QR_PUNCT_CHARS; spacing 0 alone, 1 joint
  *   0x03 LITERAL  span:u32 len:u32 text[len]   (the literal's source text)
  *   0x04 OPEN     delim:u8 span:u32 open:u32 close:u32
  *                 delim 0 (), 1 {}, 2 [], 3 invisible; span is the whole
@@ -32,6 +31,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The characters the compiler accepts as a punctuation token, `'` included
+ * (a lifetime's first half). The one list of them: both codecs use it. */
+#define QR_PUNCT_CHARS "=<>!~+-*/%^&|@.,;:#$?'"
 
 enum {
   QR_WIRE_IDENT = 1,
