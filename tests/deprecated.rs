@@ -1,0 +1,84 @@
+//! Deprecated enums and variants derive cleanly in a crate that denies every
+//! warning: each generated impl allows the lint for itself. Only the tests,
+//! which use the deprecated items on purpose, allow it too.
+#![deny(warnings)]
+
+use quarn::text::{from_str, to_string};
+use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+#[deprecated(note = "use New")]
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+pub enum Old {
+    A = 1,
+    B = 2,
+}
+
+#[deprecated]
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(i16)]
+pub enum OldWithFallback {
+    A = -1,
+    #[quarn(other)]
+    B = 2,
+}
+
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u32)]
+pub enum OneOld {
+    A = 10,
+    #[deprecated = "gone"]
+    B = 20,
+    C = 30,
+}
+
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+pub enum OneOldWithFallback {
+    #[deprecated(since = "0.2")]
+    A = 1,
+    #[quarn(other)]
+    B = 2,
+}
+
+#[test]
+#[allow(deprecated)]
+fn deprecated_enums_round_trip() {
+    assert_eq!(to_string(&Old::B), "2");
+    assert!(matches!(from_str::<Old>("1"), Ok(Old::A)));
+    assert_eq!(
+        from_str::<Old>("3").err().unwrap().to_string(),
+        "invalid value: 3, expected 1 or 2"
+    );
+
+    assert_eq!(to_string(&OldWithFallback::A), "-1");
+    assert!(matches!(
+        from_str::<OldWithFallback>("-1"),
+        Ok(OldWithFallback::A)
+    ));
+    assert!(matches!(
+        from_str::<OldWithFallback>("7"),
+        Ok(OldWithFallback::B)
+    ));
+}
+
+#[test]
+#[allow(deprecated)]
+fn enums_with_a_deprecated_variant_round_trip() {
+    assert_eq!(to_string(&OneOld::B), "20");
+    assert!(matches!(from_str::<OneOld>("20"), Ok(OneOld::B)));
+    assert_eq!(
+        from_str::<OneOld>("5").err().unwrap().to_string(),
+        "invalid value: 5, expected one of: 10, 20, 30"
+    );
+
+    assert_eq!(to_string(&OneOldWithFallback::A), "1");
+    assert!(matches!(
+        from_str::<OneOldWithFallback>("1"),
+        Ok(OneOldWithFallback::A)
+    ));
+    assert!(matches!(
+        from_str::<OneOldWithFallback>("9"),
+        Ok(OneOldWithFallback::B)
+    ));
+}
