@@ -69,6 +69,8 @@ inline void check_stream(const TokenStream& ts, std::size_t span_count) {
         FUZZ_CHECK(valid_utf8(ts.text(t)));
         break;
       case Kind::punct:
+        // Written out on purpose rather than taken from QR_PUNCT_CHARS: a
+        // character dropped from or added to the shared list shows up here.
         FUZZ_CHECK(t.ch != 0 && std::strchr("=<>!~+-*/%^&|@.,;:#$?'", t.ch) != nullptr);
         break;
       case Kind::group:
@@ -185,8 +187,8 @@ inline void check_same_trees(const TokenStream& a, const TokenStream& b) {
   }
 }
 
-// The wire form of `ts` as the bridge writes it, each delimiter with its own
-// span (wire::encode writes the group's whole span for all three).
+// The wire form of `ts` as the bridge writes it: OPEN records, each delimiter
+// with its own span (wire::encode writes GROUP records, with one).
 inline std::string bridge_encode(const TokenStream& ts) {
   std::string out;
   auto u8 = [&](unsigned v) { out.push_back(static_cast<char>(v)); };
@@ -219,6 +221,40 @@ inline std::string bridge_encode(const TokenStream& ts) {
   return out;
 }
 
+// An answer's records, read by their layout alone: only the records the
+// bridge reads in an answer, each group a GROUP with its one span.
+inline void check_answer_records(std::string_view bytes) {
+  auto u32_at = [&](std::size_t at) {
+    FUZZ_CHECK(at + 4 <= bytes.size());
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+  };
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    switch (bytes[at]) {
+      case QR_WIRE_IDENT:
+        at += 10 + std::size_t{u32_at(at + 6)};
+        break;
+      case QR_WIRE_PUNCT:
+        at += 7;
+        break;
+      case QR_WIRE_LITERAL:
+        at += 9 + std::size_t{u32_at(at + 5)};
+        break;
+      case QR_WIRE_GROUP:
+        at += 6;
+        break;
+      case QR_WIRE_CLOSE:
+        at += 1;
+        break;
+      default:
+        FUZZ_CHECK(!"a record that answers never hold");
+    }
+  }
+  FUZZ_CHECK(at == bytes.size());
+}
+
 // Both entries on `input`, directly and through the C ABI, which must agree
 // byte for byte; and wire::encode keeps every tree. Returns the answer's kind
 // and the serialize answer in `serialize_out`.
@@ -234,14 +270,14 @@ inline Answer check_entries(const TokenStream& input, std::size_t span_count,
 
   const auto count = static_cast<std::uint32_t>(span_count);
   const std::string wire_in = bridge_encode(input);
-  const bool carried = wire::decode(as_bytes(wire_in), count).ok();
-  if (carried) {
-    std::string encoded;
-    wire::encode(input, encoded);
-    auto again = wire::decode(as_bytes(encoded), count);
-    FUZZ_CHECK(again.ok());
-    check_same_trees(input, *again);
-  }
+  // Any balanced stream crosses, however deep.
+  FUZZ_CHECK(wire::decode(as_bytes(wire_in), count).ok());
+  std::string encoded;
+  wire::encode(input, encoded);
+  FUZZ_CHECK(encoded.size() == wire::encoded_size(input));
+  auto again = wire::decode(as_bytes(encoded), count);
+  FUZZ_CHECK(again.ok());
+  check_same_trees(input, *again);
   for (const TokenStream* direct : {&ser, &de}) {
     const int derive = direct == &ser ? QR_DERIVE_SERIALIZE : QR_DERIVE_DESERIALIZE;
     qr_bytes out{nullptr, 0};
@@ -251,17 +287,10 @@ inline Answer check_entries(const TokenStream& input, std::size_t span_count,
     qr_bytes_free(&out);
     FUZZ_CHECK(out.data == nullptr && out.len == 0);
     FUZZ_CHECK(status == QR_OK);
-    auto decoded = wire::decode(as_bytes(got), count);
-    FUZZ_CHECK(decoded.ok());
-    if (carried) {
-      std::string want;
-      wire::encode(*direct, want);
-      FUZZ_CHECK(got == want);
-    } else {
-      // Deeper than the wire carries: the bridge answers with that error.
-      FUZZ_CHECK(check_answer(*decoded, span_count) == Answer::compile_error);
-      FUZZ_CHECK(decoded->text(3).starts_with("\"too deeply nested"));
-    }
+    check_answer_records(got);
+    std::string want;
+    wire::encode(*direct, want);
+    FUZZ_CHECK(got == want);
   }
   if (serialize_out != nullptr) *serialize_out = std::move(ser);
   return a;

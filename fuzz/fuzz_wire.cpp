@@ -28,21 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   auto decoded = wire::decode(buffer, span_count);
-  if (!decoded && wire::is_malformed(decoded.error())) {
+  if (!decoded) {
     FUZZ_CHECK(status == QR_BAD_WIRE);
     FUZZ_CHECK(answer == decoded.error().message && !answer.empty() && fuzz::valid_utf8(answer));
     return 0;
   }
   FUZZ_CHECK(status == QR_OK);
+  fuzz::check_answer_records(answer);
   auto reply = wire::decode(fuzz::as_bytes(answer), span_count);
   FUZZ_CHECK(reply.ok());
-  const fuzz::Answer kind = fuzz::check_answer(*reply, span_count);
-  if (!decoded) {
-    FUZZ_CHECK(kind == fuzz::Answer::compile_error);
-    FUZZ_CHECK(decoded.error().start < span_count);
-    FUZZ_CHECK(reply->text(3).starts_with("\"too deeply nested"));
-    return 0;
-  }
+  (void)fuzz::check_answer(*reply, span_count);
   fuzz::check_stream(*decoded, span_count);
   TokenStream direct = expand(derive == 0 ? Derive::serialize : Derive::deserialize, *decoded);
   std::string want;

@@ -5,27 +5,13 @@
 #include <span>
 #include <string>
 
+#include "lexer/nfc.hpp"
 #include "lexer/unicode_xid.hpp"
+#include "tokens/literal.hpp"
 #include "tokens/utf8.hpp"
 
 namespace quarn_repr {
 namespace {
-
-bool in_table(std::span<const unicode::Range> table, char32_t c) {
-  std::size_t lo = 0;
-  std::size_t hi = table.size();
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (c > table[mid].hi) {
-      lo = mid + 1;
-    } else if (c < table[mid].lo) {
-      hi = mid;
-    } else {
-      return true;
-    }
-  }
-  return false;
-}
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -39,14 +25,14 @@ int hex_value(char c) {
 
 bool is_id_start(char32_t c) {
   if (c < 0x80) return is_ascii_alpha(static_cast<char>(c)) || c == '_';
-  return in_table(unicode::xid_start, c);
+  return unicode::contains(unicode::xid_start, c);
 }
 bool is_id_continue(char32_t c) {
   if (c < 0x80) {
     const auto a = static_cast<char>(c);
     return is_ascii_alpha(a) || is_ascii_digit(a) || a == '_';
   }
-  return in_table(unicode::xid_continue, c);
+  return unicode::contains(unicode::xid_continue, c);
 }
 
 constexpr std::string_view punct_chars = "=<>!~+-*/%^&|@.,;:#$?";
@@ -61,22 +47,11 @@ constexpr PunctTable punct_table;
 
 bool is_punct_char(char c) { return punct_table.is[static_cast<unsigned char>(c)]; }
 
+bool is_grapheme_extend(char32_t c) { return unicode::contains(unicode::grapheme_extend, c); }
+
 // Pattern_White_Space beyond ASCII.
 bool is_unicode_space(char32_t c) {
   return c == 0x85 || c == 0x200e || c == 0x200f || c == 0x2028 || c == 0x2029;
-}
-
-void append_hex_escape(char32_t c, std::string& out) {
-  static constexpr char digits[] = "0123456789abcdef";
-  char buf[8];
-  int n = 0;
-  do {
-    buf[n++] = digits[c & 0xf];
-    c >>= 4;
-  } while (c != 0);
-  out += "\\u{";
-  while (n > 0) out += buf[--n];
-  out += '}';
 }
 
 enum class Quoted : std::uint8_t { str, byte_str, c_str, chr, byte };
@@ -113,22 +88,8 @@ class Lexer {
   // Decodes the scalar at `off` (< end_), which the validation guarantees is
   // well formed.
   char32_t decode(std::size_t off, std::size_t& len) const {
-    const auto b0 = static_cast<unsigned char>(src_[off]);
-    if (b0 < 0x80) {
-      len = 1;
-      return b0;
-    }
     char32_t cp = 0;
-    if ((b0 & 0xe0) == 0xc0) {
-      len = 2, cp = b0 & 0x1f;
-    } else if ((b0 & 0xf0) == 0xe0) {
-      len = 3, cp = b0 & 0x0f;
-    } else {
-      len = 4, cp = b0 & 0x07;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(src_[off + k]) & 0x3f);
-    }
+    len = utf8::decode(src_, off, cp);
     return cp;
   }
   std::size_t char_len(std::size_t off) const {
@@ -299,7 +260,7 @@ class Lexer {
     const char32_t c = decode(pos_, len);
     if (is_id_start(c)) {
       const std::size_t stop = ident_end(pos_);
-      ts_.ident(src_.substr(pos_, stop - pos_), span(pos_, stop));
+      ident(src_.substr(pos_, stop - pos_), span(pos_, stop), false);
       pos_ = stop;
       return true;
     }
@@ -308,7 +269,7 @@ class Lexer {
       return true;
     }
     std::string message = "unknown character ";
-    if (c >= 0x80 && !in_table(unicode::non_printable, c)) {
+    if (c >= 0x80 && printable(c)) {
       message += '`';
       message.append(src_.substr(pos_, len));
       message += '`';
@@ -341,10 +302,16 @@ class Lexer {
     const std::size_t stop = ident_end(pos_ + 2);
     const std::string_view name = src_.substr(start + 2, stop - start - 2);
     if (!check_raw_name(name, start, stop, "identifier")) return false;
-    ts_.ident(name, span(start, stop), true);
+    ident(name, span(start, stop), true);
     pos_ = stop;
     return true;
   }
+  // The compiler hands over identifiers in NFC.
+  void ident(std::string_view text, SpanId at, bool raw) {
+    if (nfc::normalize(text, buf_)) text = buf_;
+    ts_.ident(text, at, raw);
+  }
+
   bool check_raw_name(std::string_view name, std::size_t from, std::size_t to, const char* what) {
     if (name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self") {
       return fail(from, to, std::string("`") + std::string(name) + "` cannot be a raw " + what);
@@ -354,11 +321,8 @@ class Lexer {
 
   // --- groups ---------------------------------------------------------------
   bool open_group(char c) {
+    // No limit on nesting: groups are kept on a stack, not in recursion.
     const SpanId s = char_span(pos_);
-    if (open_.size() >= max_nesting) {
-      return fail(s,
-                  "too deeply nested: at most " + std::to_string(max_nesting) + " nested groups");
-    }
     const Delim d = c == '(' ? Delim::paren : c == '[' ? Delim::bracket : Delim::brace;
     ts_.begin_group(d, s);
     open_.push_back(Open{d, c, map_.at(s).start, s});
@@ -432,82 +396,23 @@ class Lexer {
       }
     }
     const SpanId s = span(from, to);
-    if (open_.size() >= max_nesting) {
-      return fail(s,
-                  "too deeply nested: at most " + std::to_string(max_nesting) + " nested groups");
-    }
+    // CRLF is one line break in the text; a lone CR was refused above.
     buf_.clear();
-    buf_ += '"';
-    escape_debug(text, buf_);
-    buf_ += '"';
-    ts_.punct('#', inner ? Spacing::joint : Spacing::alone, s);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r') buf_ += text[i];
+    }
+    std::string literal = "\"";
+    escape_debug_body(buf_, literal, is_grapheme_extend);
+    literal += '"';
+    // `#` is alone before the `!` of an inner attribute too, as rustc has it.
+    ts_.punct('#', Spacing::alone, s);
     if (inner) ts_.punct('!', Spacing::alone, s);
     ts_.begin_group(Delim::bracket, s);
     ts_.ident("doc", s);
     ts_.punct('=', Spacing::alone, s);
-    ts_.literal(buf_, s);
+    ts_.literal(literal, s);
     ts_.end_group(s, s);
     return true;
-  }
-
-  // As Rust's `str::escape_debug`, with CRLF read as one line break.
-  void escape_debug(std::string_view text, std::string& out) const {
-    for (std::size_t i = 0; i < text.size();) {
-      const char c = text[i];
-      const char* esc = nullptr;
-      switch (c) {
-        case '"':
-          esc = "\\\"";
-          break;
-        case '\'':
-          esc = "\\'";
-          break;
-        case '\\':
-          esc = "\\\\";
-          break;
-        case '\n':
-          esc = "\\n";
-          break;
-        case '\t':
-          esc = "\\t";
-          break;
-        case '\0':
-          esc = "\\0";
-          break;
-        case '\r':
-          if (i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-            continue;
-          }
-          esc = "\\r";
-          break;
-        default:
-          break;
-      }
-      if (esc) {
-        out += esc;
-        ++i;
-        continue;
-      }
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x80) {
-        if (b < 0x20 || b == 0x7f) {
-          append_hex_escape(b, out);
-        } else {
-          out += c;
-        }
-        ++i;
-        continue;
-      }
-      std::size_t len = 0;
-      const char32_t cp = decode(static_cast<std::size_t>(text.data() - src_.data()) + i, len);
-      if (in_table(unicode::non_printable, cp)) {
-        append_hex_escape(cp, out);
-      } else {
-        out.append(text.substr(i, len));
-      }
-      i += len;
-    }
   }
 
   // --- literals -------------------------------------------------------------
@@ -538,8 +443,10 @@ class Lexer {
     if (is_ascii_digit(c1)) return fail(start, stop, "lifetimes cannot start with a number");
     const std::string_view name = src_.substr(name_from, stop - name_from);
     if (raw && !check_raw_name(name, start, stop, "lifetime")) return false;
-    ts_.punct('\'', Spacing::joint, char_span(start));
-    ts_.ident(name, span(p, stop), raw);
+    // Both halves carry the whole lifetime's span, as in the compiler.
+    const SpanId whole = span(start, stop);
+    ts_.punct('\'', Spacing::joint, whole);
+    ident(name, whole, raw);
     pos_ = stop;
     return true;
   }

@@ -1,7 +1,8 @@
 // Rust source text to token trees, the way the compiler hands them to a
-// procedural macro: identifiers (raw and Unicode ones), lifetimes as a joint
-// `'` and an identifier, every literal form, comments dropped, doc comments
-// turned into `doc` attributes, joint/alone punctuation, balanced groups.
+// procedural macro: identifiers (raw and Unicode ones, in NFC), lifetimes as a
+// joint `'` and an identifier that both span the whole lifetime, every literal
+// form, comments dropped, doc comments turned into `doc` attributes whose text
+// is escaped as rustc escapes it, joint/alone punctuation, balanced groups.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +45,8 @@ class SourceMap {
 
 // Lexes `source` into one token stream; spans are added to `spans`. Fails on
 // text that does not form balanced token trees (unterminated literal or
-// comment, unmatched delimiter, unknown character, nesting deeper than
-// max_nesting), with the error's span in `spans`.
+// comment, unmatched delimiter, unknown character), with the error's span in
+// `spans`. Groups nest without a limit: nothing here recurses.
 Result<TokenStream> lex(std::string_view source, SourceMap& spans);
 
 }  // namespace quarn_repr

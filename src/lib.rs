@@ -65,7 +65,10 @@
 //! A malformed `#[quarn(..)]` attribute on a variant is reported with the
 //! parser's own message (``expected `,` ``, for instance). The identifier in
 //! `repr` is not checked to be an integer type: with `#[repr(C)]` the derive
-//! succeeds and the compiler then rejects the generated `as C` cast.
+//! succeeds, and the compiler then reports ``error[E0425]: cannot find type
+//! `C` in this scope`` at the `C`, once for each derive, with a hint that a
+//! type parameter with a similar name exists (`S` or `D`, the generated
+//! method's). The cure is an integer type in `repr`, not the hint.
 //!
 //! Two of these, for example:
 //!
@@ -102,6 +105,16 @@
 //! The paths are written without a leading `::` and resolve where the derive
 //! is used: there `quarn` must be the serialization framework, usually as a
 //! dependency of that name, and no local item may be called `core` or `quarn`.
+//! A framework that the manifest names otherwise
+//! (`framework = { package = "quarn", .. }`) becomes `quarn` in every module
+//! with `extern crate framework as quarn;` at the crate root.
+//!
+//! # Deprecated enums
+//!
+//! The generated impls name the enum and each variant. When the enum or any
+//! of its variants is `#[deprecated]`, each impl carries
+//! `#[allow(deprecated)]`, so that a crate that denies warnings still builds;
+//! the user's own uses of the deprecated items are reported as usual.
 //!
 //! # Building
 //!
@@ -248,6 +261,12 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// An error of the integer read itself (a value out of the `#[repr]` type's
 /// range, say) is returned unchanged, before any comparison.
 ///
+/// `format_args!` takes at most 65,535 arguments, the value read and one per
+/// variant. An enum of 65,535 or more variants without a fallback variant
+/// therefore gets a last arm that passes the accepted values as one argument:
+/// a local constant slice of them, written out by a local `core::fmt::Display`
+/// helper. The message text is the same.
+///
 /// # The mismatch message
 ///
 /// A value that no variant has fails with an error made by
@@ -319,6 +338,11 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// // Serialization ignores the marker.
 /// assert_eq!(to_string(&Mode::Unknown), "0");
 /// ```
+///
+/// Inside `#[quarn(..)]` only the bare word `other` means something: every
+/// other word or form (`#[quarn(rename)]`, `#[quarn(other = true)]`,
+/// `#[quarn]`) is ignored without an error, and so is `#[quarn(other)]` on
+/// the enum itself.
 ///
 /// A second marked variant is an error. The crate's [top-level
 /// documentation](crate) lists every rejected enum with its error.

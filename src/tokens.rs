@@ -7,12 +7,12 @@ use crate::wire::{Delim, Record, Writer};
 
 /// A token stream in wire format with its span table; index 0 is the call
 /// site.
-pub struct Flat {
+pub struct WireInput {
     pub bytes: Vec<u8>,
     pub spans: Vec<Span>,
 }
 
-pub fn flatten(input: TokenStream) -> Flat {
+pub fn flatten(input: TokenStream) -> WireInput {
     let mut spans = Vec::with_capacity(512);
     spans.push(Span::call_site());
     let mut out = Writer::with_capacity(8192);
@@ -53,7 +53,7 @@ pub fn flatten(input: TokenStream) -> Flat {
             }
         }
     }
-    Flat {
+    WireInput {
         bytes: out.into_bytes(),
         spans,
     }

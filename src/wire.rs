@@ -6,8 +6,9 @@ const PUNCT: u8 = 2;
 const LITERAL: u8 = 3;
 const OPEN: u8 = 4;
 const CLOSE: u8 = 5;
+const GROUP: u8 = 6;
 
-/// The characters the compiler accepts as punctuation.
+/// `QR_PUNCT_CHARS` of the header; a test holds the two equal.
 const PUNCT_CHARS: &[u8] = b"=<>!~+-*/%^&|@.,;:#$?'";
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
@@ -73,8 +74,7 @@ impl Writer {
     }
 }
 
-/// One record of a well-formed buffer. A group's delimiter spans are not
-/// kept: in the core's output they equal the whole span.
+/// One record of a well-formed answer.
 #[derive(Debug, PartialEq, Eq)]
 pub enum Record<'a> {
     Ident { raw: bool, span: u32, text: &'a str },
@@ -84,7 +84,8 @@ pub enum Record<'a> {
     Close,
 }
 
-/// Reads records and checks every one: the buffer comes from across the ABI.
+/// Reads the core's answers and checks every record: the buffer comes from
+/// across the ABI. Answers write groups as GROUP records only.
 pub struct Reader<'a> {
     buf: &'a [u8],
     pos: usize,
@@ -164,7 +165,7 @@ impl<'a> Reader<'a> {
                 }
                 Record::Literal { span, text }
             }
-            OPEN => {
+            GROUP => {
                 let delim = match self.u8()? {
                     0 => Delim::Parenthesis,
                     1 => Delim::Brace,
@@ -173,8 +174,6 @@ impl<'a> Reader<'a> {
                     _ => return Err("unknown delimiter"),
                 };
                 let span = self.span()?;
-                self.span()?;
-                self.span()?;
                 self.depth += 1;
                 Record::Open { delim, span }
             }
@@ -258,7 +257,7 @@ mod tests {
     use super::*;
 
     #[test]
-    fn writes_the_documented_layout_and_reads_it_back() {
+    fn writes_the_documented_layout() {
         let mut w = Writer::with_capacity(0);
         w.ident(true, 0x0403_0201, "type");
         w.punct(b':', true, 2);
@@ -270,9 +269,16 @@ mod tests {
         expected.extend_from_slice(&[2, b':', 1, 2, 0, 0, 0]);
         expected.extend_from_slice(&[4, 2, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0]);
         expected.extend_from_slice(&[3, 4, 0, 0, 0, 4, 0, 0, 0, b'"', 0xc3, 0xa9, b'"', 5]);
-        let bytes = w.into_bytes();
-        assert_eq!(bytes, expected);
+        assert_eq!(w.into_bytes(), expected);
+    }
 
+    #[test]
+    fn reads_an_answer_back() {
+        let mut bytes = vec![1, 1, 1, 2, 3, 4, 4, 0, 0, 0];
+        bytes.extend_from_slice(b"type");
+        bytes.extend_from_slice(&[2, b':', 1, 2, 0, 0, 0]);
+        bytes.extend_from_slice(&[6, 2, 6, 0, 0, 0]);
+        bytes.extend_from_slice(&[3, 4, 0, 0, 0, 4, 0, 0, 0, b'"', 0xc3, 0xa9, b'"', 5]);
         let records = read_all(&bytes, 0x0403_0202).unwrap();
         assert_eq!(
             records,
@@ -298,6 +304,16 @@ mod tests {
                 Record::Close,
             ]
         );
+    }
+
+    /// The header's list is the one the core checks with.
+    #[test]
+    fn punctuation_is_the_headers_list() {
+        let header = include_str!("../core/include/quarn_repr.h");
+        let define = "#define QR_PUNCT_CHARS \"";
+        let at = header.find(define).expect("QR_PUNCT_CHARS in the header") + define.len();
+        let list = &header[at..at + header[at..].find('"').unwrap()];
+        assert_eq!(list.as_bytes(), PUNCT_CHARS);
     }
 
     #[test]
@@ -355,22 +371,19 @@ mod tests {
                 vec![LITERAL, 0, 0, 0, 0, 0, 0, 0, 0],
                 "empty literal",
             ),
+            ("delimiter", vec![GROUP, 4, 0, 0, 0, 0, CLOSE], "delimiter"),
             (
-                "delimiter",
-                vec![OPEN, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CLOSE],
-                "delimiter",
-            ),
-            (
-                "close span",
-                vec![OPEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, CLOSE],
+                "group span",
+                vec![GROUP, 0, 9, 0, 0, 0, CLOSE],
                 "span index",
             ),
-            ("close first", vec![CLOSE], "close without a group"),
             (
-                "left open",
-                vec![OPEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],
-                "left open",
+                "input's group record",
+                vec![OPEN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CLOSE],
+                "unknown tag",
             ),
+            ("close first", vec![CLOSE], "close without a group"),
+            ("left open", vec![GROUP, 0, 0, 0, 0, 0], "left open"),
         ];
         for (name, buf, message) in cases {
             let err = read_all(buf, spans).expect_err(name);

@@ -16,11 +16,15 @@
  *                 delim 0 (), 1 {}, 2 [], 3 invisible; span is the whole
  *                 group, open and close its delimiters
  *   0x05 CLOSE    closes the innermost open group
+ *   0x06 GROUP    delim:u8 span:u32
+ *                 opens a group as OPEN does, whose delimiters have the
+ *                 group's own span
  *
  * Text is UTF-8. A buffer is well formed when every record is complete, every
- * OPEN has its CLOSE, and every span index is below the span count given.
- * Output buffers use the same format and the same span table; in output,
- * OPEN's three spans are equal.
+ * OPEN or GROUP has its CLOSE, and every span index is below the span count
+ * given. Output buffers use the same span table and write every group as
+ * GROUP: the compiler sets a made group's three spans from one. Nesting depth
+ * is not limited by the format; both sides read it without recursion.
  */
 #ifndef QUARN_REPR_H
 #define QUARN_REPR_H
@@ -41,7 +45,8 @@ enum {
   QR_WIRE_PUNCT = 2,
   QR_WIRE_LITERAL = 3,
   QR_WIRE_OPEN = 4,
-  QR_WIRE_CLOSE = 5
+  QR_WIRE_CLOSE = 5,
+  QR_WIRE_GROUP = 6
 };
 
 enum { QR_DERIVE_SERIALIZE = 0, QR_DERIVE_DESERIALIZE = 1 };
@@ -68,18 +73,20 @@ typedef struct qr_bytes {
 /* Runs one derive on one item. `input` is the item's token stream in wire
  * format; `span_count` is the size of the caller's span table, at least 1.
  * On return `*out` holds the output stream (QR_OK) or a message (any other
- * status); the caller frees it with qr_bytes_free. Input nested too deeply
- * is the user's error, not a malformed buffer: it is answered, like any
- * rejected item, with compile-error tokens. Never throws, never aborts. */
+ * status); the caller frees it with qr_bytes_free. An item the derive
+ * rejects, however deeply nested, is answered with compile-error tokens and
+ * QR_OK; QR_BAD_WIRE is only ever the sender's fault. Never throws, never
+ * aborts. */
 qr_status qr_expand(int derive, const uint8_t *input, size_t input_len, uint32_t span_count,
                     qr_bytes *out);
 
 /* Frees a buffer returned by qr_expand. Accepts an empty buffer. */
 void qr_bytes_free(qr_bytes *bytes);
 
-/* The declarations table: `index` 0 and 1. Returns 0 for an index out of
- * range. Strings are static, NUL-terminated; helper names are separated by
- * commas (empty when there is none). */
+/* The declarations table: `index` 0 and 1. Other hosts of this ABI learn the
+ * derives' names, helper attributes and entries from it. Returns 0 for an
+ * index out of range. Strings are static, NUL-terminated; helper names are
+ * separated by commas (empty when there is none). */
 int qr_declaration(uint32_t index, const char **derive_name, const char **helper_attributes,
                    const char **entry);
 

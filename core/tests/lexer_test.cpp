@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "support.hpp"
+#include "tokens/literal.hpp"
 
 namespace quarn_repr {
 namespace {
@@ -34,16 +35,17 @@ ident r#type 1:3-1:9
 ident été 1:10-1:13
 ident x_1 1:14-1:17
 )"},
-      // A lifetime is a joint `'` and an identifier; `&` before it stays alone.
+      // A lifetime is a joint `'` and an identifier, both with the whole
+      // lifetime's span as rustc gives them; `&` before it stays alone.
       {"&'a 'static '_ 'r#a", R"(punct & alone 1:1-1:2
-punct ' joint 1:2-1:3
-ident a 1:3-1:4
-punct ' joint 1:5-1:6
-ident static 1:6-1:12
-punct ' joint 1:13-1:14
-ident _ 1:14-1:15
-punct ' joint 1:16-1:17
-ident r#a 1:17-1:20
+punct ' joint 1:2-1:4
+ident a 1:2-1:4
+punct ' joint 1:5-1:12
+ident static 1:5-1:12
+punct ' joint 1:13-1:15
+ident _ 1:13-1:15
+punct ' joint 1:16-1:20
+ident r#a 1:16-1:20
 )"},
       {R"('a' '\'' '\u{1F600}' '"' 'é')", R"(literal 'a' 1:1-1:4
 literal '\'' 1:5-1:9
@@ -52,8 +54,8 @@ literal '"' 1:22-1:25
 literal 'é' 1:26-1:29
 )"},
       // A label and a char literal side by side.
-      {"'outer: loop {'x'}", R"(punct ' joint 1:1-1:2
-ident outer 1:2-1:7
+      {"'outer: loop {'x'}", R"(punct ' joint 1:1-1:7
+ident outer 1:1-1:7
 punct : alone 1:7-1:8
 ident loop 1:9-1:13
 group { 1:14-1:19
@@ -86,8 +88,8 @@ group [ 1:3-1:6
   ident x 1:4-1:5
 end ]
 punct + alone 1:7-1:8
-punct ' joint 1:8-1:9
-ident a 1:9-1:10
+punct ' joint 1:8-1:10
+ident a 1:8-1:10
 punct , alone 1:11-1:12
 group ( 1:12-2:3
   punct ~ alone 1:14-1:15
@@ -204,7 +206,8 @@ group [ 1:1-1:10
 end ]
 ident x 2:1-2:2
 )"},
-      {"//!inner\r\n", R"(punct # joint 1:1-1:9
+      // An inner doc comment's `#` is alone too, unlike a written `#!`.
+      {"//!inner\r\n", R"(punct # alone 1:1-1:9
 punct ! alone 1:1-1:9
 group [ 1:1-1:9
   ident doc 1:1-1:9
@@ -218,7 +221,7 @@ group [ 1:1-2:6
   punct = alone 1:1-2:6
   literal " a\n b " 1:1-2:6
 end ]
-punct # joint 2:7-2:13
+punct # alone 2:7-2:13
 punct ! alone 2:7-2:13
 group [ 2:7-2:13
   ident doc 2:7-2:13
@@ -237,6 +240,12 @@ TEST(LexerTest, DocTextIsEscapedAsAValidLiteral) {
       {R"(/// "q" \ 'a')", R"(" \"q\" \\ \'a\'")"},
       {"///\ta\x01", R"("\ta\u{1}")"},
       {"/// \xe2\x80\x8b\xc3\xa9", R"(" \u{200b}é")"},  // zero-width space, é
+      // Each character goes through char::escape_debug: combining marks
+      // (grapheme extenders) are escaped wherever they stand, a soft hyphen
+      // (Cf) and a no-break space (Zs) as non-printable; other marks stay.
+      {"///e\xcc\x81 \xcc\x81", R"("e\u{301} \u{301}")"},
+      {"///\xc2\xad\xc2\xa0|\xe0\xa6\xbe\xe0\xa6\xbf", R"("\u{ad}\u{a0}|\u{9be}ি")"},
+      {"/**\\\"\r\n\t*/", R"("\\\"\n\t")"},
       {"/**\r\n*/", R"("\n")"},
       {"///", R"("")"},
       {"/** /* nested */ */", R"(" /* nested */ ")"},
@@ -246,7 +255,33 @@ TEST(LexerTest, DocTextIsEscapedAsAValidLiteral) {
     const test::Lexed l = lexed(c.source);
     ASSERT_EQ(l.ts.size(), 6u);
     EXPECT_EQ(l.ts.text(4), c.literal);
+    // The literal reads back as the comment's text, CRLF as LF.
+    std::string text;
+    ASSERT_TRUE(unescape_string_literal(l.ts.text(4), text));
+    std::string want(c.source.substr(3));
+    if (c.source.starts_with("/*")) want.resize(want.size() - 2);
+    std::erase(want, '\r');
+    EXPECT_EQ(text, want);
   }
+}
+
+TEST(LexerTest, IdentifiersInNfc) {
+  // The compiler's NFC: compose, order marks by class, singletons, Hangul;
+  // spans stay those of the source text.
+  expect_dumps({
+      {"e\xcc\x81 \xe2\x84\xab A\xcc\x8a q\xcc\x87\xcc\xa3 x\xcc\x81",
+       "ident \xc3\xa9 1:1-1:3\n"
+       "ident \xc3\x85 1:4-1:5\n"
+       "ident \xc3\x85 1:6-1:8\n"
+       "ident q\xcc\xa3\xcc\x87 1:9-1:12\n"
+       "ident x\xcc\x81 1:13-1:15\n"},
+      {"\xea\xb0\x80\xe1\x86\xa8 \xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8 'e\xcc\x81 r#e\xcc\x81",
+       "ident \xea\xb0\x81 1:1-1:3\n"
+       "ident \xea\xb0\x81 1:4-1:7\n"
+       "punct ' joint 1:8-1:11\n"
+       "ident \xc3\xa9 1:8-1:11\n"
+       "ident r#\xc3\xa9 1:12-1:16\n"},
+  });
 }
 
 TEST(LexerTest, GroupsAndTheirSpans) {
@@ -377,26 +412,18 @@ TEST(LexerTest, Errors) {
   }
 }
 
-TEST(LexerTest, NestingLimit) {
-  const std::string ok = std::string(max_nesting, '[') + std::string(max_nesting, ']');
-  EXPECT_EQ(lexed(ok).ts.size(), 2 * max_nesting);
+TEST(LexerTest, DeepNestingHasNoLimit) {
+  // Groups are kept on a stack, so depth costs memory, not recursion.
+  const std::size_t depth = 100000;
+  const std::string deep = std::string(depth, '[') + "/// x\n" + std::string(depth, ']');
+  const test::Lexed l = lexed(deep);
+  EXPECT_EQ(l.ts.size(), 2 * depth + 6);
 
-  const std::string message = "too deeply nested: at most 256 nested groups";
-  // Deep input fails at the first delimiter past the limit, without
-  // recursing through the rest.
-  for (const std::size_t depth : {std::size_t{max_nesting + 1}, std::size_t{100000}}) {
-    SourceMap map;
-    auto r = lex(std::string(depth, '('), map);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().message, message);
-    EXPECT_EQ(loc(map, r.error().start), "1:257-1:258");
-  }
-  // A doc comment's bracket group counts too.
   SourceMap map;
-  auto r = lex(std::string(max_nesting, '{') + "/// x", map);
+  auto r = lex(std::string(depth, '('), map);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message, message);
-  EXPECT_EQ(loc(map, r.error().start), "1:257-1:262");
+  EXPECT_EQ(r.error().message, "unclosed delimiter `(`");
+  EXPECT_EQ(loc(map, r.error().start), "1:100000-1:100001");
 }
 
 }  // namespace

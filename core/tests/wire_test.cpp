@@ -44,6 +44,7 @@ struct Wire {
   Wire& open(std::uint8_t delim, SpanId whole = 0, SpanId open = 0, SpanId close = 0) {
     return u8(QR_WIRE_OPEN).u8(delim).u32(whole).u32(open).u32(close);
   }
+  Wire& group(std::uint8_t delim, SpanId span = 0) { return u8(QR_WIRE_GROUP).u8(delim).u32(span); }
   Wire& close() { return u8(QR_WIRE_CLOSE); }
 };
 
@@ -61,14 +62,14 @@ TEST(Wire, EncodesTheDocumentedLayout) {
   wire::encode(ts, out);
   const std::string expected = std::string("\x01\x01\x01\x02\x03\x04\x04\0\0\0type", 14) +
                                std::string("\x02:\x01\x02\0\0\0", 7) +
-                               std::string("\x04\x02\x06\0\0\0\x06\0\0\0\x06\0\0\0", 14) +
+                               std::string("\x06\x02\x06\0\0\0", 6) +
                                std::string("\x03\x04\0\0\0\x04\0\0\0\"\xc3\xa9\"", 13) + "\x05";
   EXPECT_EQ(out, expected);
   // The hand-written records agree with it.
   EXPECT_EQ(out, bytes_of(Wire()
                               .ident("type", 0x04030201, 1)
                               .punct(':', 1, 2)
-                              .open(2, 6, 6, 6)
+                              .group(2, 6)
                               .literal("\"é\"", 4)
                               .close()));
 }
@@ -103,10 +104,10 @@ TEST(Wire, RoundTripsEveryKindOfToken) {
 }
 
 TEST(Wire, DecodeKeepsEachDelimiterSpan) {
-  const Wire w = Wire().open(0, 1, 2, 3).ident("a", 4).close();
-  const auto ts = wire::decode(w.b, 5);
+  const Wire w = Wire().open(0, 1, 2, 3).ident("a", 4).close().group(2, 5).close();
+  const auto ts = wire::decode(w.b, 6);
   ASSERT_TRUE(ts) << ts.error().message;
-  ASSERT_EQ(ts->size(), 3u);
+  ASSERT_EQ(ts->size(), 5u);
   const Token& group = ts.value()[0];
   EXPECT_EQ(group.kind, Kind::group);
   EXPECT_EQ(group.delim, Delim::paren);
@@ -117,6 +118,13 @@ TEST(Wire, DecodeKeepsEachDelimiterSpan) {
   EXPECT_EQ(ts.value()[2].kind, Kind::end);
   EXPECT_EQ(ts.value()[2].span, 3u);
   EXPECT_EQ(ts.value()[2].link, 0u);
+  // GROUP gives the delimiters the group's own span.
+  const Token& one_span = ts.value()[3];
+  EXPECT_EQ(one_span.delim, Delim::bracket);
+  EXPECT_EQ(one_span.span, 5u);
+  EXPECT_EQ(one_span.open, 5u);
+  EXPECT_EQ(one_span.close, 5u);
+  EXPECT_EQ(ts.value()[4].span, 5u);
 }
 
 TEST(Wire, EmptyBufferIsAnEmptyStream) {
@@ -135,7 +143,7 @@ TEST(Wire, RejectsMalformedBuffers) {
   const std::uint32_t spans = 4;
   const MalformedCase cases[] = {
       {"unknown tag 0", Wire().u8(0), "unknown tag at byte 0"},
-      {"unknown tag 6", Wire().u8(6), "unknown tag at byte 0"},
+      {"unknown tag 7", Wire().u8(7), "unknown tag at byte 0"},
       {"offset of a later record", Wire().ident("a").u8(9), "unknown tag at byte 11"},
       {"ident header cut", Wire().u8(QR_WIRE_IDENT).u8(0).u32(0).u8(1), "truncated record"},
       {"ident without flags", Wire().u8(QR_WIRE_IDENT), "truncated record"},
@@ -163,62 +171,62 @@ TEST(Wire, RejectsMalformedBuffers) {
       {"open's close span", Wire().open(0, 1, 2, spans).close(), "span index out of range"},
       {"open cut", Wire().u8(QR_WIRE_OPEN).u8(0).u32(0).u32(0), "truncated record"},
       {"delimiter", Wire().open(4).close(), "unknown delimiter"},
+      {"group delimiter", Wire().group(4).close(), "unknown delimiter"},
+      {"group span", Wire().group(0, spans).close(), "span index out of range"},
+      {"group cut", Wire().u8(QR_WIRE_GROUP).u8(0).u8(0), "truncated record"},
       {"close without open", Wire().ident("a").close(), "close without a group at byte 11"},
-      {"open without close", Wire().open(0).open(1).close(), "group left open"},
+      {"open without close", Wire().open(0).group(1).close(), "group left open"},
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto ts = wire::decode(c.wire.b, spans);
     ASSERT_FALSE(ts);
-    EXPECT_TRUE(wire::is_malformed(ts.error()));
     EXPECT_NE(ts.error().message.find(c.message), std::string::npos) << ts.error().message;
   }
 }
 
-// `depth` groups nested in one another, group k (from 0) with whole span k+1.
+// `depth` groups nested in one another, group k (from 0) with whole span k+1,
+// OPEN and GROUP records taking turns.
 Wire nested(std::uint32_t depth) {
   Wire w;
-  for (std::uint32_t k = 0; k < depth; ++k) w.open(0, k + 1, k + 1, k + 1);
+  for (std::uint32_t k = 0; k < depth; ++k) {
+    if (k % 2 == 0) {
+      w.open(0, k + 1, k + 1, k + 1);
+    } else {
+      w.group(1, k + 1);
+    }
+  }
   w.ident("x");
   for (std::uint32_t k = 0; k < depth; ++k) w.close();
   return w;
 }
 
-TEST(Wire, NestingUpToTheLimitDecodes) {
-  const auto ts = wire::decode(nested(max_nesting).b, max_nesting + 1);
+TEST(Wire, AnyNestingDepthDecodes) {
+  const std::uint32_t depth = 100'000;
+  const auto ts = wire::decode(nested(depth).b, depth + 1);
   ASSERT_TRUE(ts) << ts.error().message;
-  EXPECT_EQ(ts->size(), 2 * max_nesting + 1);
-
-  // Many groups one after another are not nesting.
-  Wire flat;
-  for (std::uint32_t k = 0; k < 3 * max_nesting; ++k) flat.open(1).close();
-  EXPECT_TRUE(wire::decode(flat.b, 1));
-}
-
-TEST(Wire, TooDeepNestingIsAnInputErrorAtTheFirstGroupPastTheLimit) {
-  for (const std::uint32_t depth : {max_nesting + 1, 100'000u}) {
-    SCOPED_TRACE(depth);
-    const auto ts = wire::decode(nested(depth).b, depth + 1);
-    ASSERT_FALSE(ts);
-    EXPECT_FALSE(wire::is_malformed(ts.error()));
-    EXPECT_EQ(ts.error().message, "too deeply nested: at most 256 nested groups");
-    EXPECT_EQ(ts.error().start, max_nesting + 1);
-    EXPECT_EQ(ts.error().end, max_nesting + 1);
+  ASSERT_EQ(ts->size(), 2 * depth + 1);
+  for (std::uint32_t k = 0; k < depth; ++k) {
+    const Token& group = ts.value()[k];
+    ASSERT_EQ(group.kind, Kind::group);
+    ASSERT_EQ(group.link, 2 * depth - k);
+    ASSERT_EQ(ts.value()[group.link].span, k + 1);
   }
 }
 
-TEST(Wire, MalformedBeatsTooDeep) {
-  Wire unclosed = nested(max_nesting + 1);
+TEST(Wire, DeepBuffersAreStillCheckedToTheEnd) {
+  const std::uint32_t depth = 10'000;
+  Wire unclosed = nested(depth);
   unclosed.b.pop_back();
-  Wire bad_tag = nested(max_nesting + 1);
+  Wire bad_tag = nested(depth);
   bad_tag.u8(0);
-  Wire bad_span = nested(max_nesting + 1);
+  Wire bad_span = nested(depth);
   bad_span.b.pop_back();
-  bad_span.punct(',', 0, 1000).close();
+  bad_span.punct(',', 0, 1'000'000).close();
   for (const Wire* w : {&unclosed, &bad_tag, &bad_span}) {
-    const auto ts = wire::decode(w->b, max_nesting + 2);
+    const auto ts = wire::decode(w->b, depth + 1);
     ASSERT_FALSE(ts);
-    EXPECT_TRUE(wire::is_malformed(ts.error())) << ts.error().message;
+    EXPECT_NE(ts.error().message.find(" at byte "), std::string::npos) << ts.error().message;
   }
 }
 
@@ -261,18 +269,39 @@ TEST(Abi, AnswersLikeTheEntryOfTheDeriveAsked) {
   EXPECT_EQ(de.bytes, direct);
 }
 
-TEST(Abi, TooDeepInputIsAnsweredWithCompileErrorTokens) {
-  const Answer a = call(QR_DERIVE_DESERIALIZE, nested(300).b, 301);
-  ASSERT_EQ(a.status, QR_OK) << a.bytes;
-  const auto ts =
-      wire::decode({reinterpret_cast<const std::uint8_t*>(a.bytes.data()), a.bytes.size()}, 301);
-  ASSERT_TRUE(ts) << ts.error().message;
-  EXPECT_EQ(dump(ts.value(), nullptr),
-            "ident compile_error #257\n"
-            "punct ! alone #257\n"
-            "group { #257\n"
-            "  literal \"too deeply nested: at most 256 nested groups\" #257\n"
-            "end }\n");
+// Nesting is the syntax parser's business: groups it skips, such as a
+// discriminant's, may nest as deep as the compiler lets them.
+TEST(Abi, DeeplyNestedDiscriminantIsAnsweredWithAnImpl) {
+  const std::uint32_t depth = 10'000;
+  const auto src = test::lexed("#[repr(u8)] enum E { A = 7, B }");
+  // The discriminant 7, put inside `depth` parentheses.
+  TokenStream deep;
+  for (const Token& t : src.ts.tokens()) {
+    if (t.kind == Kind::literal) {
+      for (std::uint32_t k = 0; k < depth; ++k) deep.begin_group(Delim::paren, t.span);
+      deep.literal(src.ts.text(t), t.span);
+      for (std::uint32_t k = 0; k < depth; ++k) deep.end_group(t.span, t.span);
+    } else if (t.kind == Kind::group) {
+      deep.begin_group(t.delim, t.open);
+    } else if (t.kind == Kind::end) {
+      deep.end_group(t.close, src.ts[t.link].span);
+    } else if (t.kind == Kind::ident) {
+      deep.ident(src.ts.text(t), t.span, t.raw);
+    } else {
+      deep.punct(t.ch, t.spacing, t.span);
+    }
+  }
+  const auto spans = static_cast<std::uint32_t>(src.map.size());
+  for (const int derive : {QR_DERIVE_SERIALIZE, QR_DERIVE_DESERIALIZE}) {
+    SCOPED_TRACE(derive);
+    const Answer a = call(derive, encoded(deep), spans);
+    ASSERT_EQ(a.status, QR_OK) << a.bytes;
+    const auto ts = wire::decode(
+        {reinterpret_cast<const std::uint8_t*>(a.bytes.data()), a.bytes.size()}, spans);
+    ASSERT_TRUE(ts) << ts.error().message;
+    ASSERT_FALSE(ts->empty());
+    EXPECT_EQ(ts->text(0u), "impl") << dump(ts.value(), nullptr);
+  }
 }
 
 TEST(Abi, ReportsBadArgumentsAndBuffersWithAMessage) {

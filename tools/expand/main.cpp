@@ -1,19 +1,23 @@
 // quarn-repr-expand: runs the derives on one item written as Rust source and
 // prints what they return, so the output can be read and checked without a
 // compiler.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "diagnostic.hpp"
 #include "entry/derive.hpp"
-#include "printer.hpp"
-#include "lexer/listing.hpp"
 #include "lexer/lexer.hpp"
+#include "lexer/listing.hpp"
+#include "printer.hpp"
 
 #ifndef QUARN_REPR_VERSION
 #define QUARN_REPR_VERSION "0.1.0"
@@ -26,6 +30,8 @@ using namespace quarn_repr;
 constexpr int exit_ok = 0;
 constexpr int exit_rejected = 1;
 constexpr int exit_failure = 2;
+
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
 constexpr std::string_view usage =
     "usage: quarn-repr-expand [--derive serialize|deserialize|both] [--tokens] FILE\n";
@@ -63,7 +69,8 @@ constexpr std::string_view help =
     "  0  every selected derive returned an implementation\n"
     "  1  a derive rejected the item: its compile_error! tokens are printed and\n"
     "     the error is shown on standard error with its location\n"
-    "  2  usage error, unreadable FILE, or text that is not balanced token trees\n"
+    "  2  usage error, unreadable FILE, FILE not UTF-8, or text that is not\n"
+    "     balanced token trees\n"
     "\n"
     "examples:\n"
     "  quarn-repr-expand level.rs\n"
@@ -77,11 +84,16 @@ struct Options {
   std::string_view file;
 };
 
-int usage_error(std::string_view message) {
+int usage_error(std::string_view message, std::string_view hint = {}) {
   std::string err = "error: ";
   err += message;
   err += '\n';
   err += usage;
+  if (!hint.empty()) {
+    err += "hint: ";
+    err += hint;
+    err += '\n';
+  }
   err += "try `quarn-repr-expand --help` for more information\n";
   std::fwrite(err.data(), 1, err.size(), stderr);
   return exit_failure;
@@ -89,6 +101,19 @@ int usage_error(std::string_view message) {
 
 void write_all(std::FILE* to, std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), to);
+}
+
+// For a --derive value that names a derive in the wrong case or by its
+// macro's name (`Serialize`, `Deserialize_repr`): the value meant.
+std::string derive_hint(std::string_view which) {
+  std::string lower;
+  for (const char c : which) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  const bool macro_name = lower.ends_with("_repr");
+  if (macro_name) lower.resize(lower.size() - 5);
+  if (lower != "serialize" && lower != "deserialize" && lower != "both") return {};
+  return std::string(macro_name ? "the values name the derives in lower case, without `_repr`"
+                                : "the values are lower case") +
+         ": `--derive " + lower + "`";
 }
 
 // Parses the command line; returns -1 to go on, else the exit status.
@@ -128,8 +153,9 @@ int parse_args(int argc, char** argv, Options& opts) {
       } else if (which == "both") {
         opts.serialize = opts.deserialize = true;
       } else {
-        return usage_error("--derive takes serialize, deserialize or both, not `" +
-                           std::string(which) + "`");
+        return usage_error(
+            "--derive takes serialize, deserialize or both, not `" + std::string(which) + "`",
+            derive_hint(which));
       }
     } else {
       return usage_error("unknown option `" + std::string(arg) + "`");
@@ -164,78 +190,128 @@ bool read_input(std::string_view name, std::string& text, std::string& why) {
   return !failed;
 }
 
-// Line `line` (1-based) of `source`, without its line break.
-std::string_view source_line(std::string_view source, std::uint32_t line) {
-  std::size_t begin = 0;
-  for (std::uint32_t l = 1; l < line; ++l) {
-    const std::size_t nl = source.find('\n', begin);
-    if (nl == std::string_view::npos) return {};
-    begin = nl + 1;
+// The location of a span of the lexed file.
+std::optional<cli::Mark> mark_of(SpanId start, SpanId end, const SourceMap& spans) {
+  if (start == call_site || start >= spans.size()) return std::nullopt;
+  cli::Mark m{spans.at(start).start, spans.at(start).end, {}};
+  if (end != call_site && end < spans.size()) {
+    const Location e = spans.at(end).end;
+    if (e.line > m.to.line || (e.line == m.to.line && e.column > m.to.column)) m.to = e;
   }
-  std::size_t end = source.find('\n', begin);
-  if (end == std::string_view::npos) end = source.size();
-  if (end > begin && source[end - 1] == '\r') --end;
-  return source.substr(begin, end - begin);
+  return m;
 }
 
-// An error the way rustc shows it: message, location, and the first line of
-// the span underlined with carets.
-void render_error(std::string& err, std::string_view file, std::string_view message, SpanId start,
-                  SpanId end, const SourceMap& spans, std::string_view source) {
-  err += "error: ";
-  err += message;
-  err += '\n';
-  if (start == call_site || start >= spans.size()) {
-    err += "  --> ";
+bool is_punct(const Token& t, char c) { return t.kind == Kind::punct && t.ch == c; }
+
+// Where rustc puts a derive's call-site errors: the derive's path in the
+// item's `#[derive(...)]`, when the file has one that names it. Else the
+// item's first line, from its first token to the last one on that line.
+std::optional<cli::Mark> call_site_mark(Derive derive, const TokenStream& item,
+                                        const SourceMap& spans, std::string& path) {
+  const std::string_view name = derive == Derive::serialize ? "Serialize_repr" : "Deserialize_repr";
+  const auto toks = item.tokens();
+  const auto n = static_cast<std::uint32_t>(toks.size());
+  // Outer attributes: `#` then a bracket group.
+  for (std::uint32_t i = 0; i + 1 < n && is_punct(toks[i], '#') &&
+                            toks[i + 1].kind == Kind::group && toks[i + 1].delim == Delim::bracket;
+       i = toks[i + 1].link + 1) {
+    const std::uint32_t close = toks[i + 1].link;
+    const std::uint32_t args = i + 3;
+    if (args >= close || toks[i + 2].kind != Kind::ident || item.text(toks[i + 2]) != "derive" ||
+        toks[args].kind != Kind::group || toks[args].delim != Delim::paren) {
+      continue;
+    }
+    // Comma-separated paths; the one whose last segment is the derive's name.
+    std::uint32_t first = args + 1;
+    for (std::uint32_t k = args + 1; k <= toks[args].link; ++k) {
+      if (k < toks[args].link && !is_punct(toks[k], ',')) continue;
+      if (k > first && toks[k - 1].kind == Kind::ident && !toks[k - 1].raw &&
+          item.text(toks[k - 1]) == name) {
+        path.clear();
+        for (std::uint32_t j = first; j < k; ++j) {
+          path += toks[j].kind == Kind::ident ? std::string(item.text(toks[j]))
+                                              : std::string(1, toks[j].ch);
+        }
+        return mark_of(toks[first].span, toks[k - 1].span, spans);
+      }
+      first = k + 1;
+    }
+  }
+  path = name;
+  std::optional<cli::Mark> line;
+  for (const Token& t : toks) {
+    const auto m = mark_of(t.span, call_site, spans);
+    if (!m) continue;
+    if (!line) {
+      line = m;
+    } else if (m->from.line != line->from.line) {
+      break;
+    }
+    if (m->to.line == line->from.line) line->to = m->to;
+  }
+  return line;
+}
+
+// An error the way rustc shows it: message, location and the spanned source
+// lines, underlined.
+void render_error(std::string& err, std::string_view file, std::string_view message,
+                  std::optional<cli::Mark> mark, std::string_view source,
+                  std::vector<std::string> notes = {}) {
+  cli::Diagnostic d{std::string(message), std::move(mark), std::move(notes)};
+  if (!d.mark && d.notes.empty()) {
+    // Nothing of the file to show (an empty item).
+    err += "error: ";
+    err += message;
+    err += "\n  --> ";
     err += file;
     err += " (call site)\n";
     return;
   }
-  const Location from = spans.at(start).start;
-  Location to = spans.at(start).end;
-  if (end != call_site && end < spans.size()) {
-    const Location e = spans.at(end).end;
-    if (e.line > to.line || (e.line == to.line && e.column > to.column)) to = e;
+  if (!err.empty()) err += '\n';
+  cli::render(d, file, source, err);
+}
+
+// rustc's refusal of a file that is not UTF-8: it reads nothing of it. The
+// fault is shown in the file's text with each ill-formed sequence replaced,
+// unless it is at the very start.
+void refuse_non_utf8(std::string& err, std::string_view name, std::string_view label,
+                     std::string_view source, const cli::Utf8Fault& fault) {
+  if (name == "-") {
+    err += "error: couldn't read from stdin, as it did not contain valid UTF-8\n";
+    return;
   }
-  std::string number;
-  append_number(from.line, number);
-  const std::size_t gutter = std::max<std::size_t>(number.size(), 2);
-
-  err.append(gutter, ' ');
-  err += "--> ";
-  err += file;
-  err += ':';
-  err += number;
-  err += ':';
-  append_number(from.column, err);
-  err += '\n';
-  err.append(gutter + 1, ' ');
-  err += "|\n";
-
-  const std::string_view text = source_line(source, from.line);
-  err += number;
-  err.append(gutter - number.size() + 1, ' ');
-  err += "| ";
-  err += text;
-  err += '\n';
-
-  // Pad with the line's own tabs so that the carets line up.
-  err.append(gutter + 1, ' ');
-  err += "| ";
-  std::uint32_t column = 1;
-  std::size_t line_chars = 0;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if ((static_cast<unsigned char>(text[k]) & 0xc0) == 0x80) continue;
-    ++line_chars;
-    if (column < from.column) {
-      err += text[k] == '\t' ? '\t' : ' ';
-      ++column;
+  std::string at = "invalid utf-8 at byte `";
+  append_number(static_cast<std::uint32_t>(fault.offset), at);
+  at += '`';
+  std::string what = at;
+  if (fault.length == 1) {
+    what = "byte `";
+    append_number(static_cast<unsigned char>(source[fault.offset]), what);
+    what += "` is not valid utf-8";
+  } else if (fault.length > 1) {
+    what = "bytes `[";
+    for (std::size_t k = 0; k < fault.length; ++k) {
+      if (k > 0) what += ", ";
+      append_number(static_cast<unsigned char>(source[fault.offset + k]), what);
     }
+    what += "]` are not valid utf-8";
   }
-  const std::size_t last = to.line == from.line ? to.column : line_chars + 1;
-  const std::size_t carets = last > from.column ? last - from.column : 1;
-  err.append(carets, '^');
-  err += '\n';
+  const std::string message =
+      "couldn't read `" + std::string(label) + "`: stream did not contain valid UTF-8";
+  const std::size_t bom = source.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  if (fault.offset == bom) {
+    cli::render(cli::Diagnostic{message, std::nullopt, {at}}, label, source, err);
+    return;
+  }
+  const std::string_view before = source.substr(bom, fault.offset - bom);
+  const std::size_t nl = before.rfind('\n');
+  const std::string_view on_line = nl == std::string_view::npos ? before : before.substr(nl + 1);
+  Location where;
+  where.line = static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n') + 1);
+  where.column = 1;
+  for (const char c : on_line) where.column += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  const std::string shown = cli::lossy(source.substr(bom));
+  cli::render(cli::Diagnostic{message, cli::Mark{where, where, what}, {}}, label, shown, err);
 }
 
 }  // namespace
@@ -252,13 +328,20 @@ int main(int argc, char** argv) {
     write_all(stderr, err);
     return exit_failure;
   }
+  std::string err;
+  if (const auto fault = cli::utf8_fault(source)) {
+    refuse_non_utf8(err, opts.file, label, source, *fault);
+    write_all(stderr, err);
+    return exit_failure;
+  }
+  // rustc drops a byte order mark before it reads the text.
+  if (source.starts_with(byte_order_mark)) source.erase(0, byte_order_mark.size());
 
   SourceMap spans;
   auto lexed = lex(source, spans);
-  std::string err;
   if (!lexed) {
     const Error& e = lexed.error();
-    render_error(err, label, e.message, e.start, e.end, spans, source);
+    render_error(err, label, e.message, mark_of(e.start, e.end, spans), source);
     write_all(stderr, err);
     return exit_failure;
   }
@@ -270,7 +353,9 @@ int main(int argc, char** argv) {
 
   std::string out;
   int status = exit_ok;
-  std::optional<cli::CompileError> reported;
+  // Both derives parse the same item; one report of the same error at the
+  // same place is enough.
+  std::vector<std::pair<std::string, std::optional<cli::Mark>>> reported;
   for (std::size_t k = 0; k < derives.size(); ++k) {
     const TokenStream result = quarn_repr::expand(derives[k], input);
     out.reserve(out.size() + result.size() * (opts.tokens ? 32 : 12));
@@ -282,11 +367,23 @@ int main(int argc, char** argv) {
     }
     if (auto error = cli::as_compile_error(result)) {
       status = exit_rejected;
-      // Both derives parse the same item; one report of the same error is enough.
-      if (!reported || reported->message != error->message || reported->start != error->start ||
-          reported->end != error->end) {
-        render_error(err, label, error->message, error->start, error->end, spans, source);
-        reported = std::move(error);
+      std::optional<cli::Mark> mark = mark_of(error->start, error->end, spans);
+      std::vector<std::string> notes;
+      if (!mark && error->start == call_site) {
+        std::string path;
+        mark = call_site_mark(derives[k], input, spans, path);
+        notes.push_back("this error originates in the derive macro `" + path + "`");
+      }
+      const auto same = [&](const auto& r) {
+        return r.first == error->message && r.second.has_value() == mark.has_value() &&
+               (!mark ||
+                (r.second->from.line == mark->from.line &&
+                 r.second->from.column == mark->from.column && r.second->to.line == mark->to.line &&
+                 r.second->to.column == mark->to.column));
+      };
+      if (std::none_of(reported.begin(), reported.end(), same)) {
+        render_error(err, label, error->message, mark, source, std::move(notes));
+        reported.emplace_back(error->message, mark);
       }
     }
   }

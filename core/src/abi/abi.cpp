@@ -16,48 +16,50 @@ namespace {
 
 using namespace quarn_repr;
 
-// Hands `bytes` over in a malloc'ed buffer; false when memory ran out.
-bool give(std::string_view bytes, qr_bytes* out) {
-  if (bytes.empty()) return true;
-  auto* data = static_cast<std::uint8_t*>(std::malloc(bytes.size()));
-  if (data == nullptr) return false;
-  std::memcpy(data, bytes.data(), bytes.size());
+// A buffer of `len` bytes for the caller, who frees it with qr_bytes_free;
+// nullptr when memory ran out.
+std::uint8_t* caller_buffer(std::size_t len, qr_bytes* out) {
+  auto* data = static_cast<std::uint8_t*>(std::malloc(len));
+  if (data == nullptr) return nullptr;
   out->data = data;
-  out->len = bytes.size();
-  return true;
+  out->len = len;
+  return data;
 }
 
-qr_status fail(qr_status status, std::string_view message, qr_bytes* out) {
-  (void)give(message, out);  // without memory for it, the status alone
+// Returns `status` with `message` in `out`, or with nothing there when even
+// the message finds no memory.
+qr_status failure(qr_status status, std::string_view message, qr_bytes* out) {
+  if (std::uint8_t* data = caller_buffer(message.size(), out)) {
+    std::memcpy(data, message.data(), message.size());
+  }
   return status;
 }
 
-qr_status run(int derive, const std::uint8_t* input, std::size_t input_len,
-              std::uint32_t span_count, qr_bytes* out) {
+// qr_expand once its out-parameter is known to be valid; may throw.
+qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_len,
+                      std::uint32_t span_count, qr_bytes* out) {
   if (derive != QR_DERIVE_SERIALIZE && derive != QR_DERIVE_DESERIALIZE) {
-    return fail(QR_BAD_ARGUMENT, "unknown derive " + std::to_string(derive), out);
+    return failure(QR_BAD_ARGUMENT, "unknown derive " + std::to_string(derive), out);
   }
   if (input == nullptr && input_len != 0) {
-    return fail(QR_BAD_ARGUMENT, "null input with a nonzero length", out);
+    return failure(QR_BAD_ARGUMENT, "null input with a nonzero length", out);
   }
   // Index 0, the call site, is what the answer's own tokens point at.
-  if (span_count == 0) return fail(QR_BAD_ARGUMENT, "empty span table", out);
+  if (span_count == 0) return failure(QR_BAD_ARGUMENT, "empty span table", out);
 
-  auto decoded = wire::decode({input, input_len}, span_count);
-  TokenStream answer;
-  if (decoded) {
-    answer =
-        expand(derive == QR_DERIVE_SERIALIZE ? Derive::serialize : Derive::deserialize, *decoded);
-  } else if (wire::is_malformed(decoded.error())) {
-    return fail(QR_BAD_WIRE, decoded.error().message, out);
-  } else {
-    answer = compile_error_tokens(decoded.error());
-  }
-  if (!answer.balanced()) return fail(QR_INTERNAL, "the answer has an unclosed group", out);
+  const wire::Decoded decoded = wire::decode({input, input_len}, span_count);
+  if (!decoded) return failure(QR_BAD_WIRE, decoded.error().message, out);
+  const TokenStream answer =
+      expand(derive == QR_DERIVE_SERIALIZE ? Derive::serialize : Derive::deserialize, *decoded);
+  if (!answer.balanced()) return failure(QR_INTERNAL, "the answer has an unclosed group", out);
 
-  std::string bytes;
-  wire::encode(answer, bytes);
-  return give(bytes, out) ? QR_OK : fail(QR_OUT_OF_MEMORY, "out of memory", out);
+  // Encoded straight into the buffer handed over: answers run to megabytes.
+  const std::size_t len = wire::encoded_size(answer);
+  if (len == 0) return QR_OK;
+  std::uint8_t* data = caller_buffer(len, out);
+  if (data == nullptr) return failure(QR_OUT_OF_MEMORY, "out of memory", out);
+  wire::encode(answer, data);
+  return QR_OK;
 }
 
 // The declarations with NUL-terminated strings and joined helper names.
@@ -88,16 +90,16 @@ extern "C" qr_status qr_expand(int derive, const uint8_t* input, size_t input_le
   if (out == nullptr) return QR_BAD_ARGUMENT;
   *out = qr_bytes{nullptr, 0};
   try {
-    return run(derive, input, input_len, span_count, out);
+    return expand_into(derive, input, input_len, span_count, out);
   } catch (const std::bad_alloc&) {
     qr_bytes_free(out);
-    return fail(QR_OUT_OF_MEMORY, "out of memory", out);
+    return failure(QR_OUT_OF_MEMORY, "out of memory", out);
   } catch (const std::exception& e) {
     qr_bytes_free(out);
-    return fail(QR_INTERNAL, e.what(), out);
+    return failure(QR_INTERNAL, e.what(), out);
   } catch (...) {
     qr_bytes_free(out);
-    return fail(QR_INTERNAL, "unknown exception", out);
+    return failure(QR_INTERNAL, "unknown exception", out);
   }
 }
 

@@ -1,12 +1,11 @@
 #include "abi/wire.hpp"
 
 #include <cstring>
-#include <initializer_list>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "quarn_repr.h"
+#include "tokens/punct.hpp"
 #include "tokens/utf8.hpp"
 
 namespace quarn_repr::wire {
@@ -15,9 +14,6 @@ namespace {
 static_assert(static_cast<int>(Delim::paren) == 0 && static_cast<int>(Delim::brace) == 1 &&
                   static_cast<int>(Delim::bracket) == 2 && static_cast<int>(Delim::none) == 3,
               "Delim's values are the wire's delimiter codes");
-
-// The characters the compiler accepts as punctuation.
-constexpr std::string_view punct_chars = "=<>!~+-*/%^&|@.,;:#$?'";
 
 // Bounds-checked reads; each returns false, consuming nothing useful, when
 // the buffer ends first.
@@ -54,16 +50,14 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-Error malformed(std::string_view what, std::size_t at) {
+Malformed malformed(std::string_view what, std::size_t at) {
   std::string message(what);
   message += " at byte ";
   message += std::to_string(at);
-  return Error{std::move(message), malformed_span, malformed_span};
+  return Malformed{std::move(message)};
 }
 
-// One pass over the buffer. Every record is checked before it is used; past
-// the nesting limit the records are still checked but no longer stored, so
-// that a malformed buffer is always reported as one.
+// One pass over the buffer; every record is checked before it is used.
 class Decoder {
  public:
   Decoder(std::span<const std::uint8_t> bytes, std::uint32_t span_count)
@@ -71,15 +65,14 @@ class Decoder {
     out_.reserve(bytes.size() / 8 + 1, bytes.size() / 4);
   }
 
-  Result<TokenStream> run() {
+  Decoded read_all() {
     while (!r_.done()) {
       const std::size_t at = r_.pos();
       std::uint8_t tag = 0;
       (void)r_.u8(tag);
       if (const char* fault = record(tag)) return malformed(fault, at);
     }
-    if (depth_ != 0) return malformed("group left open", r_.pos());
-    if (too_deep_) return std::move(*too_deep_);
+    if (!open_.empty()) return malformed("group left open", r_.pos());
     return std::move(out_);
   }
 
@@ -90,7 +83,6 @@ class Decoder {
 
   // Reads one record after its tag; returns what is wrong with it, if anything.
   const char* record(std::uint8_t tag) {
-    const bool keep = !too_deep_;
     switch (tag) {
       case QR_WIRE_IDENT: {
         std::uint8_t flags = 0;
@@ -100,19 +92,17 @@ class Decoder {
         if (flags > 1) return "unknown identifier flags";
         if (const char* fault = span(s)) return fault;
         if (const char* fault = text(t)) return fault;
-        if (keep) out_.ident(t, s, flags == 1);
+        out_.ident(t, s, flags == 1);
         return nullptr;
       }
       case QR_WIRE_PUNCT: {
         std::uint8_t ch = 0, spacing = 0;
         SpanId s = 0;
         if (!r_.u8(ch) || !r_.u8(spacing)) return truncated;
-        if (ch == 0 || punct_chars.find(static_cast<char>(ch)) == std::string_view::npos) {
-          return "invalid punctuation character";
-        }
+        if (!is_punct_char(static_cast<char>(ch))) return "invalid punctuation character";
         if (spacing > 1) return "unknown spacing";
         if (const char* fault = span(s)) return fault;
-        if (keep) out_.punct(static_cast<char>(ch), spacing ? Spacing::joint : Spacing::alone, s);
+        out_.punct(static_cast<char>(ch), spacing ? Spacing::joint : Spacing::alone, s);
         return nullptr;
       }
       case QR_WIRE_LITERAL: {
@@ -120,33 +110,29 @@ class Decoder {
         std::string_view t;
         if (const char* fault = span(s)) return fault;
         if (const char* fault = text(t)) return fault;
-        if (keep) out_.literal(t, s);
+        out_.literal(t, s);
         return nullptr;
       }
-      case QR_WIRE_OPEN: {
+      case QR_WIRE_OPEN:
+      case QR_WIRE_GROUP: {
         std::uint8_t delim = 0;
-        SpanId whole = 0, open = 0, close = 0;
+        SpanId whole = 0;
         if (!r_.u8(delim)) return truncated;
         if (delim > 3) return "unknown delimiter";
-        for (SpanId* s : {&whole, &open, &close}) {
-          if (const char* fault = span(*s)) return fault;
+        if (const char* fault = span(whole)) return fault;
+        SpanId open = whole, close = whole;
+        if (tag == QR_WIRE_OPEN) {
+          if (const char* fault = span(open)) return fault;
+          if (const char* fault = span(close)) return fault;
         }
-        if (++depth_ > max_nesting && keep) {
-          too_deep_ = Error::at(whole, "too deeply nested: at most " + std::to_string(max_nesting) +
-                                           " nested groups");
-        } else if (keep) {
-          open_.push_back({whole, close});
-          out_.begin_group(static_cast<Delim>(delim), open);
-        }
+        open_.push_back({whole, close});
+        out_.begin_group(static_cast<Delim>(delim), open);
         return nullptr;
       }
       case QR_WIRE_CLOSE:
-        if (depth_ == 0) return "close without a group";
-        --depth_;
-        if (keep) {
-          out_.end_group(open_.back().close, open_.back().whole);
-          open_.pop_back();
-        }
+        if (open_.empty()) return "close without a group";
+        out_.end_group(open_.back().close, open_.back().whole);
+        open_.pop_back();
         return nullptr;
       default:
         return "unknown tag";
@@ -173,19 +159,17 @@ class Decoder {
   std::uint32_t span_count_;
   TokenStream out_;
   std::vector<OpenGroup> open_;
-  std::size_t depth_ = 0;
-  std::optional<Error> too_deep_;
 };
 
-char* put_u32(char* p, std::uint32_t v) {
-  p[0] = static_cast<char>(v);
-  p[1] = static_cast<char>(v >> 8);
-  p[2] = static_cast<char>(v >> 16);
-  p[3] = static_cast<char>(v >> 24);
+std::uint8_t* put_u32(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+  p[2] = static_cast<std::uint8_t>(v >> 16);
+  p[3] = static_cast<std::uint8_t>(v >> 24);
   return p + 4;
 }
 
-char* put_text(char* p, std::string_view text) {
+std::uint8_t* put_text(std::uint8_t* p, std::string_view text) {
   p = put_u32(p, static_cast<std::uint32_t>(text.size()));
   std::memcpy(p, text.data(), text.size());
   return p + text.size();
@@ -193,16 +177,13 @@ char* put_text(char* p, std::string_view text) {
 
 }  // namespace
 
-Result<TokenStream> decode(std::span<const std::uint8_t> bytes, std::uint32_t span_count) {
+Decoded decode(std::span<const std::uint8_t> bytes, std::uint32_t span_count) {
   // Text offsets in a TokenStream are 32-bit.
   if (bytes.size() > 0xffffffffu) return malformed("buffer longer than 4 GiB", 0);
-  Decoder d(bytes, span_count);
-  return d.run();
+  return Decoder(bytes, span_count).read_all();
 }
 
-// Sizes the buffer exactly in a first pass, then writes through a pointer:
-// the answer for a large enum is millions of records.
-void encode(const TokenStream& stream, std::string& out) {
+std::size_t encoded_size(const TokenStream& stream) {
   std::size_t size = 0;
   for (const Token& t : stream.tokens()) {
     switch (t.kind) {
@@ -216,16 +197,19 @@ void encode(const TokenStream& stream, std::string& out) {
         size += 9 + t.len;
         break;
       case Kind::group:
-        size += 14;
+        size += 6;
         break;
       case Kind::end:
         size += 1;
         break;
     }
   }
-  const std::size_t start = out.size();
-  out.resize(start + size);
-  char* p = out.data() + start;
+  return size;
+}
+
+// Writes through a pointer into a buffer sized beforehand: the answer for a
+// large enum is millions of records.
+void encode(const TokenStream& stream, std::uint8_t* p) {
   for (const Token& t : stream.tokens()) {
     switch (t.kind) {
       case Kind::ident:
@@ -236,7 +220,7 @@ void encode(const TokenStream& stream, std::string& out) {
         break;
       case Kind::punct:
         *p++ = QR_WIRE_PUNCT;
-        *p++ = t.ch;
+        *p++ = static_cast<std::uint8_t>(t.ch);
         *p++ = t.spacing == Spacing::joint ? 1 : 0;
         p = put_u32(p, t.span);
         break;
@@ -246,10 +230,8 @@ void encode(const TokenStream& stream, std::string& out) {
         p = put_text(p, stream.text(t));
         break;
       case Kind::group:
-        *p++ = QR_WIRE_OPEN;
-        *p++ = static_cast<char>(t.delim);
-        p = put_u32(p, t.span);
-        p = put_u32(p, t.span);
+        *p++ = QR_WIRE_GROUP;
+        *p++ = static_cast<std::uint8_t>(t.delim);
         p = put_u32(p, t.span);
         break;
       case Kind::end:

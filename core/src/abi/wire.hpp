@@ -1,30 +1,65 @@
 // Token streams to and from the wire format of quarn_repr.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
-#include "tokens/result.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr::wire {
 
-// A malformed buffer is a bug on the sending side, not an input error, so
-// decode() reports it at this span, which no token can have (span indices are
-// below a span count that is itself a u32).
-inline constexpr SpanId malformed_span = no_index;
+// Why a buffer breaks the format. That is a bug on the sending side, never
+// the user's input, so it is not an Error: it has no span to point at.
+struct Malformed {
+  std::string message;  // what is wrong, and at which byte
+};
 
-inline bool is_malformed(const Error& error) { return error.start == malformed_span; }
+// A decoded stream, or why there is none.
+class [[nodiscard]] Decoded {
+ public:
+  Decoded(TokenStream tokens) : tokens_(std::move(tokens)) {}         // NOLINT
+  Decoded(Malformed fault) : fault_(std::move(fault)), ok_(false) {}  // NOLINT
 
-// Reads a whole buffer whose span indices must be below `span_count`. Fails
-// with a malformed-buffer error (is_malformed) for any record that breaks the
-// format, and, only for an otherwise well-formed buffer, with the input error
-// "too deeply nested: ..." at the first group nested deeper than max_nesting.
-Result<TokenStream> decode(std::span<const std::uint8_t> bytes, std::uint32_t span_count);
+  explicit operator bool() const { return ok_; }
+  bool ok() const { return ok_; }
 
-// Appends `stream`, which must be balanced, to `out`. A group's whole span
-// stands for its delimiters too, as the compiler sets them from one span.
-void encode(const TokenStream& stream, std::string& out);
+  TokenStream& value() & { return tokens_; }
+  const TokenStream& value() const& { return tokens_; }
+  TokenStream&& value() && { return std::move(tokens_); }
+  TokenStream* operator->() { return &tokens_; }
+  const TokenStream* operator->() const { return &tokens_; }
+  TokenStream& operator*() & { return tokens_; }
+  const TokenStream& operator*() const& { return tokens_; }
+
+  const Malformed& error() const { return fault_; }
+
+ private:
+  TokenStream tokens_;
+  Malformed fault_;
+  bool ok_ = true;
+};
+
+// Reads a whole buffer whose span indices must be below `span_count`. Groups
+// are read in one loop through their links, so any nesting depth decodes;
+// the only failure is a record that breaks the format.
+Decoded decode(std::span<const std::uint8_t> bytes, std::uint32_t span_count);
+
+// The exact size of `stream`'s encoding.
+std::size_t encoded_size(const TokenStream& stream);
+
+// Writes `stream`, which must be balanced, to `out`, which has room for
+// encoded_size(stream) bytes. Groups go out as GROUP records with their
+// whole span: the compiler sets the delimiters' spans from it.
+void encode(const TokenStream& stream, std::uint8_t* out);
+
+// Appends the encoding to a string: for tests, fuzzing and benchmarks.
+inline void encode(const TokenStream& stream, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + encoded_size(stream));
+  encode(stream, reinterpret_cast<std::uint8_t*>(out.data() + start));
+}
 
 }  // namespace quarn_repr::wire

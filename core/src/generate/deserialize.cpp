@@ -21,9 +21,9 @@
 // `D` is `__D` when the enum is named `D`, `discriminant` is `__discriminant`
 // when the enum is named `discriminant`.
 //
-// format_args! takes at most 65,535 arguments. Without a fallback, an enum
-// with more variants than that leaves gets the same message text from one
-// argument that writes the accepted values:
+// format_args! takes at most 65,535 arguments, so an enum of 65,535 or more
+// variants without a fallback passes the accepted values as one argument that
+// writes them out; the message text is the same:
 //             __other => {
 //                 const __ACCEPTED: &[#repr] = &[discriminant::#variant, ...];
 //                 struct __Accepted;
@@ -40,7 +40,7 @@
 //                 }
 //                 core::result::Result::Err(quarn::de::Error::custom(format_args!(
 //                     "invalid value: {}, expected one of: {}", __other, __Accepted)))
-//             }
+//             },
 #include <string>
 
 #include "generate/emit.hpp"

@@ -1,8 +1,6 @@
 #include "tokens/token.hpp"
 
-#include <cstdio>
-
-#include "tokens/utf8.hpp"
+#include "tokens/literal.hpp"
 
 namespace quarn_repr {
 
@@ -82,27 +80,9 @@ void TokenStream::end_group(SpanId close, SpanId whole) {
   tokens_[g].span = whole;
 }
 
-void TokenStream::append(const TokenStream& other) {
-  const auto base = static_cast<std::uint32_t>(tokens_.size());
-  const auto text_base = static_cast<std::uint32_t>(pool_.size());
-  pool_.append(other.pool_);
-  tokens_.reserve(tokens_.size() + other.tokens_.size());
-  for (Token t : other.tokens_) {
-    if (t.kind == Kind::group || t.kind == Kind::end) t.link += base;
-    if (t.kind == Kind::ident || t.kind == Kind::literal) t.text += text_base;
-    tokens_.push_back(t);
-  }
-}
-
 void TokenStream::reserve(std::size_t tokens, std::size_t text_bytes) {
   tokens_.reserve(tokens);
   pool_.reserve(text_bytes);
-}
-
-void TokenStream::clear() {
-  tokens_.clear();
-  pool_.clear();
-  open_.clear();
 }
 
 std::size_t TokenStream::tree_count() const {
@@ -111,73 +91,6 @@ std::size_t TokenStream::tree_count() const {
     if (tokens_[i].kind == Kind::group) i = tokens_[i].link;
   }
   return n;
-}
-
-namespace {
-
-bool printable(char32_t c) {
-  if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;  // control characters
-  if (c >= 0x200b && c <= 0x200f) return false;            // zero-width, marks
-  if (c == 0x2028 || c == 0x2029 || c == 0xfeff) return false;
-  if (c >= 0xe000 && c <= 0xf8ff) return false;  // private use
-  return true;
-}
-
-void append_unicode_escape(char32_t c, std::string& out) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-  out += buf;
-}
-
-}  // namespace
-
-void escape_string_body(std::string_view value, std::string& out) {
-  out.reserve(out.size() + value.size());
-  for (std::size_t i = 0; i < value.size();) {
-    const char c = value[i];
-    switch (c) {
-      case '\0':
-        out += "\\0";
-        ++i;
-        continue;
-      case '\t':
-        out += "\\t";
-        ++i;
-        continue;
-      case '\n':
-        out += "\\n";
-        ++i;
-        continue;
-      case '\r':
-        out += "\\r";
-        ++i;
-        continue;
-      case '"':
-        out += "\\\"";
-        ++i;
-        continue;
-      case '\\':
-        out += "\\\\";
-        ++i;
-        continue;
-      default:
-        break;
-    }
-    char32_t cp = 0;
-    const std::size_t n = utf8::decode(value, i, cp);
-    if (n == 0) {
-      // Not UTF-8: keep the literal valid by escaping the replacement char.
-      append_unicode_escape(0xfffd, out);
-      ++i;
-      continue;
-    }
-    if (printable(cp)) {
-      out.append(value.substr(i, n));
-    } else {
-      append_unicode_escape(cp, out);
-    }
-    i += n;
-  }
 }
 
 }  // namespace quarn_repr

@@ -48,19 +48,16 @@ class TokenStream {
   // A two-character operator (`::`, `->`, `=>`): joint first, alone second.
   void op(const char (&two)[3], SpanId span = call_site);
   void literal(std::string_view source_text, SpanId span = call_site);
-  // A string literal token whose value is `value`, escaped as Rust source.
+  // A string literal token whose value is `value`, escaped as Rust source
+  // (escape_string_body in tokens/literal.hpp).
   void string_literal(std::string_view value, SpanId span = call_site);
   // Groups: begin, append the contents, end. Groups nest.
   void begin_group(Delim delim, SpanId open = call_site);
   void end_group(SpanId close = call_site, SpanId whole = call_site);
-  // Appends every token tree of a finished stream, unwrapped.
-  void append(const TokenStream& other);
   void reserve(std::size_t tokens, std::size_t text_bytes);
-  void clear();
 
   // True when every begun group has been ended.
   bool balanced() const { return open_.empty(); }
-  std::size_t open_depth() const { return open_.size(); }
 
   // --- reading ------------------------------------------------------------
   std::span<const Token> tokens() const { return tokens_; }
@@ -81,10 +78,5 @@ class TokenStream {
   std::string pool_;
   std::vector<std::uint32_t> open_;
 };
-
-// Appends `value` to `out` as the body of a Rust string literal (without the
-// quotes): \0 \t \n \r \" \\ as two-character escapes, non-printable
-// characters as \u{...}, everything else (the apostrophe included) verbatim.
-void escape_string_body(std::string_view value, std::string& out);
 
 }  // namespace quarn_repr

@@ -23,6 +23,21 @@ more than one input file|cases/small.rs cases/tuple.rs
 more than one input file|- cases/small.rs
 EOF_CASES
 
+# A value in the wrong case, or the derive's own name, gets a hint after the
+# usage line; other values get none.
+while IFS='|' read -r value hint; do
+  run 2 --derive "$value" cases/small.rs
+  sed -n 3p "$scratch/err" >"$scratch/hint"
+  same_text "hint for --derive $value" "$hint
+" "$scratch/hint"
+done <<'EOF_CASES'
+Serialize|hint: the values are lower case: `--derive serialize`
+BOTH|hint: the values are lower case: `--derive both`
+Deserialize_repr|hint: the values name the derives in lower case, without `_repr`: `--derive deserialize`
+serialize_repr|hint: the values name the derives in lower case, without `_repr`: `--derive serialize`
+ser|try `quarn-repr-expand --help` for more information
+EOF_CASES
+
 # Files that cannot be read.
 run 2 cases/missing.rs
 same_text "missing file" "error: cannot read cases/missing.rs: No such file or directory
@@ -31,21 +46,49 @@ run 2 cases
 same_text "directory" "error: cannot read cases: Is a directory
 " "$scratch/err"
 
+# A file that is not UTF-8 is refused before it is read, in rustc's words:
+# the first fault is shown in the text with the faults replaced by U+FFFD,
+# except at the very start; from standard input there is nothing to show.
+while IFS='|' read -r label bytes expected; do
+  printf '%b' "$bytes" >"$scratch/bad.rs"
+  run 2 --tokens "$scratch/bad.rs"
+  [[ -s $scratch/out ]] && fail "not UTF-8, $label: wrote to stdout"
+  sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+  same_text "not UTF-8, $label" "$(printf '%b' "$expected")
+" "$scratch/shown"
+done <<'EOF_CASES'
+one byte|enum E { A }\n// \xff\xfe\n|error: couldn't read `bad.rs`: stream did not contain valid UTF-8\n --> bad.rs:2:4\n  |\n2 | // \xef\xbf\xbd\xef\xbf\xbd\n  |    ^ byte `255` is not valid utf-8
+a cut-off sequence|\t\x1b\xe2\x82 x \xc0\x80|error: couldn't read `bad.rs`: stream did not contain valid UTF-8\n --> bad.rs:1:3\n  |\n1 |     \xe2\x90\x9b\xef\xbf\xbd x \xef\xbf\xbd\xef\xbf\xbd\n  |      ^ bytes `[226, 130]` are not valid utf-8
+the end inside a sequence|\xe2\x82\xac\xf0\x9f|error: couldn't read `bad.rs`: stream did not contain valid UTF-8\n --> bad.rs:1:2\n  |\n1 | \xe2\x82\xac\xef\xbf\xbd\n  |  ^ invalid utf-8 at byte `3`
+the first byte|\xffenum|error: couldn't read `bad.rs`: stream did not contain valid UTF-8\n  |\n  = note: invalid utf-8 at byte `0`
+after a byte order mark|\xef\xbb\xbf\xff|error: couldn't read `bad.rs`: stream did not contain valid UTF-8\n  |\n  = note: invalid utf-8 at byte `3`
+a surrogate|#[repr(u8)]\r\nenum E { A = 1 } /* \xed\xa0\x80 */|error: couldn't read `bad.rs`: stream did not contain valid UTF-8\n --> bad.rs:2:21\n  |\n2 | enum E { A = 1 } /* \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd */\n  |                     ^ byte `237` is not valid utf-8
+EOF_CASES
+printf 'enum E { A }\n\x03\xff' >"$scratch/bad.rs"
+stdin="$scratch/bad.rs" run 2 -
+same_text "not UTF-8 on standard input" "error: couldn't read from stdin, as it did not contain valid UTF-8
+" "$scratch/err"
+
+# rustc drops a byte order mark; so does the tool, and columns do not count it.
+printf '\xef\xbb\xbf' | cat - cases/small.rs >"$scratch/bom.rs"
+run 0 --tokens --derive serialize "$scratch/bom.rs"
+same "byte order mark" cases/small.serialize.tokens "$scratch/out"
+
 # Text that does not lex into balanced token trees, located like a compile
 # error; stdin is named <stdin>.
 printf '#[repr(u8)]\nenum E {\n    A,\n' >"$scratch/open.rs"
 stdin="$scratch/open.rs" run 2 -
 grep -q '^error: .*unclosed' "$scratch/err" || fail "unclosed group: $(head -1 "$scratch/err")"
 sed 1d "$scratch/err" >"$scratch/where"
-same_text "unclosed group, location" '  --> <stdin>:2:8
-   |
-2  | enum E {
-   |        ^
+same_text "unclosed group, location" ' --> <stdin>:2:8
+  |
+2 | enum E {
+  |        ^
 ' "$scratch/where"
 [[ -s $scratch/out ]] && fail "unclosed group: wrote to stdout"
 printf '#[repr(u8)]\nenum E { A ) }\n' >"$scratch/mismatch.rs"
 run 2 --tokens "$scratch/mismatch.rs"
-grep -q "^  --> $scratch/mismatch.rs:2:12$" "$scratch/err" ||
+grep -q "^ --> $scratch/mismatch.rs:2:12$" "$scratch/err" ||
   fail "mismatched delimiter not located at 2:12: $(cat "$scratch/err")"
 
 # `--` ends the options, so a file may start with a dash.

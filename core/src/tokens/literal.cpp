@@ -1,0 +1,202 @@
+#include "tokens/literal.hpp"
+
+#include "tokens/printable.hpp"
+#include "tokens/utf8.hpp"
+
+namespace quarn_repr {
+
+bool printable(char32_t c) {
+  if (c < 0x80) return c >= 0x20 && c != 0x7f;
+  return c <= 0x10ffff && !unicode::contains(unicode::non_printable, c);
+}
+
+void append_unicode_escape(char32_t c, std::string& out) {
+  static constexpr char digits[] = "0123456789abcdef";
+  char buf[8];
+  int n = 0;
+  do {
+    buf[n++] = digits[c & 0xf];
+    c >>= 4;
+  } while (c != 0);
+  out += "\\u{";
+  while (n > 0) out += buf[--n];
+  out += '}';
+}
+
+namespace {
+
+// The two-character escape of `c`, or null.
+const char* short_escape(char c, bool apostrophe) {
+  switch (c) {
+    case '\0':
+      return "\\0";
+    case '\t':
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\'':
+      return apostrophe ? "\\'" : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+void escape_body(std::string_view value, std::string& out, bool apostrophe,
+                 bool (*extend)(char32_t)) {
+  out.reserve(out.size() + value.size());
+  for (std::size_t i = 0; i < value.size();) {
+    if (const char* esc = short_escape(value[i], apostrophe)) {
+      out += esc;
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t n = utf8::decode(value, i, cp);
+    if (n == 0) {
+      // Not UTF-8: keep the literal valid by escaping the replacement char.
+      append_unicode_escape(0xfffd, out);
+      ++i;
+      continue;
+    }
+    // escape_debug tests grapheme extenders from U+0300 up only.
+    if (printable(cp) && !(extend && cp >= 0x300 && extend(cp))) {
+      out.append(value.substr(i, n));
+    } else {
+      append_unicode_escape(cp, out);
+    }
+    i += n;
+  }
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += static_cast<char>(0xf0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  }
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The escape whose backslash is at body[i]; steps `i` to its last character.
+bool unescape_one(std::string_view body, std::size_t& i, std::string& out) {
+  if (++i == body.size()) return false;
+  switch (body[i]) {
+    case 'n':
+      out += '\n';
+      return true;
+    case 'r':
+      out += '\r';
+      return true;
+    case 't':
+      out += '\t';
+      return true;
+    case '0':
+      out += '\0';
+      return true;
+    case '\\':
+    case '\'':
+    case '"':
+      out += body[i];
+      return true;
+    case 'x': {
+      if (i + 2 >= body.size()) return false;
+      const int hi = hex_digit(body[i + 1]);
+      const int lo = hex_digit(body[i + 2]);
+      if (hi < 0 || lo < 0 || hi > 7) return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+      return true;
+    }
+    case 'u': {
+      if (i + 1 >= body.size() || body[i + 1] != '{') return false;
+      std::size_t k = i + 2;
+      char32_t cp = 0;
+      int digits = 0;
+      for (; k < body.size() && body[k] != '}'; ++k) {
+        if (body[k] == '_') continue;
+        const int d = hex_digit(body[k]);
+        if (d < 0 || ++digits > 6) return false;
+        cp = cp * 16 + static_cast<char32_t>(d);
+      }
+      if (k == body.size() || digits == 0 || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+        return false;
+      }
+      append_utf8(cp, out);
+      i = k;
+      return true;
+    }
+    case '\n':
+    case '\r':
+      // A line continuation: the break and the next line's indentation go.
+      while (i + 1 < body.size() && is_space(body[i + 1])) ++i;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void escape_string_body(std::string_view value, std::string& out) {
+  escape_body(value, out, false, nullptr);
+}
+
+void escape_debug_body(std::string_view value, std::string& out, bool (*extend)(char32_t)) {
+  escape_body(value, out, true, extend);
+}
+
+bool unescape_string_literal(std::string_view s, std::string& out) {
+  if (!s.empty() && s.front() == 'r') {
+    std::size_t hashes = 1;
+    while (hashes < s.size() && s[hashes] == '#') ++hashes;
+    hashes -= 1;
+    const std::size_t open = 1 + hashes;
+    if (s.size() < open + 2 + hashes || s[open] != '"' || s[s.size() - 1 - hashes] != '"') {
+      return false;
+    }
+    for (std::size_t k = s.size() - hashes; k < s.size(); ++k) {
+      if (s[k] != '#') return false;
+    }
+    out.append(s.substr(open + 1, s.size() - open - 2 - hashes));
+    return true;
+  }
+  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+  const std::string_view body = s.substr(1, s.size() - 2);
+  out.reserve(out.size() + body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (c == '"') return false;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (!unescape_one(body, i, out)) return false;
+  }
+  return true;
+}
+
+}  // namespace quarn_repr
