@@ -724,7 +724,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SourceMap map;
   auto lexed = lex(source, map);
   if (!lexed) {
-    if (!p.deep) std::fprintf(stderr, "%s\n%s\n", source.c_str(), lexed.error().message.c_str());
+    if (!p.deep)
+      std::fprintf(stderr, "%s\n%s\n", source.c_str(), std::string(lexed.error().message).c_str());
     FUZZ_CHECK(p.deep && lexed.error().message.starts_with("too deeply nested"));
     return 0;
   }

@@ -446,7 +446,8 @@ TEST(Meta, Shapes) {
       EXPECT_EQ(meta->items[0].subtree_end, meta->items.size());
       EXPECT_EQ(render(p.lx.ts, *meta, 0), tc.expect);
     } else {
-      EXPECT_EQ(meta.error().message + " @ " + test::loc(p.lx.map, meta.error().start), tc.expect);
+      EXPECT_EQ(std::string(meta.error().message) + " @ " + test::loc(p.lx.map, meta.error().start),
+                tc.expect);
     }
   }
 }
@@ -475,7 +476,7 @@ TEST(Meta, DeepListsAreAnError) {
 TEST(Attribute, PoundPathAndRest) {
   Parsed p("#[repr(u8)] #[a::b = 1] #[c] struct S;");
   ASSERT_TRUE(p.result);
-  const std::vector<Attribute>& attrs = p.result->attrs;
+  const auto& attrs = p.result->attrs;
   ASSERT_EQ(attrs.size(), 3u);
   EXPECT_EQ(test::loc(p.lx.map, attrs[0].pound), "1:1-1:2");
   EXPECT_EQ(test::loc(p.lx.map, attrs[1].pound), "1:13-1:14");

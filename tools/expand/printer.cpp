@@ -1,6 +1,8 @@
 #include "printer.hpp"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace quarn_repr::cli {

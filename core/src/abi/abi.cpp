@@ -1,14 +1,14 @@
-// The C ABI: argument checks, decoding, the entry, encoding. No exception
-// leaves these functions.
+// The C ABI: argument checks, decoding, the entry, encoding. The core throws
+// nothing (it builds without exceptions); running out of memory is the
+// per-thread flag of base/memory.hpp, cleared at the start of each call and
+// checked before an answer is handed over.
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "abi/wire.hpp"
+#include "base/memory.hpp"
+#include "base/str.hpp"
+#include "base/string.hpp"
 #include "entry/derive.hpp"
 #include "quarn_repr.h"
 
@@ -28,18 +28,22 @@ std::uint8_t* caller_buffer(std::size_t len, qr_bytes* out) {
 
 // Returns `status` with `message` in `out`, or with nothing there when even
 // the message finds no memory.
-qr_status failure(qr_status status, std::string_view message, qr_bytes* out) {
+qr_status failure(qr_status status, Str message, qr_bytes* out) {
   if (std::uint8_t* data = caller_buffer(message.size(), out)) {
     std::memcpy(data, message.data(), message.size());
   }
   return status;
 }
 
-// qr_expand once its out-parameter is known to be valid; may throw.
+qr_status out_of_memory(qr_bytes* out) { return failure(QR_OUT_OF_MEMORY, "out of memory", out); }
+
+// qr_expand once its out-parameter is known to be valid.
 qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_len,
                       std::uint32_t span_count, qr_bytes* out) {
   if (derive != QR_DERIVE_SERIALIZE && derive != QR_DERIVE_DESERIALIZE) {
-    return failure(QR_BAD_ARGUMENT, "unknown derive " + std::to_string(derive), out);
+    String message("unknown derive ");
+    append_decimal(message, static_cast<long long>(derive));
+    return failure(QR_BAD_ARGUMENT, message, out);
   }
   if (input == nullptr && input_len != 0) {
     return failure(QR_BAD_ARGUMENT, "null input with a nonzero length", out);
@@ -48,39 +52,48 @@ qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_l
   if (span_count == 0) return failure(QR_BAD_ARGUMENT, "empty span table", out);
 
   const wire::Decoded decoded = wire::decode({input, input_len}, span_count);
+  // Whatever was built after an allocation failed is incomplete, though safe
+  // to read: every container keeps what it had.
+  if (memory::exhausted()) return out_of_memory(out);
   if (!decoded) return failure(QR_BAD_WIRE, decoded.error().message, out);
   const TokenStream answer =
       expand(derive == QR_DERIVE_SERIALIZE ? Derive::serialize : Derive::deserialize, *decoded);
+  if (memory::exhausted()) return out_of_memory(out);
   if (!answer.balanced()) return failure(QR_INTERNAL, "the answer has an unclosed group", out);
 
   // Encoded straight into the buffer handed over: answers run to megabytes.
   const std::size_t len = wire::encoded_size(answer);
   if (len == 0) return QR_OK;
   std::uint8_t* data = caller_buffer(len, out);
-  if (data == nullptr) return failure(QR_OUT_OF_MEMORY, "out of memory", out);
+  if (data == nullptr) return out_of_memory(out);
   wire::encode(answer, data);
   return QR_OK;
 }
 
-// The declarations with NUL-terminated strings and joined helper names.
-struct Declaration {
-  std::string name, helpers, entry;
+// Each derive's helper attribute names joined with commas, NUL-terminated
+// (names and entries are string literals, NUL-terminated already). Built on
+// first use; `complete` is false when memory ran out then.
+struct HelperLists {
+  static constexpr std::size_t capacity = 8;
+  String joined[capacity];
+  bool complete = false;
 };
 
-const std::vector<Declaration>& declaration_table() {
-  static const std::vector<Declaration> table = [] {
-    std::vector<Declaration> rows;
-    for (const DeriveDeclaration& d : declarations()) {
-      Declaration row{std::string(d.name), {}, std::string(d.entry)};
-      for (std::string_view helper : d.helper_attributes) {
-        if (!row.helpers.empty()) row.helpers += ',';
-        row.helpers += helper;
-      }
-      rows.push_back(std::move(row));
+HelperLists build_helper_lists() {
+  HelperLists lists;
+  const View<const DeriveDeclaration> table = declarations();
+  if (table.size() > HelperLists::capacity) return lists;
+  bool ok = true;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    String& joined = lists.joined[i];
+    for (Str helper : table[i].helper_attributes) {
+      if (!joined.empty()) ok &= joined.push_back(',');
+      ok &= joined.append(helper);
     }
-    return rows;
-  }();
-  return table;
+    ok &= joined.push_back('\0');
+  }
+  lists.complete = ok;
+  return lists;
 }
 
 }  // namespace
@@ -89,18 +102,8 @@ extern "C" qr_status qr_expand(int derive, const uint8_t* input, size_t input_le
                                uint32_t span_count, qr_bytes* out) {
   if (out == nullptr) return QR_BAD_ARGUMENT;
   *out = qr_bytes{nullptr, 0};
-  try {
-    return expand_into(derive, input, input_len, span_count, out);
-  } catch (const std::bad_alloc&) {
-    qr_bytes_free(out);
-    return failure(QR_OUT_OF_MEMORY, "out of memory", out);
-  } catch (const std::exception& e) {
-    qr_bytes_free(out);
-    return failure(QR_INTERNAL, e.what(), out);
-  } catch (...) {
-    qr_bytes_free(out);
-    return failure(QR_INTERNAL, "unknown exception", out);
-  }
+  memory::clear();
+  return expand_into(derive, input, input_len, span_count, out);
 }
 
 extern "C" void qr_bytes_free(qr_bytes* bytes) {
@@ -111,15 +114,11 @@ extern "C" void qr_bytes_free(qr_bytes* bytes) {
 
 extern "C" int qr_declaration(uint32_t index, const char** derive_name,
                               const char** helper_attributes, const char** entry) {
-  try {
-    const auto& table = declaration_table();
-    if (index >= table.size()) return 0;
-    const Declaration& row = table[index];
-    if (derive_name != nullptr) *derive_name = row.name.c_str();
-    if (helper_attributes != nullptr) *helper_attributes = row.helpers.c_str();
-    if (entry != nullptr) *entry = row.entry.c_str();
-    return 1;
-  } catch (...) {
-    return 0;  // the table could not be built; a later call tries again
-  }
+  static const HelperLists helpers = build_helper_lists();
+  const View<const DeriveDeclaration> table = declarations();
+  if (!helpers.complete || index >= table.size()) return 0;
+  if (derive_name != nullptr) *derive_name = table[index].name.data();
+  if (helper_attributes != nullptr) *helper_attributes = helpers.joined[index].data();
+  if (entry != nullptr) *entry = table[index].entry.data();
+  return 1;
 }

@@ -1,9 +1,10 @@
 #include "abi/wire.hpp"
 
 #include <cstring>
-#include <string_view>
-#include <vector>
 
+#include "base/str.hpp"
+#include "base/string.hpp"
+#include "base/vec.hpp"
 #include "quarn_repr.h"
 #include "tokens/punct.hpp"
 #include "tokens/utf8.hpp"
@@ -19,7 +20,7 @@ static_assert(static_cast<int>(Delim::paren) == 0 && static_cast<int>(Delim::bra
 // the buffer ends first.
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit Reader(View<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   bool done() const { return pos_ == bytes_.size(); }
   std::size_t pos() const { return pos_; }
@@ -39,28 +40,28 @@ class Reader {
     return true;
   }
   // The caller has checked that `len` bytes are left.
-  std::string_view text(std::uint32_t len) {
-    std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
+  Str text(std::uint32_t len) {
+    Str s(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
     pos_ += len;
     return s;
   }
 
  private:
-  std::span<const std::uint8_t> bytes_;
+  View<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
 };
 
-Malformed malformed(std::string_view what, std::size_t at) {
-  std::string message(what);
+Malformed malformed(Str what, std::size_t at) {
+  String message(what);
   message += " at byte ";
-  message += std::to_string(at);
-  return Malformed{std::move(message)};
+  append_decimal(message, static_cast<unsigned long long>(at));
+  return Malformed{move(message)};
 }
 
 // One pass over the buffer; every record is checked before it is used.
 class Decoder {
  public:
-  Decoder(std::span<const std::uint8_t> bytes, std::uint32_t span_count)
+  Decoder(View<const std::uint8_t> bytes, std::uint32_t span_count)
       : r_(bytes), span_count_(span_count) {
     out_.reserve(bytes.size() / 8 + 1, bytes.size() / 4);
   }
@@ -73,7 +74,7 @@ class Decoder {
       if (const char* fault = record(tag)) return malformed(fault, at);
     }
     if (!open_.empty()) return malformed("group left open", r_.pos());
-    return std::move(out_);
+    return move(out_);
   }
 
  private:
@@ -87,7 +88,7 @@ class Decoder {
       case QR_WIRE_IDENT: {
         std::uint8_t flags = 0;
         SpanId s = 0;
-        std::string_view t;
+        Str t;
         if (!r_.u8(flags)) return truncated;
         if (flags > 1) return "unknown identifier flags";
         if (const char* fault = span(s)) return fault;
@@ -107,7 +108,7 @@ class Decoder {
       }
       case QR_WIRE_LITERAL: {
         SpanId s = 0;
-        std::string_view t;
+        Str t;
         if (const char* fault = span(s)) return fault;
         if (const char* fault = text(t)) return fault;
         out_.literal(t, s);
@@ -144,7 +145,7 @@ class Decoder {
     return s < span_count_ ? nullptr : "span index out of range";
   }
 
-  const char* text(std::string_view& t) {
+  const char* text(Str& t) {
     std::uint32_t len = 0;
     if (!r_.u32(len)) return truncated;
     if (len > r_.left()) return "text length past the end";
@@ -158,7 +159,7 @@ class Decoder {
   Reader r_;
   std::uint32_t span_count_;
   TokenStream out_;
-  std::vector<OpenGroup> open_;
+  Vec<OpenGroup> open_;
 };
 
 std::uint8_t* put_u32(std::uint8_t* p, std::uint32_t v) {
@@ -169,7 +170,7 @@ std::uint8_t* put_u32(std::uint8_t* p, std::uint32_t v) {
   return p + 4;
 }
 
-std::uint8_t* put_text(std::uint8_t* p, std::string_view text) {
+std::uint8_t* put_text(std::uint8_t* p, Str text) {
   p = put_u32(p, static_cast<std::uint32_t>(text.size()));
   std::memcpy(p, text.data(), text.size());
   return p + text.size();
@@ -177,7 +178,7 @@ std::uint8_t* put_text(std::uint8_t* p, std::string_view text) {
 
 }  // namespace
 
-Decoded decode(std::span<const std::uint8_t> bytes, std::uint32_t span_count) {
+Decoded decode(View<const std::uint8_t> bytes, std::uint32_t span_count) {
   // Text offsets in a TokenStream are 32-bit.
   if (bytes.size() > 0xffffffffu) return malformed("buffer longer than 4 GiB", 0);
   return Decoder(bytes, span_count).read_all();

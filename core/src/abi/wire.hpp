@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
-#include <utility>
 
+#include "base/meta.hpp"
+#include "base/string.hpp"
+#include "base/view.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr::wire {
@@ -14,21 +14,21 @@ namespace quarn_repr::wire {
 // Why a buffer breaks the format. That is a bug on the sending side, never
 // the user's input, so it is not an Error: it has no span to point at.
 struct Malformed {
-  std::string message;  // what is wrong, and at which byte
+  String message;  // what is wrong, and at which byte
 };
 
 // A decoded stream, or why there is none.
 class [[nodiscard]] Decoded {
  public:
-  Decoded(TokenStream tokens) : tokens_(std::move(tokens)) {}         // NOLINT
-  Decoded(Malformed fault) : fault_(std::move(fault)), ok_(false) {}  // NOLINT
+  Decoded(TokenStream tokens) : tokens_(move(tokens)) {}         // NOLINT
+  Decoded(Malformed fault) : fault_(move(fault)), ok_(false) {}  // NOLINT
 
   explicit operator bool() const { return ok_; }
   bool ok() const { return ok_; }
 
   TokenStream& value() & { return tokens_; }
   const TokenStream& value() const& { return tokens_; }
-  TokenStream&& value() && { return std::move(tokens_); }
+  TokenStream&& value() && { return move(tokens_); }
   TokenStream* operator->() { return &tokens_; }
   const TokenStream* operator->() const { return &tokens_; }
   TokenStream& operator*() & { return tokens_; }
@@ -45,7 +45,7 @@ class [[nodiscard]] Decoded {
 // Reads a whole buffer whose span indices must be below `span_count`. Groups
 // are read in one loop through their links, so any nesting depth decodes;
 // the only failure is a record that breaks the format.
-Decoded decode(std::span<const std::uint8_t> bytes, std::uint32_t span_count);
+Decoded decode(View<const std::uint8_t> bytes, std::uint32_t span_count);
 
 // The exact size of `stream`'s encoding.
 std::size_t encoded_size(const TokenStream& stream);
@@ -55,8 +55,10 @@ std::size_t encoded_size(const TokenStream& stream);
 // whole span: the compiler sets the delimiters' spans from it.
 void encode(const TokenStream& stream, std::uint8_t* out);
 
-// Appends the encoding to a string: for tests, fuzzing and benchmarks.
-inline void encode(const TokenStream& stream, std::string& out) {
+// Appends the encoding to a string (String, std::string): for tests, fuzzing
+// and benchmarks.
+template <class Bytes>
+void encode(const TokenStream& stream, Bytes& out) {
   const std::size_t start = out.size();
   out.resize(start + encoded_size(stream));
   encode(stream, reinterpret_cast<std::uint8_t*>(out.data() + start));

@@ -1,7 +1,6 @@
 #include "analysis/parse.hpp"
 
-#include <utility>
-
+#include "base/meta.hpp"
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
 

@@ -2,10 +2,9 @@
 // description, and rejects every item the generators cannot handle.
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
+#include "base/optional.hpp"
+#include "base/str.hpp"
+#include "base/vec.hpp"
 #include "tokens/cursor.hpp"
 #include "tokens/result.hpp"
 
@@ -14,7 +13,7 @@ namespace quarn_repr {
 // An identifier: text (without `r#`), rawness and span. Copies share the text,
 // which lives in the input stream for the whole invocation.
 struct Ident {
-  std::string_view text;
+  Str text;
   bool raw = false;
   SpanId span = call_site;
 
@@ -35,8 +34,8 @@ struct Variant {
 struct Input {
   Ident ident;
   Ident repr;
-  std::vector<Variant> variants;
-  std::optional<Variant> fallback_variant;
+  Vec<Variant> variants;
+  Optional<Variant> fallback_variant;
   // The enum or one of its variants is `#[deprecated]`: the generated impls
   // name them, so they allow the lint.
   bool deprecated = false;

@@ -53,6 +53,10 @@ class String {
   Str substr(std::size_t pos, std::size_t n = Str::npos) const noexcept {
     return view().substr(pos, n);
   }
+  std::size_t find(char c, std::size_t from = 0) const noexcept { return view().find(c, from); }
+  std::size_t find(Str s, std::size_t from = 0) const noexcept { return view().find(s, from); }
+  bool starts_with(Str s) const noexcept { return view().starts_with(s); }
+  bool ends_with(Str s) const noexcept { return view().ends_with(s); }
 
   bool reserve(std::size_t n) noexcept { return chars_.reserve(n); }
   // New characters are NUL.

@@ -1,22 +1,19 @@
 #include "entry/derive.hpp"
 
-#include <array>
-#include <utility>
-
 #include "generate/generate.hpp"
 #include "syntax/expect.hpp"
 
 namespace quarn_repr {
 
 namespace {
-constexpr std::array<std::string_view, 1> deserialize_helpers = {"quarn"};
-constexpr std::array<DeriveDeclaration, 2> table = {{
+constexpr Str deserialize_helpers[] = {"quarn"};
+constexpr DeriveDeclaration table[] = {
     {"Serialize_repr", {}, "derive_serialize"},
     {"Deserialize_repr", deserialize_helpers, "derive_deserialize"},
-}};
+};
 }  // namespace
 
-std::span<const DeriveDeclaration> declarations() { return table; }
+View<const DeriveDeclaration> declarations() { return table; }
 
 Result<Input> parse_whole(const TokenStream& input) {
   return parse_all(Cursor(input, call_site), [](Cursor& c, Leftovers&) { return parse(c); });

@@ -2,10 +2,9 @@
 // expansion of either derive and the compile-error tokens.
 #pragma once
 
-#include <span>
-#include <string_view>
-
 #include "analysis/parse.hpp"
+#include "base/str.hpp"
+#include "base/view.hpp"
 #include "tokens/result.hpp"
 #include "tokens/token.hpp"
 
@@ -14,15 +13,15 @@ namespace quarn_repr {
 enum class Derive { serialize, deserialize };
 
 struct DeriveDeclaration {
-  std::string_view name;
-  std::span<const std::string_view> helper_attributes;
-  std::string_view entry;
+  Str name;
+  View<const Str> helper_attributes;
+  Str entry;
 };
 
 // Serialize_repr, then Deserialize_repr. The crate declares its derives
 // itself; other hosts of the C ABI learn the names from this table
 // (`qr_declaration`).
-std::span<const DeriveDeclaration> declarations();
+View<const DeriveDeclaration> declarations();
 
 // Parses the whole input as the enum description and rejects left-over tokens.
 Result<Input> parse_whole(const TokenStream& input);

@@ -41,8 +41,7 @@
 //                 core::result::Result::Err(quarn::de::Error::custom(format_args!(
 //                     "invalid value: {}, expected one of: {}", __other, __Accepted)))
 //             },
-#include <string>
-
+#include "base/string.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 
@@ -51,10 +50,10 @@ namespace quarn_repr {
 namespace {
 
 // One placeholder for the value read, one for each accepted value.
-std::string mismatch_message(std::size_t n) {
+String mismatch_message(std::size_t n) {
   if (n == 1) return "invalid value: {}, expected {}";
   if (n == 2) return "invalid value: {}, expected {} or {}";
-  std::string message = "invalid value: {}, expected one of: {}";
+  String message = "invalid value: {}, expected one of: {}";
   message.reserve(message.size() + 4 * (n - 1));
   for (std::size_t i = 1; i < n; ++i) message += ", {}";
   return message;
@@ -66,7 +65,7 @@ constexpr std::size_t max_format_args = 65535;
 // `core::result::Result::Err(quarn::de::Error::custom(format_args!(MESSAGE,
 // __other, ...)))`, where `rest` writes the arguments after `__other`.
 template <class Rest>
-void custom_error(TokenStream& ts, std::string_view message, Rest rest) {
+void custom_error(TokenStream& ts, Str message, Rest rest) {
   using namespace emit;
   path(ts, {"core", "result", "Result", "Err"});
   ts.begin_group(Delim::paren);
@@ -85,7 +84,7 @@ void custom_error(TokenStream& ts, std::string_view message, Rest rest) {
 }
 
 // The error of the catch-all arm, one format argument per accepted value.
-void mismatch_error(TokenStream& ts, const Input& input, std::string_view disc) {
+void mismatch_error(TokenStream& ts, const Input& input, Str disc) {
   custom_error(ts, mismatch_message(input.variants.size()), [&] {
     for (const Variant& v : input.variants) {
       ts.punct(',');
@@ -98,7 +97,7 @@ void mismatch_error(TokenStream& ts, const Input& input, std::string_view disc) 
 
 // The same error for an enum with too many variants for that: a block whose
 // one argument writes the accepted values from a constant slice.
-void mismatch_error_block(TokenStream& ts, const Input& input, std::string_view disc) {
+void mismatch_error_block(TokenStream& ts, const Input& input, Str disc) {
   using namespace emit;
   ts.begin_group(Delim::brace);
   ts.ident("const");
@@ -205,8 +204,8 @@ void mismatch_error_block(TokenStream& ts, const Input& input, std::string_view 
 TokenStream generate_deserialize(const Input& input) {
   using namespace emit;
   // Inside the method these fixed names would shadow an enum of that name.
-  const std::string_view d = unclashing("D", "__D", input.ident);
-  const std::string_view disc = unclashing("discriminant", "__discriminant", input.ident);
+  const Str d = unclashing("D", "__D", input.ident);
+  const Str disc = unclashing("discriminant", "__discriminant", input.ident);
   const std::size_t n = input.variants.size();
 
   TokenStream ts;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 
 #include "analysis/parse.hpp"
+#include "base/str.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr::emit {
@@ -13,9 +13,9 @@ namespace quarn_repr::emit {
 inline void copy(TokenStream& ts, const Ident& id) { ts.ident(id.text, id.span, id.raw); }
 
 // `a::b::c` without a leading `::`.
-inline void path(TokenStream& ts, std::initializer_list<std::string_view> segments) {
+inline void path(TokenStream& ts, std::initializer_list<Str> segments) {
   bool first = true;
-  for (std::string_view s : segments) {
+  for (Str s : segments) {
     if (!first) ts.op("::");
     ts.ident(s);
     first = false;
@@ -23,7 +23,7 @@ inline void path(TokenStream& ts, std::initializer_list<std::string_view> segmen
 }
 
 // A lifetime: a joint apostrophe, then the identifier.
-inline void lifetime(TokenStream& ts, std::string_view name) {
+inline void lifetime(TokenStream& ts, Str name) {
   ts.punct('\'', Spacing::joint);
   ts.ident(name);
 }
@@ -36,7 +36,7 @@ inline void variant_path(TokenStream& ts, const Ident& enum_name, const Ident& v
 }
 
 // `#[allow(a::b)]` for one lint path.
-inline void allow(TokenStream& ts, std::initializer_list<std::string_view> lint) {
+inline void allow(TokenStream& ts, std::initializer_list<Str> lint) {
   ts.punct('#');
   ts.begin_group(Delim::bracket);
   ts.ident("allow");
@@ -59,21 +59,21 @@ inline void impl_attrs(TokenStream& ts, const Input& input) {
 // name is in scope (`const value: u8 = 3;` next to the enum), so they take a
 // form that no ordinary item of the user's has.
 namespace local {
-inline constexpr std::string_view value = "__value";
-inline constexpr std::string_view serializer = "__serializer";
-inline constexpr std::string_view deserializer = "__deserializer";
-inline constexpr std::string_view other = "__other";
+inline constexpr Str value = "__value";
+inline constexpr Str serializer = "__serializer";
+inline constexpr Str deserializer = "__deserializer";
+inline constexpr Str other = "__other";
 // The mismatch message of an enum with more variants than format_args! takes.
-inline constexpr std::string_view accepted_values = "__ACCEPTED";
-inline constexpr std::string_view accepted = "__Accepted";
-inline constexpr std::string_view accepted_value = "__accepted";
-inline constexpr std::string_view formatter = "__f";
-inline constexpr std::string_view separator = "__separator";
+inline constexpr Str accepted_values = "__ACCEPTED";
+inline constexpr Str accepted = "__Accepted";
+inline constexpr Str accepted_value = "__accepted";
+inline constexpr Str formatter = "__f";
+inline constexpr Str separator = "__separator";
 }  // namespace local
 
 // `#[allow(clippy::use_self)] fn NAME<PARAM>`: the start of both generated
 // methods, which name the enum rather than `Self`.
-inline void method_head(TokenStream& ts, std::string_view name, std::string_view param) {
+inline void method_head(TokenStream& ts, Str name, Str param) {
   allow(ts, {"clippy", "use_self"});
   ts.ident("fn");
   ts.ident(name);
@@ -84,8 +84,7 @@ inline void method_head(TokenStream& ts, std::string_view name, std::string_view
 
 // A fixed name of the generated code, replaced when the enum itself has that
 // name: inside the generated item the fixed name would shadow the enum.
-inline std::string_view unclashing(std::string_view fixed, std::string_view replacement,
-                                   const Ident& enum_name) {
+inline Str unclashing(Str fixed, Str replacement, const Ident& enum_name) {
   return enum_name.text == fixed ? replacement : fixed;
 }
 

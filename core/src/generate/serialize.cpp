@@ -20,7 +20,7 @@ namespace quarn_repr {
 TokenStream generate_serialize(const Input& input) {
   using namespace emit;
   // An enum named `S` would be shadowed by the method's type parameter.
-  const std::string_view s = unclashing("S", "__S", input.ident);
+  const Str s = unclashing("S", "__S", input.ident);
 
   TokenStream ts;
   ts.reserve(13 * input.variants.size() + 64, 0);

@@ -1,23 +1,20 @@
 #include "syntax/expect.hpp"
 
-#include <algorithm>
-#include <array>
-
 namespace quarn_repr {
 
-Error expected(const Cursor& c, std::string_view what) {
-  std::string message;
+Error expected(const Cursor& c, Str what) {
+  String message;
   if (c.eof()) message = "unexpected end of input, ";
   message += "expected ";
   message += what;
-  if (c.eof()) return Error::at(c.eof_span(), std::move(message));
+  if (c.eof()) return Error::at(c.eof_span(), move(message));
   const Token* t = c.get();
-  return Error::at(t->kind == Kind::group ? t->open : t->span, std::move(message));
+  return Error::at(t->kind == Kind::group ? t->open : t->span, move(message));
 }
 
 namespace {
 // Sorted, for binary search.
-constexpr std::array<std::string_view, 48> refused_words = {
+constexpr Str refused_words[] = {
     "Self",     "_",      "abstract", "as",     "become",   "box",    "break", "const",
     "continue", "crate",  "do",       "else",   "enum",     "extern", "false", "final",
     "fn",       "for",    "if",       "impl",   "in",       "let",    "loop",  "macro",
@@ -27,8 +24,20 @@ constexpr std::array<std::string_view, 48> refused_words = {
 };
 }  // namespace
 
-bool is_refused_word(std::string_view word) {
-  return std::binary_search(refused_words.begin(), refused_words.end(), word);
+bool is_refused_word(Str word) {
+  std::size_t lo = 0;
+  std::size_t hi = sizeof refused_words / sizeof refused_words[0];
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const int order = refused_words[mid].compare(word);
+    if (order == 0) return true;
+    if (order < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return false;
 }
 
 Result<std::uint32_t> parse_ident(Cursor& c) {

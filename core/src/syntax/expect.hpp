@@ -3,10 +3,9 @@
 // token (or at the cursor's end-of-input location when nothing is left).
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
+#include "base/optional.hpp"
+#include "base/str.hpp"
+#include "base/string.hpp"
 #include "tokens/cursor.hpp"
 #include "tokens/result.hpp"
 
@@ -15,10 +14,10 @@ namespace quarn_repr {
 // "expected WHAT" at the current token, or "unexpected end of input, expected
 // WHAT" at the end-of-input location. For a group the opening delimiter's
 // span is used, since that is where the reader stopped.
-Error expected(const Cursor& c, std::string_view what);
+Error expected(const Cursor& c, Str what);
 
 // True for the words the identifier parse refuses (keywords and `_`).
-bool is_refused_word(std::string_view word);
+bool is_refused_word(Str word);
 
 // An identifier that is not a refused word; returns its token index.
 Result<std::uint32_t> parse_ident(Cursor& c);
@@ -35,17 +34,17 @@ class Leftovers {
   void finish(const Cursor& inner) {
     if (!first_ && !inner.eof()) first_ = inner.span();
   }
-  std::optional<SpanId> first() const { return first_; }
+  Optional<SpanId> first() const { return first_; }
 
  private:
-  std::optional<SpanId> first_;
+  Optional<SpanId> first_;
 };
 
 // Runs `sub(cursor, leftovers)` over `c` (whose end-of-input location should
 // be the call-site span) and rejects whatever it leaves unread with
 // "unexpected token": first inside a group it entered, then after it.
 template <class F>
-auto parse_all(Cursor c, F&& sub) -> decltype(sub(c, std::declval<Leftovers&>())) {
+auto parse_all(Cursor c, F&& sub) -> decltype(sub(c, declval<Leftovers&>())) {
   Leftovers leftovers;
   auto result = sub(c, leftovers);
   if (!result) return result;

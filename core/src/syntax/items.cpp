@@ -7,7 +7,7 @@ namespace quarn_repr {
 
 namespace syntax_detail {
 
-Status Parser::attributes(Cursor& c, std::vector<Attribute>* out) {
+Status Parser::attributes(Cursor& c, Vec<Attribute>* out) {
   while (c.is_punct('#')) {
     Attribute attr;
     attr.pound = c.get()->span;
@@ -315,7 +315,7 @@ Status meta_list(Cursor c, Meta& meta, std::uint32_t depth) {
   if (depth > max_depth) return too_deep(c);
   while (!c.eof()) {
     const std::size_t at = meta.items.size();
-    meta.items.emplace_back();
+    if (!meta.items.emplace_back()) return Error::at(c.span(), "out of memory");
     if (is_meta_literal(c)) {
       meta.items[at].shape = MetaShape::literal;
       meta.items[at].value = take_literal(c);
@@ -357,7 +357,7 @@ Status meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t dept
 using syntax_detail::meta_after_path;
 using syntax_detail::Parser;
 
-bool path_is(const TokenStream& ts, const Path& path, std::string_view word) {
+bool path_is(const TokenStream& ts, const Path& path, Str word) {
   if (path.leading_colon || path.segments != 1 || path.has_generic_args) return false;
   if (path.first == no_index || path.first >= ts.size()) return false;
   const Token& t = ts[path.first];
@@ -371,7 +371,7 @@ Result<DeriveInput> parse_derive_input(Cursor& c) {
 
 Result<Meta> parse_meta(const Attribute& attr) {
   Meta meta;
-  meta.items.emplace_back();
+  if (!meta.items.emplace_back()) return Error::at(attr.rest.span(), "out of memory");
   meta.items[0].path = attr.path;
   Cursor c = attr.rest;
   if (!c.eof() && !c.is_group(Delim::paren) && !c.is_punct('=')) {

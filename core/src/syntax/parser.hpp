@@ -2,11 +2,9 @@
 // tests, the recursion limit and the recursive-descent Parser.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
-#include <utility>
 
+#include "base/meta.hpp"
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
 #include "tokens/operators.hpp"
@@ -39,19 +37,19 @@ inline bool is_segment_ident(const Cursor& c) {
   const Token* t = c.get();
   if (!t || t->kind != Kind::ident) return false;
   if (t->raw) return true;
-  const std::string_view w = c.stream().text(*t);
+  const Str w = c.stream().text(*t);
   return w == "crate" || w == "self" || w == "super" || w == "Self" || !is_refused_word(w);
 }
 
 inline bool is_path_start(const Cursor& c) { return is_segment_ident(c) || is_path_sep(c); }
 
 // Keywords after which an expression still expects an operand.
-inline bool keeps_operand(std::string_view w) {
-  static constexpr std::array<std::string_view, 21> words = {
-      "async", "become", "box",    "break",  "const",  "do",    "else",
-      "for",   "if",     "in",     "let",    "loop",   "match", "move",
-      "mut",   "ref",    "return", "static", "unsafe", "while", "yield"};
-  for (std::string_view k : words) {
+inline bool keeps_operand(Str w) {
+  static constexpr Str words[] = {"async",  "become", "box",  "break", "const",  "do",
+                                  "else",   "for",    "if",   "in",    "let",    "loop",
+                                  "match",  "move",   "mut",  "ref",   "return", "static",
+                                  "unsafe", "while",  "yield"};
+  for (Str k : words) {
     if (k == w) return true;
   }
   return false;
@@ -68,7 +66,8 @@ inline int operator_length(const Cursor& c) {
     text[n++] = t->ch;
     if (t->spacing != Spacing::joint) break;
   }
-  return static_cast<int>(std::max<std::size_t>(1, quarn_repr::operator_length({text, n})));
+  const std::size_t length = quarn_repr::operator_length({text, n});
+  return length > 1 ? static_cast<int>(length) : 1;
 }
 
 // How deep the parser recurses: one level per type, generic argument or
@@ -122,7 +121,7 @@ class Parser {
   Result<DeriveInput> item(Cursor& c);
 
  private:
-  Status attributes(Cursor& c, std::vector<Attribute>* out);
+  Status attributes(Cursor& c, Vec<Attribute>* out);
   Status visibility(Cursor& c);
   Result<std::uint32_t> generic_params(Cursor& c);
   Status const_arg(Cursor& c);

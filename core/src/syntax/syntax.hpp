@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
+#include "base/str.hpp"
+#include "base/vec.hpp"
 #include "tokens/cursor.hpp"
 #include "tokens/result.hpp"
 #include "tokens/token.hpp"
@@ -24,7 +24,7 @@ struct Path {
 // True when the path has no leading `::`, one segment without generic
 // arguments, and that segment's identifier is `word` (a raw identifier is
 // compared as written, `r#word`, so it does not match).
-bool path_is(const TokenStream& ts, const Path& path, std::string_view word);
+bool path_is(const TokenStream& ts, const Path& path, Str word);
 
 struct Attribute {
   SpanId pound = call_site;  // the `#`
@@ -48,13 +48,13 @@ struct VariantSyntax {
 struct DeriveInput {
   // The item's own attributes first (`item_attrs` of them), then the
   // variants' attributes, each variant naming its range.
-  std::vector<Attribute> attrs;
+  Vec<Attribute> attrs;
   std::uint32_t item_attrs = 0;
   ItemKind kind = ItemKind::struct_item;
   std::uint32_t ident = no_index;
-  std::uint32_t generic_params = 0;     // lifetime, type and const parameters
-  bool has_where = false;               // `where` written, even with no predicates
-  std::vector<VariantSyntax> variants;  // enums only, in declaration order
+  std::uint32_t generic_params = 0;  // lifetime, type and const parameters
+  bool has_where = false;            // `where` written, even with no predicates
+  Vec<VariantSyntax> variants;       // enums only, in declaration order
 };
 
 // Reads one item at the cursor and stops after it; malformed input gives an
@@ -74,7 +74,7 @@ struct MetaItem {
 // items of a list at i are i+1, then items[i+1].subtree_end, and so on, up to
 // items[i].subtree_end.
 struct Meta {
-  std::vector<MetaItem> items;
+  Vec<MetaItem> items;
 };
 
 // Reads an attribute's content (its path and the tokens after it) as a bare

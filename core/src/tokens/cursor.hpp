@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
+#include "base/str.hpp"
 #include "tokens/span.hpp"
 #include "tokens/token.hpp"
 
@@ -72,7 +72,7 @@ class Cursor {
     return t && t->kind == Kind::group && t->delim == d;
   }
   // True for an identifier (not raw) with exactly this text: keywords.
-  bool is_keyword(std::string_view word) const {
+  bool is_keyword(Str word) const {
     const Token* t = get();
     return t && t->kind == Kind::ident && !t->raw && ts_->text(*t) == word;
   }

@@ -10,7 +10,7 @@ bool printable(char32_t c) {
   return c <= 0x10ffff && !unicode::contains(unicode::non_printable, c);
 }
 
-void append_unicode_escape(char32_t c, std::string& out) {
+void append_unicode_escape(char32_t c, String& out) {
   static constexpr char digits[] = "0123456789abcdef";
   char buf[8];
   int n = 0;
@@ -47,8 +47,7 @@ const char* short_escape(char c, bool apostrophe) {
   }
 }
 
-void escape_body(std::string_view value, std::string& out, bool apostrophe,
-                 bool (*extend)(char32_t)) {
+void escape_body(Str value, String& out, bool apostrophe, bool (*extend)(char32_t)) {
   out.reserve(out.size() + value.size());
   for (std::size_t i = 0; i < value.size();) {
     if (const char* esc = short_escape(value[i], apostrophe)) {
@@ -81,7 +80,7 @@ int hex_digit(char c) {
   return -1;
 }
 
-void append_utf8(char32_t c, std::string& out) {
+void append_utf8(char32_t c, String& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -102,7 +101,7 @@ void append_utf8(char32_t c, std::string& out) {
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The escape whose backslash is at body[i]; steps `i` to its last character.
-bool unescape_one(std::string_view body, std::size_t& i, std::string& out) {
+bool unescape_one(Str body, std::size_t& i, String& out) {
   if (++i == body.size()) return false;
   switch (body[i]) {
     case 'n':
@@ -161,15 +160,13 @@ bool unescape_one(std::string_view body, std::size_t& i, std::string& out) {
 
 }  // namespace
 
-void escape_string_body(std::string_view value, std::string& out) {
-  escape_body(value, out, false, nullptr);
-}
+void escape_string_body(Str value, String& out) { escape_body(value, out, false, nullptr); }
 
-void escape_debug_body(std::string_view value, std::string& out, bool (*extend)(char32_t)) {
+void escape_debug_body(Str value, String& out, bool (*extend)(char32_t)) {
   escape_body(value, out, true, extend);
 }
 
-bool unescape_string_literal(std::string_view s, std::string& out) {
+bool unescape_string_literal(Str s, String& out) {
   if (!s.empty() && s.front() == 'r') {
     std::size_t hashes = 1;
     while (hashes < s.size() && s[hashes] == '#') ++hashes;
@@ -185,7 +182,7 @@ bool unescape_string_literal(std::string_view s, std::string& out) {
     return true;
   }
   if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
-  const std::string_view body = s.substr(1, s.size() - 2);
+  const Str body = s.substr(1, s.size() - 2);
   out.reserve(out.size() + body.size());
   for (std::size_t i = 0; i < body.size(); ++i) {
     const char c = body[i];

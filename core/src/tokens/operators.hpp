@@ -4,21 +4,21 @@
 // table.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <string_view>
+
+#include "base/str.hpp"
 
 namespace quarn_repr {
 
 // Longest first, so that a scan in order finds the longest match.
-inline constexpr std::array<std::string_view, 24> compound_operators = {
+inline constexpr Str compound_operators[] = {
     "<<=", ">>=", "...", "..=", "::", "->", "=>", "==", "!=", "<=", ">=", "&&",
     "||",  "+=",  "-=",  "*=",  "/=", "%=", "^=", "&=", "|=", "<<", ">>", ".."};
 
 inline constexpr std::size_t max_operator_length = 3;
 
-constexpr bool is_compound_operator(std::string_view text) {
-  for (std::string_view op : compound_operators) {
+constexpr bool is_compound_operator(Str text) {
+  for (Str op : compound_operators) {
     if (op == text) return true;
   }
   return false;
@@ -28,8 +28,8 @@ constexpr bool is_compound_operator(std::string_view text) {
 // operator that is a prefix of it, else 1 (a lone character); 0 when empty.
 // `chars` holds the characters of a run of joint punctuation and the one
 // punctuation character after it.
-constexpr std::size_t operator_length(std::string_view chars) {
-  for (std::string_view op : compound_operators) {
+constexpr std::size_t operator_length(Str chars) {
+  for (Str op : compound_operators) {
     if (chars.starts_with(op)) return op.size();
   }
   return chars.empty() ? 0 : 1;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <utility>
 
+#include "base/meta.hpp"
+#include "base/string.hpp"
 #include "tokens/span.hpp"
 
 namespace quarn_repr {
@@ -12,13 +12,11 @@ namespace quarn_repr {
 // One input error: a message and the span range it points at. Errors raised
 // at a single token carry that token's span as both start and end.
 struct Error {
-  std::string message;
+  String message;
   SpanId start = call_site;
   SpanId end = call_site;
 
-  static Error at(SpanId span, std::string message) {
-    return Error{std::move(message), span, span};
-  }
+  static Error at(SpanId span, String message) { return Error{move(message), span, span}; }
 };
 
 namespace detail {
@@ -33,15 +31,15 @@ void free_error(Error* error) noexcept;
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}                         // NOLINT
-  Result(Error error) : error_(detail::box_error(std::move(error))) {}  // NOLINT
+  Result(T value) : value_(move(value)) {}                         // NOLINT
+  Result(Error error) : error_(detail::box_error(move(error))) {}  // NOLINT
   Result(Result&& other) noexcept
-      : value_(std::move(other.value_)), error_(std::exchange(other.error_, nullptr)) {}
+      : value_(move(other.value_)), error_(exchange(other.error_, nullptr)) {}
   Result& operator=(Result&& other) noexcept {
     if (this != &other) {
       detail::free_error(error_);
-      value_ = std::move(other.value_);
-      error_ = std::exchange(other.error_, nullptr);
+      value_ = move(other.value_);
+      error_ = exchange(other.error_, nullptr);
     }
     return *this;
   }
@@ -56,7 +54,7 @@ class [[nodiscard]] Result {
 
   T& value() & { return value_; }
   const T& value() const& { return value_; }
-  T&& value() && { return std::move(value_); }
+  T&& value() && { return move(value_); }
   T* operator->() { return &value_; }
   const T* operator->() const { return &value_; }
   T& operator*() & { return value_; }
@@ -64,7 +62,7 @@ class [[nodiscard]] Result {
 
   Error& error() & { return *error_; }
   const Error& error() const& { return *error_; }
-  Error&& error() && { return std::move(*error_); }
+  Error&& error() && { return move(*error_); }
 
  private:
   T value_{};
@@ -79,12 +77,12 @@ using Status = Result<Ok>;
 }  // namespace quarn_repr
 
 // Passes the error of a Status or Result expression on to the caller.
-#define QUARN_TRY(expr)                            \
-  do {                                             \
-    auto quarn_try_result_ = (expr);               \
-    if (!quarn_try_result_) {                      \
-      return std::move(quarn_try_result_).error(); \
-    }                                              \
+#define QUARN_TRY(expr)                       \
+  do {                                        \
+    auto quarn_try_result_ = (expr);          \
+    if (!quarn_try_result_) {                 \
+      return move(quarn_try_result_).error(); \
+    }                                         \
   } while (false)
 
 #define QUARN_CONCAT_INNER_(a, b) a##b
@@ -96,5 +94,5 @@ using Status = Result<Ok>;
   QUARN_TRY_ASSIGN_(decl, expr, QUARN_CONCAT_(quarn_try_result_, __LINE__))
 #define QUARN_TRY_ASSIGN_(decl, expr, tmp) \
   auto tmp = (expr);                       \
-  if (!tmp) return std::move(tmp).error(); \
-  decl = std::move(tmp).value()
+  if (!tmp) return move(tmp).error();      \
+  decl = move(tmp).value()

@@ -4,13 +4,13 @@
 
 namespace quarn_repr {
 
-std::uint32_t TokenStream::store(std::string_view text) {
+std::uint32_t TokenStream::store(Str text) {
   const auto offset = static_cast<std::uint32_t>(pool_.size());
   pool_.append(text);
   return offset;
 }
 
-void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
+void TokenStream::ident(Str text, SpanId span, bool raw) {
   Token t;
   t.kind = Kind::ident;
   t.raw = raw;
@@ -34,7 +34,7 @@ void TokenStream::op(const char (&two)[3], SpanId span) {
   punct(two[1], Spacing::alone, span);
 }
 
-void TokenStream::literal(std::string_view source_text, SpanId span) {
+void TokenStream::literal(Str source_text, SpanId span) {
   Token t;
   t.kind = Kind::literal;
   t.span = span;
@@ -43,7 +43,7 @@ void TokenStream::literal(std::string_view source_text, SpanId span) {
   tokens_.push_back(t);
 }
 
-void TokenStream::string_literal(std::string_view value, SpanId span) {
+void TokenStream::string_literal(Str value, SpanId span) {
   Token t;
   t.kind = Kind::literal;
   t.span = span;
@@ -60,8 +60,10 @@ void TokenStream::begin_group(Delim delim, SpanId open) {
   t.kind = Kind::group;
   t.delim = delim;
   t.open = open;
-  open_.push_back(static_cast<std::uint32_t>(tokens_.size()));
-  tokens_.push_back(t);
+  const auto g = static_cast<std::uint32_t>(tokens_.size());
+  // Open only once stored, as end_group writes to it. Out of memory leaves
+  // the stream incomplete but every index in it in range.
+  if (tokens_.push_back(t)) open_.push_back(g);
 }
 
 void TokenStream::end_group(SpanId close, SpanId whole) {

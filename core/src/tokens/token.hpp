@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
 
+#include "base/str.hpp"
+#include "base/string.hpp"
+#include "base/vec.hpp"
+#include "base/view.hpp"
 #include "tokens/span.hpp"
 
 namespace quarn_repr {
@@ -43,14 +43,14 @@ class TokenStream {
  public:
   // --- building -----------------------------------------------------------
   // Identifier text is stored without the `r#` prefix; `raw` records it.
-  void ident(std::string_view text, SpanId span = call_site, bool raw = false);
+  void ident(Str text, SpanId span = call_site, bool raw = false);
   void punct(char ch, Spacing spacing = Spacing::alone, SpanId span = call_site);
   // A two-character operator (`::`, `->`, `=>`): joint first, alone second.
   void op(const char (&two)[3], SpanId span = call_site);
-  void literal(std::string_view source_text, SpanId span = call_site);
+  void literal(Str source_text, SpanId span = call_site);
   // A string literal token whose value is `value`, escaped as Rust source
   // (escape_string_body in tokens/literal.hpp).
-  void string_literal(std::string_view value, SpanId span = call_site);
+  void string_literal(Str value, SpanId span = call_site);
   // Groups: begin, append the contents, end. Groups nest.
   void begin_group(Delim delim, SpanId open = call_site);
   void end_group(SpanId close = call_site, SpanId whole = call_site);
@@ -60,23 +60,21 @@ class TokenStream {
   bool balanced() const { return open_.empty(); }
 
   // --- reading ------------------------------------------------------------
-  std::span<const Token> tokens() const { return tokens_; }
+  View<const Token> tokens() const { return tokens_; }
   std::size_t size() const { return tokens_.size(); }
   bool empty() const { return tokens_.empty(); }
   const Token& operator[](std::uint32_t i) const { return tokens_[i]; }
-  std::string_view text(const Token& t) const {
-    return std::string_view(pool_).substr(t.text, t.len);
-  }
-  std::string_view text(std::uint32_t i) const { return text(tokens_[i]); }
+  Str text(const Token& t) const { return Str(pool_).substr(t.text, t.len); }
+  Str text(std::uint32_t i) const { return text(tokens_[i]); }
   // Number of top-level token trees.
   std::size_t tree_count() const;
 
  private:
-  std::uint32_t store(std::string_view text);
+  std::uint32_t store(Str text);
 
-  std::vector<Token> tokens_;
-  std::string pool_;
-  std::vector<std::uint32_t> open_;
+  Vec<Token> tokens_;
+  String pool_;
+  Vec<std::uint32_t> open_;
 };
 
 }  // namespace quarn_repr

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+
+#include "base/str.hpp"
 
 namespace quarn_repr::utf8 {
 
 // Decodes the scalar at `s[i]` into `out`; returns its length in bytes, or 0
 // when the bytes there are not well-formed UTF-8.
-inline std::size_t decode(std::string_view s, std::size_t i, char32_t& out) {
+inline std::size_t decode(Str s, std::size_t i, char32_t& out) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) {
     out = b0;
@@ -40,7 +41,7 @@ inline std::size_t decode(std::string_view s, std::size_t i, char32_t& out) {
 }
 
 // Length of the longest well-formed prefix of `s`.
-inline std::size_t valid_prefix(std::string_view s) {
+inline std::size_t valid_prefix(Str s) {
   std::size_t i = 0;
   char32_t cp = 0;
   while (i < s.size()) {
@@ -55,6 +56,6 @@ inline std::size_t valid_prefix(std::string_view s) {
   return i;
 }
 
-inline bool valid(std::string_view s) { return valid_prefix(s) == s.size(); }
+inline bool valid(Str s) { return valid_prefix(s) == s.size(); }
 
 }  // namespace quarn_repr::utf8
