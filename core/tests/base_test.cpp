@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "abi/wire.hpp"
 #include "base/memory.hpp"
 #include "base/optional.hpp"
 #include "base/string.hpp"
 #include "base/view.hpp"
+#include "quarn_repr.h"
+#include "support.hpp"
 
 namespace quarn_repr {
 namespace {
@@ -154,6 +157,48 @@ TEST_F(OutOfMemory, SizesPastTheAddressSpace) {
   EXPECT_FALSE(v.reserve(static_cast<std::size_t>(-1) / 4));
   EXPECT_TRUE(memory::exhausted());
   EXPECT_TRUE(v.empty());
+}
+
+// Fails the allocation after `countdown` more have succeeded.
+int countdown = 0;
+void* failing_later(void* old, std::size_t bytes) {
+  return countdown-- > 0 ? std::realloc(old, bytes) : nullptr;
+}
+
+// Every allocation of a whole call, failed in turn: each gives the
+// out-of-memory status, never a crash or an answer built from half-made
+// parts.
+TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
+  memory::set_reallocate(nullptr);
+  const test::Lexed input =
+      test::lexed("#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }");
+  std::string bytes;
+  wire::encode(input.ts, bytes);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto span_count = static_cast<std::uint32_t>(input.map.size());
+  for (int derive : {QR_DERIVE_SERIALIZE, QR_DERIVE_DESERIALIZE}) {
+    qr_bytes whole{};
+    ASSERT_EQ(qr_expand(derive, data, bytes.size(), span_count, &whole), QR_OK);
+    memory::set_reallocate(failing_later);
+    int failures = 0;
+    for (int n = 0;; ++n) {
+      countdown = n;
+      qr_bytes out{};
+      const qr_status status = qr_expand(derive, data, bytes.size(), span_count, &out);
+      if (status == QR_OK) {
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(out.data), out.len),
+                  std::string_view(reinterpret_cast<const char*>(whole.data), whole.len));
+        qr_bytes_free(&out);
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(status, QR_OUT_OF_MEMORY) << "allocation " << n;
+      qr_bytes_free(&out);
+    }
+    memory::set_reallocate(nullptr);
+    EXPECT_GT(failures, 3);
+    qr_bytes_free(&whole);
+  }
 }
 
 }  // namespace
