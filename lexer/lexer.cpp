@@ -417,7 +417,17 @@ class Lexer {
 
   // --- literals -------------------------------------------------------------
   void emit_literal(std::size_t from, std::size_t to) {
-    ts_.literal(src_.substr(from, to - from), span(from, to));
+    std::string_view text = src_.substr(from, to - from);
+    // rustc reads CRLF as LF everywhere, so literal text holds no CR (a bare
+    // one was refused).
+    if (text.find('\r') != std::string_view::npos) {
+      buf_.clear();
+      for (const char c : text) {
+        if (c != '\r') buf_ += c;
+      }
+      text = buf_;
+    }
+    ts_.literal(text, span(from, to));
     pos_ = to;
   }
 
