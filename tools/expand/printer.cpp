@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tokens/literal.hpp"
 #include "tokens/operators.hpp"
 
 namespace quarn_repr::cli {
@@ -525,123 +526,9 @@ class SourcePrinter {
   bool pending_ = false;
 };
 
-void append_utf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xc0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xe0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else {
-    out.push_back(static_cast<char>(0xf0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  }
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 void print_source(const TokenStream& ts, std::string& out) { SourcePrinter(ts, out).run(); }
-
-std::optional<std::string> string_value(std::string_view s) {
-  if (!s.empty() && s.front() == 'r') {
-    std::size_t hashes = 1;
-    while (hashes < s.size() && s[hashes] == '#') ++hashes;
-    hashes -= 1;
-    const std::size_t open = 1 + hashes;
-    if (s.size() < open + 2 + hashes || s[open] != '"' || s[s.size() - 1 - hashes] != '"') {
-      return std::nullopt;
-    }
-    for (std::size_t k = s.size() - hashes; k < s.size(); ++k) {
-      if (s[k] != '#') return std::nullopt;
-    }
-    return std::string(s.substr(open + 1, s.size() - open - 2 - hashes));
-  }
-  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::nullopt;
-  const std::string_view body = s.substr(1, s.size() - 2);
-  std::string out;
-  out.reserve(body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    const char c = body[i];
-    if (c == '"') return std::nullopt;
-    if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (++i == body.size()) return std::nullopt;
-    switch (body[i]) {
-      case 'n':
-        out.push_back('\n');
-        break;
-      case 'r':
-        out.push_back('\r');
-        break;
-      case 't':
-        out.push_back('\t');
-        break;
-      case '0':
-        out.push_back('\0');
-        break;
-      case '\\':
-      case '\'':
-      case '"':
-        out.push_back(body[i]);
-        break;
-      case 'x': {
-        if (i + 2 >= body.size()) return std::nullopt;
-        const int hi = hex_digit(body[i + 1]);
-        const int lo = hex_digit(body[i + 2]);
-        if (hi < 0 || lo < 0 || hi > 7) return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        break;
-      }
-      case 'u': {
-        if (i + 1 >= body.size() || body[i + 1] != '{') return std::nullopt;
-        std::size_t k = i + 2;
-        char32_t cp = 0;
-        std::size_t digits = 0;
-        for (; k < body.size() && body[k] != '}'; ++k) {
-          if (body[k] == '_') continue;
-          const int d = hex_digit(body[k]);
-          if (d < 0 || ++digits > 6) return std::nullopt;
-          cp = cp * 16 + static_cast<char32_t>(d);
-        }
-        if (k == body.size() || digits == 0 || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-          return std::nullopt;
-        }
-        append_utf8(cp, out);
-        i = k;
-        break;
-      }
-      case '\n':
-      case '\r': {
-        // A line continuation: the break and the next line's indentation go.
-        std::size_t k = i;
-        while (k + 1 < body.size() && (body[k + 1] == ' ' || body[k + 1] == '\t' ||
-                                       body[k + 1] == '\n' || body[k + 1] == '\r')) {
-          ++k;
-        }
-        i = k;
-        break;
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
-}
 
 std::optional<CompileError> as_compile_error(const TokenStream& ts) {
   if (ts.size() != 5) return std::nullopt;
@@ -655,9 +542,9 @@ std::optional<CompileError> as_compile_error(const TokenStream& ts) {
     return std::nullopt;
   }
   if (lit.kind != Kind::literal) return std::nullopt;
-  auto message = string_value(ts.text(lit));
-  if (!message) return std::nullopt;
-  return CompileError{std::move(*message), name.span, group.span};
+  std::string message;
+  if (!unescape_string_literal(ts.text(lit), message)) return std::nullopt;
+  return CompileError{std::move(message), name.span, group.span};
 }
 
 }  // namespace quarn_repr::cli

@@ -28,8 +28,4 @@ struct CompileError {
 // Recognises a stream that is exactly `compile_error ! { "literal" }`.
 std::optional<CompileError> as_compile_error(const TokenStream& ts);
 
-// The value of a string literal's source text (plain or raw); nullopt when
-// the text is not a string literal.
-std::optional<std::string> string_value(std::string_view s);
-
 }  // namespace quarn_repr::cli
