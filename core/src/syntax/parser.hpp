@@ -75,7 +75,7 @@ inline int operator_length(const Cursor& c) {
 // parameter list, bound and meta list inside another. Rust allows more, but
 // the parser runs on the compiler's thread, whose stack it must not exhaust;
 // deeper input is an input error.
-inline constexpr std::uint32_t max_depth = 256;
+inline constexpr std::uint32_t max_depth = 1024;
 
 // Counts one level of recursion for as long as it lives.
 class DepthGuard {
