@@ -1,14 +1,45 @@
 //! Compiles the C++ core into a static library and links it, with the C++
 //! runtime, into the plug-in. Only `std` is available here, so this does by
 //! hand the little that a build-helper crate would do.
+//!
+//! Every clean build of a user's crate compiles this file before any C++ can
+//! start, and at opt-level 0 most of that time goes to the generic code it
+//! instantiates: each `format!`, closure, iterator adapter, string pattern,
+//! sort and element type adds instances of std's code to compile. Hence the
+//! plain style: paths as `String`s, messages joined by `cat`, index loops,
+//! byte searches, and no threads (the compilers run as child processes side
+//! by side).
+//!
+//! Variables read, each also in the forms `NAME_<target>`,
+//! `NAME_<target_with_underscores>` and `HOST_NAME` (the first set wins; an
+//! empty value counts as unset, except for `CXXSTDLIB`):
+//! - `CXX`: the compiler, with any wrapper words before it (`ccache c++`);
+//!   else the first of `c++`, `g++`, `clang++` found (`cl.exe` for MSVC).
+//! - `CXXFLAGS`: added after the build's own flags, so they can override.
+//! - `AR`: the archiver (`ar`, `lib.exe` for MSVC).
+//! - `CXXSTDLIB`: the C++ runtime to link; set and empty links none.
+//! - `QUARN_REPR_CORE_DIR`: a prefix that `cmake --install` filled from the
+//!   same version of the sources. The plug-in then links
+//!   `<prefix>/lib/libquarn_repr_core.a` (or `lib64/`, `lib/<multiarch>/`, or
+//!   `quarn_repr_core.lib` for MSVC) with the C++ runtime and compiles
+//!   nothing. The `PACKAGE_VERSION` in
+//!   `lib*/cmake/quarn_repr/quarn_repr-config-version.cmake` must equal the
+//!   crate's version; a change to the variable, the library or that file
+//!   reruns this script.
+//!
+//! Before the core, one short compile with the same flags checks that the
+//! compiler runs, takes the flags and reaches the core's C++ standard, so
+//! that each of those faults is told once, by name, rather than in every
+//! unit's errors.
 
 use std::env;
-use std::fs;
-use std::path::{Path, PathBuf};
-use std::process::{Command, Stdio};
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
-use std::thread;
+use std::fs::{self, File};
+use std::io;
+use std::mem::ManuallyDrop;
+use std::process::{Child, Command, Output, Stdio};
+
+#[path = "toolchain/cxx.rs"]
+mod cxx;
 
 const LIBRARY: &str = "quarn_repr_core";
 
@@ -20,70 +51,160 @@ fn main() {
 }
 
 fn run() -> Result<(), String> {
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=core/src");
-    println!("cargo:rerun-if-changed=core/include");
-
-    let root = PathBuf::from(required("CARGO_MANIFEST_DIR")?);
-    let out_dir = PathBuf::from(required("OUT_DIR")?);
-    // A proc-macro crate is built for the host even when cross-compiling, so
-    // the two are the same here; the lookups below still honour both forms.
     let target = required("TARGET")?;
     let host = required("HOST")?;
-    let msvc = cargo_var("CARGO_CFG_TARGET_ENV").as_deref() == Some("msvc");
+    let msvc = find(&target, "-msvc").is_some();
     let tools = Tools {
         target: &target,
         host: &host,
     };
-
-    let src = root.join("core").join("src");
-    let units = sources(&src)?;
-    if units.is_empty() {
-        return Err(format!("no C++ sources found under {}", src.display()));
+    if let Some((_, prefix)) = tools.lookup("QUARN_REPR_CORE_DIR", true) {
+        link(&tools, &prebuilt(&prefix, msvc)?);
+        return Ok(());
+    }
+    for path in &["build.rs", "toolchain", "core/src", "core/include"] {
+        cargo("rerun-if-changed", path);
     }
 
-    let compiler = if msvc {
-        msvc_compiler(&tools)
-    } else {
-        gnu_compiler(&tools)?
-    };
-    let flags = compile_flags(&tools, &root, msvc);
-    let obj_ext = if msvc { "obj" } else { "o" };
-    let workers = workers();
-    let jobs: Vec<Job> = group_units(&src, &units, workers)?
-        .iter()
-        .enumerate()
-        .map(|(i, group)| unity_job(&out_dir, i, group, obj_ext))
-        .collect::<Result<_, _>>()?;
-    compile_all(&compiler, &flags, &jobs, workers, msvc)?;
-
-    let objects: Vec<&Path> = jobs.iter().map(|j| j.object.as_path()).collect();
-    archive(&tools, &out_dir, &objects, msvc)?;
-
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static={LIBRARY}");
-    if let Some(runtime) = cxx_runtime(msvc) {
-        println!("cargo:rustc-link-lib=dylib={runtime}");
+    let root = required("CARGO_MANIFEST_DIR")?;
+    let out_dir = required("OUT_DIR")?;
+    let src = cat(&[&root, "/core/src"]);
+    let mut sources = Vec::new();
+    find_sources(&src, &mut sources)?;
+    if sources.is_empty() {
+        return Err(cat(&["no C++ sources found under ", &src]));
     }
+
+    let mut flags = own_flags(&root, msvc);
+    let own = flags.len();
+    let user_flags = tools.lookup("CXXFLAGS", true);
+    if let Some((_, value)) = &user_flags {
+        words(value, &mut flags);
+    }
+    let work = cat(&[&out_dir, "/core"]);
+    if let Err(e) = fs::create_dir_all(&work) {
+        return Err(io_error("create", &work, e));
+    }
+    let compiler = find_compiler(&tools, &flags, own, user_flags.as_ref(), &work, msvc)?;
+
+    let groups = group(sources, jobs());
+    let mut objects = Vec::new();
+    let mut running: Vec<(Child, String)> = Vec::new();
+    let mut index = 0;
+    while index < groups.len() {
+        let stem = cat(&[&work, "/unit", &index.to_string()]);
+        let unit = cat(&[&stem, ".cpp"]);
+        write_unit(&unit, &groups[index])?;
+        let object = cat(&[&stem, if msvc { ".obj" } else { ".o" }]);
+        let mut cmd = compiler.command();
+        add_args(&mut cmd, &flags);
+        if msvc {
+            add_args(&mut cmd, &["/c".to_string(), unit, cat(&["/Fo", &object])]);
+        } else {
+            add_args(
+                &mut cmd,
+                &["-c".to_string(), unit, "-o".to_string(), object.clone()],
+            );
+        }
+        objects.push(object);
+        // Each unit writes to a file of its own rather than a pipe: with all
+        // of them running at once, a full pipe would stall one compiler while
+        // this waits on another.
+        let log = cat(&[&stem, ".log"]);
+        match spawn(&mut cmd, &log) {
+            Ok(child) => running.push((child, log)),
+            Err(e) => return Err(compiler.cannot_run(&e)),
+        }
+        index += 1;
+    }
+    let mut failures = String::new();
+    for (mut child, log) in running {
+        let ok = match child.wait() {
+            Ok(status) => status.success(),
+            Err(e) => return Err(compiler.cannot_run(&e)),
+        };
+        if !ok {
+            let said = fs::read_to_string(&log).unwrap_or_default();
+            failures.push_str(&cat(&["compiling the C++ core failed:\n", &said]));
+        }
+    }
+    if !failures.is_empty() {
+        return Err(failures);
+    }
+    archive(
+        &tools,
+        &cat(&[&out_dir, "/", &library_name(msvc)]),
+        &objects,
+        msvc,
+    )?;
+    link(&tools, &out_dir);
     Ok(())
 }
 
-/// Reads a variable that the user may set, and asks cargo to rerun when it
-/// changes.
-fn var(name: &str) -> Option<String> {
-    println!("cargo:rerun-if-env-changed={name}");
-    env::var(name).ok()
+/// Joins the parts into one string: `format!` would add an instance of its
+/// own for every call.
+fn cat(parts: &[&str]) -> String {
+    let mut joined = String::new();
+    for part in parts {
+        joined.push_str(part);
+    }
+    joined
+}
+
+/// Where `needle` first occurs in `haystack`.
+fn find(haystack: &str, needle: &str) -> Option<usize> {
+    let (hay, needle) = (haystack.as_bytes(), needle.as_bytes());
+    let mut start = 0;
+    while start + needle.len() <= hay.len() {
+        if &hay[start..start + needle.len()] == needle {
+            return Some(start);
+        }
+        start += 1;
+    }
+    None
+}
+
+fn cargo(key: &str, value: &str) {
+    println!("cargo:{key}={value}");
 }
 
 /// Reads a variable that cargo sets for this script. Not tracked: cargo
-/// reruns the script itself when these change, and a variable of the same
-/// name in the user's shell means nothing here.
-fn cargo_var(name: &str) -> Option<String> {
-    env::var(name).ok()
+/// reruns the script itself when these change.
+fn required(name: &str) -> Result<String, String> {
+    match env::var(name) {
+        Ok(value) => Ok(value),
+        Err(_) => Err(cat(&["cargo did not set ", name])),
+    }
 }
 
-fn required(name: &str) -> Result<String, String> {
-    cargo_var(name).ok_or_else(|| format!("cargo did not set {name}"))
+fn cargo_var(name: &str) -> String {
+    env::var(name).unwrap_or_default()
+}
+
+fn io_error(what: &str, path: &str, e: io::Error) -> String {
+    cat(&["cannot ", what, " ", path, ": ", &e.to_string()])
+}
+
+/// Splits on ASCII whitespace, the way a shell does without quotes.
+fn words(value: &str, into: &mut Vec<String>) {
+    let mut word = String::new();
+    for c in value.chars() {
+        if !c.is_ascii_whitespace() {
+            word.push(c);
+        } else if !word.is_empty() {
+            into.push(word);
+            word = String::new();
+        }
+    }
+    if !word.is_empty() {
+        into.push(word);
+    }
+}
+
+fn add_args(cmd: &mut Command, args: &[String]) {
+    for arg in args {
+        cmd.arg(arg);
+    }
 }
 
 struct Tools<'a> {
@@ -93,155 +214,196 @@ struct Tools<'a> {
 
 impl Tools<'_> {
     /// `NAME_<target>`, `NAME_<target_with_underscores>`, `TARGET_NAME` when
-    /// cross-compiling or `HOST_NAME` otherwise, then `NAME`: the first set.
-    fn lookup(&self, name: &str) -> Option<(String, String)> {
+    /// cross-compiling or `HOST_NAME` otherwise, then `NAME`: the first set,
+    /// passing over empty ones when `skip_empty` (as the usual build helpers
+    /// do). Asks cargo to rerun when any of them changes.
+    fn lookup(&self, name: &str, skip_empty: bool) -> Option<(String, String)> {
+        // A proc-macro is built for the host even when cross-compiling, so
+        // the two are the same here; the lookups still honour both forms.
         let kind = if self.host == self.target {
-            "HOST"
+            "HOST_"
         } else {
-            "TARGET"
+            "TARGET_"
         };
-        [
-            format!("{name}_{}", self.target),
-            format!("{name}_{}", self.target.replace('-', "_")),
-            format!("{kind}_{name}"),
+        let mut underscored = String::new();
+        for c in self.target.chars() {
+            underscored.push(if c == '-' { '_' } else { c });
+        }
+        let keys = [
+            cat(&[name, "_", self.target]),
+            cat(&[name, "_", &underscored]),
+            cat(&[kind, name]),
             name.to_string(),
-        ]
-        .into_iter()
-        .find_map(|key| var(&key).map(|value| (key, value)))
+        ];
+        for key in &keys {
+            cargo("rerun-if-env-changed", key);
+            if let Ok(value) = env::var(key) {
+                let mut any = Vec::new();
+                words(&value, &mut any);
+                if !skip_empty || !any.is_empty() {
+                    return Some((key.to_string(), value));
+                }
+            }
+        }
+        None
     }
 }
 
-/// Every `.cpp` under `src`, as paths relative to it, sorted so that the
-/// archive is the same from build to build.
-fn sources(src: &Path) -> Result<Vec<PathBuf>, String> {
-    let mut found = Vec::new();
-    let mut pending = vec![src.to_path_buf()];
-    while let Some(dir) = pending.pop() {
-        let entries =
-            fs::read_dir(&dir).map_err(|e| format!("cannot read {}: {e}", dir.display()))?;
-        for entry in entries {
-            let path = entry
-                .map_err(|e| format!("cannot read {}: {e}", dir.display()))?
-                .path();
-            if path.is_dir() {
-                pending.push(path);
-            } else if path.extension().is_some_and(|ext| ext == "cpp") {
-                let rel = path
-                    .strip_prefix(src)
-                    .map_err(|e| e.to_string())?
-                    .to_path_buf();
-                found.push(rel);
+/// Tells rustc to link the core's library in `dir` and the C++ runtime.
+fn link(tools: &Tools, dir: &str) {
+    cargo("rustc-link-search", &cat(&["native=", dir]));
+    cargo("rustc-link-lib", &cat(&["static=", LIBRARY]));
+    let runtime = match tools.lookup("CXXSTDLIB", false) {
+        Some((_, chosen)) => chosen,
+        None => cxx::runtime(tools.target).unwrap_or_default().to_string(),
+    };
+    if !runtime.is_empty() {
+        cargo("rustc-link-lib", &cat(&["dylib=", &runtime]));
+    }
+}
+
+fn library_name(msvc: bool) -> String {
+    if msvc {
+        cat(&[LIBRARY, ".lib"])
+    } else {
+        cat(&["lib", LIBRARY, ".a"])
+    }
+}
+
+/// Finds the library in a `cmake --install` prefix and checks that it was
+/// built from this version of the core: the bridge and the core share a
+/// wire format that nothing else would check. Returns the library's folder.
+fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
+    let want = required("CARGO_PKG_VERSION")?;
+    let name = library_name(msvc);
+    // CMake's library folder: `lib`, `lib64`, or on Debian under `/usr` a
+    // folder per architecture in `lib`.
+    let mut dirs = vec![cat(&[prefix, "/lib"]), cat(&[prefix, "/lib64"])];
+    if let Ok(entries) = fs::read_dir(&dirs[0]) {
+        for entry in entries.flatten() {
+            if let Some(arch) = entry.file_name().to_str() {
+                if find(arch, "-linux-").is_some() {
+                    dirs.push(cat(&[prefix, "/lib/", arch]));
+                }
             }
         }
     }
-    found.sort();
-    Ok(found)
-}
-
-/// A compiler command: the program and the words that came with it in `CXX`
-/// (a wrapper such as `ccache c++`, say).
-struct Compiler {
-    program: String,
-    args: Vec<String>,
-}
-
-impl Compiler {
-    fn parse(value: &str) -> Option<Compiler> {
-        let mut words = value.split_whitespace().map(str::to_string);
-        let program = words.next()?;
-        Some(Compiler {
-            program,
-            args: words.collect(),
-        })
-    }
-
-    fn command(&self) -> Command {
-        let mut cmd = Command::new(&self.program);
-        cmd.args(&self.args);
-        cmd
-    }
-
-    fn works(&self) -> bool {
-        self.command()
-            .arg("--version")
-            .stdin(Stdio::null())
-            .stdout(Stdio::null())
-            .stderr(Stdio::null())
-            .status()
-            .is_ok_and(|s| s.success())
-    }
-}
-
-fn gnu_compiler(tools: &Tools) -> Result<Compiler, String> {
-    if let Some((key, value)) = tools.lookup("CXX") {
-        return match Compiler::parse(&value) {
-            Some(c) if c.works() => Ok(c),
-            _ => Err(format!(
-                "the C++ compiler `{value}` named by {key} does not run; set {key} to a working \
-                 C++20 compiler"
-            )),
+    for dir in dirs {
+        let library = cat(&[&dir, "/", &name]);
+        match fs::metadata(&library) {
+            Ok(meta) if meta.is_file() => {}
+            _ => continue,
+        }
+        let config = cat(&[&dir, "/cmake/quarn_repr/quarn_repr-config-version.cmake"]);
+        cargo("rerun-if-changed", &library);
+        cargo("rerun-if-changed", &config);
+        let text = match fs::read_to_string(&config) {
+            Ok(text) => text,
+            Err(e) => {
+                return Err(cat(&[
+                    "QUARN_REPR_CORE_DIR: cannot tell the version of ",
+                    &library,
+                    ": ",
+                    &io_error("read", &config, e),
+                ]))
+            }
+        };
+        return match cmake_version(&text) {
+            Some(version) if version == want => Ok(dir),
+            Some(version) => Err(cat(&[
+                "QUARN_REPR_CORE_DIR: ",
+                prefix,
+                " holds the core of version ",
+                version,
+                ", but this is quarn_repr ",
+                &want,
+                "; install the core from the same version of the sources, or unset \
+                 QUARN_REPR_CORE_DIR to build it here",
+            ])),
+            None => Err(cat(&[
+                "QUARN_REPR_CORE_DIR: no PACKAGE_VERSION in ",
+                &config,
+            ])),
         };
     }
-    ["c++", "g++", "clang++"]
-        .into_iter()
-        .filter_map(Compiler::parse)
-        .find(Compiler::works)
-        .ok_or_else(|| {
-            "no C++ compiler found (tried c++, g++ and clang++); install one or set CXX to a \
-             C++20 compiler"
-                .to_string()
-        })
+    cargo("rerun-if-changed", prefix);
+    Err(cat(&[
+        "QUARN_REPR_CORE_DIR: no ",
+        &name,
+        " in ",
+        prefix,
+        "/lib or ",
+        prefix,
+        "/lib64 (nor a folder per architecture in lib); set it to the prefix that \
+         `cmake --install` filled, or unset it to build the core here",
+    ]))
 }
 
-/// `cl.exe` has no `--version` to probe with; a missing compiler shows up at
-/// the first compile, with the same advice.
-fn msvc_compiler(tools: &Tools) -> Compiler {
-    tools
-        .lookup("CXX")
-        .and_then(|(_, value)| Compiler::parse(&value))
-        .unwrap_or(Compiler {
-            program: "cl.exe".to_string(),
-            args: Vec::new(),
-        })
+/// The value of `set(PACKAGE_VERSION "...")` in a CMake version file.
+fn cmake_version(text: &str) -> Option<&str> {
+    let key = "set(PACKAGE_VERSION \"";
+    let value = &text[find(text, key)? + key.len()..];
+    Some(&value[..find(value, "\"")?])
 }
 
-fn compile_flags(tools: &Tools, root: &Path, msvc: bool) -> Vec<String> {
+/// Every `.cpp` under `dir`, with its size in bytes.
+fn find_sources(dir: &str, found: &mut Vec<(u64, String)>) -> Result<(), String> {
+    let entries = match fs::read_dir(dir) {
+        Ok(entries) => entries,
+        Err(e) => return Err(io_error("read", dir, e)),
+    };
+    for entry in entries {
+        let entry = match entry {
+            Ok(entry) => entry,
+            Err(e) => return Err(io_error("read", dir, e)),
+        };
+        let name = entry.file_name();
+        let Some(name) = name.to_str() else {
+            return Err(cat(&["a file name under ", dir, " is not UTF-8"]));
+        };
+        let path = cat(&[dir, "/", name]);
+        let meta = match entry.metadata() {
+            Ok(meta) => meta,
+            Err(e) => return Err(io_error("read", &path, e)),
+        };
+        if meta.is_dir() {
+            find_sources(&path, found)?;
+        } else if find(name, ".cpp") == Some(name.len() - 4) {
+            found.push((meta.len(), path));
+        }
+    }
+    Ok(())
+}
+
+fn own_flags(root: &str, msvc: bool) -> Vec<String> {
     // The core runs inside every compile of the user's crates, and cargo's
     // default for build dependencies is opt-level 0 even in release builds:
     // following that would leave it unoptimised everywhere. -O1 runs the
     // core as fast as -O2 does (its time goes to memory, not to arithmetic)
     // and compiles in two thirds of the time, which every clean build pays.
-    let size = matches!(cargo_var("OPT_LEVEL").as_deref(), Some("s" | "z"));
-    let opt = match cargo_var("OPT_LEVEL").as_deref() {
-        Some("3") => "-O2",
-        _ if size => "-Os",
-        _ => "-O1",
-    };
-    let debug =
-        cargo_var("DEBUG").is_some_and(|v| !matches!(v.as_str(), "" | "0" | "false" | "none"));
-    let include = [
-        root.join("core").join("include"),
-        root.join("core").join("src"),
-    ];
-    let mut flags: Vec<String> = Vec::new();
-    if msvc {
-        let crt_static = cargo_var("CARGO_CFG_TARGET_FEATURE")
-            .is_some_and(|f| f.split(',').any(|feature| feature == "crt-static"));
-        let opt = if size { "/O1" } else { "/O2" };
-        flags.extend(["/nologo", "/std:c++20", "/EHsc", opt].map(String::from));
+    let level = cargo_var("OPT_LEVEL");
+    let size = level == "s" || level == "z";
+    let debug = !matches!(cargo_var("DEBUG").as_str(), "" | "0" | "false" | "none");
+    let mut flags = Vec::new();
+    for flag in cxx::language_flags(msvc) {
+        flags.push(flag.to_string());
+    }
+    let (opt, include) = if msvc {
+        let features = cat(&[",", &cargo_var("CARGO_CFG_TARGET_FEATURE"), ","]);
+        let crt_static = find(&features, ",crt-static,").is_some();
+        flags.push("/nologo".to_string());
         flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
         if debug {
             flags.push("/Z7".to_string());
         }
-        flags.extend(include.iter().map(|dir| format!("/I{}", dir.display())));
+        (if size { "/O1" } else { "/O2" }, "/I")
     } else {
         // Sections per function let the linker drop what the plug-in never
         // calls.
-        flags.extend(
-            ["-std=c++20", opt, "-ffunction-sections", "-fdata-sections"].map(String::from),
-        );
+        flags.push("-ffunction-sections".to_string());
+        flags.push("-fdata-sections".to_string());
         // The static library ends up inside a shared object, the plug-in.
-        if cargo_var("CARGO_CFG_TARGET_OS").as_deref() != Some("windows") {
+        if find(&cargo_var("TARGET"), "-windows").is_none() {
             flags.push("-fPIC".to_string());
         }
         // Line tables are enough for a backtrace through a plug-in, and cost
@@ -249,18 +411,256 @@ fn compile_flags(tools: &Tools, root: &Path, msvc: bool) -> Vec<String> {
         if debug {
             flags.push("-g1".to_string());
         }
-        flags.extend(include.iter().map(|dir| format!("-I{}", dir.display())));
-    }
-    // Last, so that they can override the defaults.
-    if let Some((_, value)) = tools.lookup("CXXFLAGS") {
-        flags.extend(value.split_whitespace().map(str::to_string));
-    }
+        let opt = if size {
+            "-Os"
+        } else if level == "3" {
+            "-O2"
+        } else {
+            "-O1"
+        };
+        (opt, "-I")
+    };
+    flags.push(opt.to_string());
+    flags.push(cat(&[include, root, "/core/include"]));
+    flags.push(cat(&[include, root, "/core/src"]));
     flags
 }
 
-struct Job {
-    source: PathBuf,
-    object: PathBuf,
+/// A compiler command: the program and the words that came with it in `CXX`
+/// (a wrapper such as `ccache c++`, say), and the variable that named it
+/// (empty for one found on the PATH).
+struct Compiler {
+    words: Vec<String>,
+    key: String,
+}
+
+impl Compiler {
+    fn new(value: &str, key: &str) -> Compiler {
+        let mut found = Vec::new();
+        words(value, &mut found);
+        Compiler {
+            words: found,
+            key: key.to_string(),
+        }
+    }
+
+    /// The command, never dropped: this process ends in a moment, and a
+    /// `Command`'s drop code (a map of variables) is a good share of this
+    /// file's compile time.
+    fn command(&self) -> ManuallyDrop<Command> {
+        let mut cmd = ManuallyDrop::new(Command::new(&self.words[0]));
+        add_args(&mut cmd, &self.words[1..]);
+        cmd
+    }
+
+    fn shown(&self) -> String {
+        let mut shown = self.words[0].clone();
+        for word in &self.words[1..] {
+            shown.push(' ');
+            shown.push_str(word);
+        }
+        shown
+    }
+
+    fn origin(&self) -> String {
+        if self.key.is_empty() {
+            "found on the PATH".to_string()
+        } else {
+            cat(&["named by ", &self.key])
+        }
+    }
+
+    /// The variable to set to change this compiler.
+    fn key(&self) -> &str {
+        if self.key.is_empty() {
+            "CXX"
+        } else {
+            &self.key
+        }
+    }
+
+    fn cannot_run(&self, e: &io::Error) -> String {
+        cat(&[
+            "cannot run the C++ compiler `",
+            &self.shown(),
+            "` ",
+            &self.origin(),
+            ": ",
+            &e.to_string(),
+            "; set ",
+            self.key(),
+        ])
+    }
+
+    /// Compiles the probe with `flags`, checking its syntax only (which also
+    /// keeps it out of wrappers' caches and timing logs that look for `-c`).
+    fn probe(&self, flags: &[String], source: &str, msvc: bool) -> io::Result<Output> {
+        let mut cmd = self.command();
+        add_args(&mut cmd, flags);
+        cmd.arg(if msvc { "/Zs" } else { "-fsyntax-only" });
+        cmd.arg(source).stdin(Stdio::null()).output()
+    }
+}
+
+/// The compiler named by `CXX` (in any of its forms), or the first found of
+/// the usual names, once it has compiled the probe with `flags` (of which
+/// the first `own` are the build's, the rest the user's `CXXFLAGS`).
+fn find_compiler(
+    tools: &Tools,
+    flags: &[String],
+    own: usize,
+    user_flags: Option<&(String, String)>,
+    work: &str,
+    msvc: bool,
+) -> Result<Compiler, String> {
+    let source = cat(&[work, "/probe.cpp"]);
+    if let Err(e) = fs::write(&source, cxx::probe_source()) {
+        return Err(io_error("write", &source, e));
+    }
+    let named = tools.lookup("CXX", true);
+    let (key, chosen) = match named {
+        Some((key, value)) => (key, [value]),
+        None => (String::new(), [String::new()]),
+    };
+    let names: &[&str] = if !key.is_empty() {
+        &[&chosen[0]]
+    } else if msvc {
+        &["cl.exe"]
+    } else {
+        &["c++", "g++", "clang++"]
+    };
+    let mut first_failure = None;
+    for name in names {
+        let compiler = Compiler::new(name, &key);
+        let failure = match compiler.probe(flags, &source, msvc) {
+            Ok(out) if out.status.success() => return Ok(compiler),
+            // The usual names are tried in turn.
+            Err(e) if e.kind() == io::ErrorKind::NotFound && key.is_empty() => continue,
+            Err(e) if e.kind() == io::ErrorKind::NotFound => cat(&[
+                "the C++ compiler `",
+                &compiler.shown(),
+                "` ",
+                &compiler.origin(),
+                " was not found; set ",
+                compiler.key(),
+                " to a C++",
+                cxx::STANDARD,
+                " compiler",
+            ]),
+            Err(e) => compiler.cannot_run(&e),
+            Ok(out) => explain(&compiler, &out, flags, own, user_flags, &source, msvc),
+        };
+        if first_failure.is_none() {
+            first_failure = Some(failure);
+        }
+    }
+    match first_failure {
+        Some(failure) => Err(failure),
+        None => Err(cat(&[
+            "no C++ compiler found (tried c++, g++ and clang++); install one or set CXX to a \
+             C++",
+            cxx::STANDARD,
+            " compiler",
+        ])),
+    }
+}
+
+/// Says why the probe failed: the standard, the user's flags or the
+/// compiler itself. Probing once more without `CXXFLAGS` tells the last two
+/// apart.
+fn explain(
+    compiler: &Compiler,
+    out: &Output,
+    flags: &[String],
+    own: usize,
+    user_flags: Option<&(String, String)>,
+    source: &str,
+    msvc: bool,
+) -> String {
+    let mut said = String::from_utf8_lossy(&out.stdout).into_owned();
+    said.push_str(&String::from_utf8_lossy(&out.stderr));
+    if !said.is_empty() {
+        said.insert_str(0, " It said:\n");
+    }
+    let name = compiler.shown();
+    let origin = compiler.origin();
+    let standard = cxx::STANDARD;
+    let too_old = find(&said, cxx::PROBE_MARKER).is_some()
+        || find(&said, cxx::language_flags(msvc)[0]).is_some();
+    if let Some((key, value)) = user_flags {
+        let without = match compiler.probe(&flags[..own], source, msvc) {
+            Ok(out) => out.status.success(),
+            Err(_) => false,
+        };
+        if without && too_old {
+            return cat(&[
+                key,
+                " (`",
+                value,
+                "`) selects a C++ standard below C++",
+                standard,
+                ", which the core needs: drop the standard flag from ",
+                key,
+            ]);
+        }
+        if without {
+            return cat(&[
+                "the C++ compiler `",
+                &name,
+                "` ",
+                &origin,
+                " rejects the flags in ",
+                key,
+                " (`",
+                value,
+                "`); fix ",
+                key,
+                ".",
+                &said,
+            ]);
+        }
+    }
+    if too_old {
+        return cat(&[
+            "the C++ compiler `",
+            &name,
+            "` ",
+            &origin,
+            " does not support C++",
+            standard,
+            ", which the core needs; set ",
+            compiler.key(),
+            " to a newer compiler.",
+            &said,
+        ]);
+    }
+    cat(&[
+        "the C++ compiler `",
+        &name,
+        "` ",
+        &origin,
+        " ran but failed (",
+        &out.status.to_string(),
+        ") on a trivial source; set ",
+        compiler.key(),
+        " to a working C++",
+        standard,
+        " compiler.",
+        &said,
+    ])
+}
+
+fn spawn(cmd: &mut Command, log: &str) -> io::Result<Child> {
+    let file = File::create(log)?;
+    cmd.stdin(Stdio::null())
+        .stdout(file.try_clone()?)
+        .stderr(file)
+        .spawn()
+}
+
+/// The number of compiles to run at once: cargo's job count.
+fn jobs() -> usize {
+    cargo_var("NUM_JOBS").parse().unwrap_or(1)
 }
 
 /// Parsing the standard headers costs each translation unit about half a
@@ -269,201 +669,101 @@ struct Job {
 /// no more of them than there are jobs to run them in parallel.
 const UNIT_BYTES: u64 = 16 * 1024;
 
-fn workers() -> usize {
-    cargo_var("NUM_JOBS")
-        .and_then(|n| n.parse::<usize>().ok())
-        .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
-        .unwrap_or(1)
-        .max(1)
-}
-
-/// Deals the sources, largest first, into the lightest of `count` groups.
-fn group_units(src: &Path, units: &[PathBuf], workers: usize) -> Result<Vec<Vec<PathBuf>>, String> {
-    let mut sized = Vec::with_capacity(units.len());
-    for rel in units {
-        let path = src.join(rel);
-        let len = fs::metadata(&path)
-            .map_err(|e| format!("cannot read {}: {e}", path.display()))?
-            .len();
-        sized.push((len, path));
+/// Deals the sources, largest first, into the lightest of as many groups
+/// as pay for their headers and the jobs can run at once.
+fn group(mut sources: Vec<(u64, String)>, jobs: usize) -> Vec<Vec<String>> {
+    // Largest first, ties by path, so that the units are the same from
+    // build to build; a handful of files needs no better sort.
+    let mut total = 0;
+    for i in 0..sources.len() {
+        total += sources[i].0;
+        let mut j = i;
+        while j > 0 && sources[j - 1] < sources[j] {
+            sources.swap(j - 1, j);
+            j -= 1;
+        }
     }
-    let total: u64 = sized.iter().map(|(len, _)| len).sum();
-    let wanted = usize::try_from((total + UNIT_BYTES - 1) / UNIT_BYTES).unwrap_or(usize::MAX);
-    let count = wanted.clamp(1, workers.min(units.len()).max(1));
-    sized.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(&b.1)));
-    let mut groups: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
-    for (len, path) in sized {
-        let lightest = groups
-            .iter_mut()
-            .min_by_key(|(bytes, _)| *bytes)
-            .ok_or("no unit to compile into")?;
-        lightest.0 += len;
-        lightest.1.push(path);
+    let mut count = sources.len().min(jobs);
+    let wanted = (total + UNIT_BYTES - 1) / UNIT_BYTES;
+    if count as u64 > wanted {
+        count = wanted as usize;
     }
-    Ok(groups
-        .into_iter()
-        .map(|(_, mut paths)| {
-            paths.sort();
-            paths
-        })
-        .collect())
+    let mut sizes = Vec::new();
+    let mut groups = Vec::new();
+    while groups.len() < count.max(1) {
+        sizes.push(0);
+        groups.push(Vec::new());
+    }
+    for (len, path) in sources {
+        let mut lightest = 0;
+        for i in 1..sizes.len() {
+            if sizes[i] < sizes[lightest] {
+                lightest = i;
+            }
+        }
+        sizes[lightest] += len;
+        groups[lightest].push(path);
+    }
+    groups
 }
 
 /// Writes a unit that includes the group's sources, unless it is already
 /// there with the same content (which keeps its timestamp for the compiler's
 /// own caches).
-fn unity_job(
-    out_dir: &Path,
-    index: usize,
-    group: &[PathBuf],
-    obj_ext: &str,
-) -> Result<Job, String> {
-    let dir = out_dir.join("core");
-    fs::create_dir_all(&dir).map_err(|e| format!("cannot create {}: {e}", dir.display()))?;
+fn write_unit(unit: &str, group: &[String]) -> Result<(), String> {
     let mut text = String::from("// Generated by build.rs: one unit of the C++ core.\n");
     for path in group {
-        let shown = path.display().to_string().replace('\\', "/");
-        text.push_str(&format!("#include \"{shown}\"\n"));
-    }
-    let source = dir.join(format!("unit{index}.cpp"));
-    if fs::read_to_string(&source).ok().as_deref() != Some(text.as_str()) {
-        fs::write(&source, text).map_err(|e| format!("cannot write {}: {e}", source.display()))?;
-    }
-    Ok(Job {
-        object: source.with_extension(obj_ext),
-        source,
-    })
-}
-
-fn compile_all(
-    compiler: &Compiler,
-    flags: &[String],
-    jobs: &[Job],
-    workers: usize,
-    msvc: bool,
-) -> Result<(), String> {
-    let workers = workers.clamp(1, jobs.len().max(1));
-    let next = AtomicUsize::new(0);
-    let failures = Mutex::new(Vec::new());
-    thread::scope(|scope| {
-        for _ in 0..workers {
-            scope.spawn(|| {
-                while let Some(job) = jobs.get(next.fetch_add(1, Ordering::Relaxed)) {
-                    if let Err(failure) = compile(compiler, flags, job, msvc) {
-                        failures
-                            .lock()
-                            .unwrap_or_else(|e| e.into_inner())
-                            .push(failure);
-                    }
-                }
-            });
+        text.push_str("#include \"");
+        for c in path.chars() {
+            text.push(if c == '\\' { '/' } else { c });
         }
-    });
-    let failures = failures.into_inner().unwrap_or_else(|e| e.into_inner());
-    if failures.is_empty() {
-        Ok(())
-    } else {
-        Err(failures.join("\n"))
+        text.push_str("\"\n");
+    }
+    if let Ok(old) = fs::read_to_string(unit) {
+        if old == text {
+            return Ok(());
+        }
+    }
+    match fs::write(unit, text) {
+        Ok(()) => Ok(()),
+        Err(e) => Err(io_error("write", unit, e)),
     }
 }
 
-fn compile(compiler: &Compiler, flags: &[String], job: &Job, msvc: bool) -> Result<(), String> {
-    if let Some(dir) = job.object.parent() {
-        fs::create_dir_all(dir).map_err(|e| format!("cannot create {}: {e}", dir.display()))?;
-    }
-    let mut cmd = compiler.command();
-    cmd.args(flags);
-    if msvc {
-        cmd.arg("/c")
-            .arg(&job.source)
-            .arg(format!("/Fo{}", job.object.display()));
-    } else {
-        cmd.arg("-c").arg(&job.source).arg("-o").arg(&job.object);
-    }
-    let output = cmd.stdin(Stdio::null()).output().map_err(|e| {
-        format!(
-            "cannot run the C++ compiler `{}`: {e}; set CXX to a working one",
-            compiler.program
-        )
-    })?;
-    if output.status.success() {
-        return Ok(());
-    }
-    Err(format!(
-        "compiling {} failed ({:?}):\n{}{}",
-        job.source.display(),
-        cmd,
-        String::from_utf8_lossy(&output.stdout),
-        String::from_utf8_lossy(&output.stderr)
-    ))
-}
-
-fn archive(tools: &Tools, out_dir: &Path, objects: &[&Path], msvc: bool) -> Result<(), String> {
-    let (name, default) = if msvc {
-        (format!("{LIBRARY}.lib"), "lib.exe")
-    } else {
-        (format!("lib{LIBRARY}.a"), "ar")
-    };
-    let library = out_dir.join(name);
+fn archive(tools: &Tools, library: &str, objects: &[String], msvc: bool) -> Result<(), String> {
     // `ar` adds to an existing archive; start afresh so removed sources go.
-    if library.exists() {
-        fs::remove_file(&library)
-            .map_err(|e| format!("cannot remove {}: {e}", library.display()))?;
+    if fs::metadata(library).is_ok() {
+        if let Err(e) = fs::remove_file(library) {
+            return Err(io_error("remove", library, e));
+        }
     }
-    let value = tools.lookup("AR").map(|(_, v)| v);
-    let archiver = value
-        .as_deref()
-        .and_then(Compiler::parse)
-        .unwrap_or(Compiler {
-            program: default.to_string(),
-            args: Vec::new(),
-        });
+    let archiver = match tools.lookup("AR", true) {
+        Some((key, value)) => Compiler::new(&value, &key),
+        None => Compiler::new(if msvc { "lib.exe" } else { "ar" }, ""),
+    };
     let mut cmd = archiver.command();
     if msvc {
-        cmd.arg("/nologo")
-            .arg(format!("/OUT:{}", library.display()));
+        add_args(&mut cmd, &["/nologo".to_string(), cat(&["/OUT:", library])]);
     } else {
-        cmd.arg("crs").arg(&library);
+        add_args(&mut cmd, &["crs".to_string(), library.to_string()]);
     }
-    cmd.args(objects);
-    let output = cmd.stdin(Stdio::null()).output().map_err(|e| {
-        format!(
-            "cannot run the archiver `{}`: {e}; set AR",
-            archiver.program
-        )
-    })?;
-    if output.status.success() {
+    add_args(&mut cmd, objects);
+    let out = match cmd.stdin(Stdio::null()).output() {
+        Ok(out) => out,
+        Err(e) => {
+            return Err(cat(&[
+                "cannot run the archiver `",
+                &archiver.shown(),
+                "`: ",
+                &e.to_string(),
+                "; set AR",
+            ]))
+        }
+    };
+    if out.status.success() {
         return Ok(());
     }
-    Err(format!(
-        "archiving {} failed:\n{}{}",
-        library.display(),
-        String::from_utf8_lossy(&output.stdout),
-        String::from_utf8_lossy(&output.stderr)
-    ))
-}
-
-/// The C++ runtime to link: `CXXSTDLIB` when set (empty for none), else the
-/// system compiler's own: libc++ on Apple and the BSDs, libc++_shared on
-/// Android, libstdc++ elsewhere, and nothing for MSVC, whose compiler names
-/// its runtime in the objects.
-fn cxx_runtime(msvc: bool) -> Option<String> {
-    if let Some(chosen) = var("CXXSTDLIB") {
-        return (!chosen.is_empty()).then_some(chosen);
-    }
-    if msvc {
-        return None;
-    }
-    let os = cargo_var("CARGO_CFG_TARGET_OS").unwrap_or_default();
-    let vendor = cargo_var("CARGO_CFG_TARGET_VENDOR").unwrap_or_default();
-    Some(
-        if vendor == "apple" || matches!(os.as_str(), "freebsd" | "openbsd") {
-            "c++"
-        } else if os == "android" {
-            "c++_shared"
-        } else {
-            "stdc++"
-        }
-        .to_string(),
-    )
+    let mut said = String::from_utf8_lossy(&out.stdout).into_owned();
+    said.push_str(&String::from_utf8_lossy(&out.stderr));
+    Err(cat(&["archiving ", library, " failed:\n", &said]))
 }

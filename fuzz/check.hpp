@@ -116,12 +116,21 @@ inline bool valid_string_literal(std::string_view lit) {
 enum class Answer { implementation, compile_error };
 
 // Either one implementation item, `impl ... { ... }` with no other brace group
-// at the top level and no `compile_error` anywhere, or exactly the three
-// compile-error token trees.
+// at the top level and no `compile_error` anywhere, perhaps after
+// `#[allow(deprecated)]`, or exactly the three compile-error token trees.
 inline Answer check_answer(const TokenStream& out, std::size_t span_count) {
   check_stream(out, span_count);
   FUZZ_CHECK(!out.empty());
-  FUZZ_CHECK(out[0].kind == Kind::ident && !out[0].raw);
+  if (out[0].kind == Kind::punct) {
+    FUZZ_CHECK(out.size() > 8 && out[0].ch == '#');
+    FUZZ_CHECK(out[1].kind == Kind::group && out[1].delim == Delim::bracket && out[1].link == 6);
+    FUZZ_CHECK(out[2].kind == Kind::ident && out.text(2) == "allow");
+    FUZZ_CHECK(out[3].kind == Kind::group && out[3].delim == Delim::paren && out[3].link == 5);
+    FUZZ_CHECK(out[4].kind == Kind::ident && out.text(4) == "deprecated");
+    FUZZ_CHECK(out[7].kind == Kind::ident && out.text(7) == "impl");
+  } else {
+    FUZZ_CHECK(out[0].kind == Kind::ident && !out[0].raw);
+  }
   if (out.text(0) == "compile_error") {
     FUZZ_CHECK(out.size() == 5);
     FUZZ_CHECK(out[1].kind == Kind::punct && out[1].ch == '!');
@@ -130,7 +139,7 @@ inline Answer check_answer(const TokenStream& out, std::size_t span_count) {
     FUZZ_CHECK(out[3].kind == Kind::literal && valid_string_literal(out.text(3)));
     return Answer::compile_error;
   }
-  FUZZ_CHECK(out.text(0) == "impl");
+  FUZZ_CHECK(out.text(0) == "impl" || out[0].kind == Kind::punct);
   const auto size = static_cast<std::uint32_t>(out.size());
   for (std::uint32_t i = 0; i < size; ++i) {
     const Token& t = out[i];

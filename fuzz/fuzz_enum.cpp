@@ -17,6 +17,7 @@
 
 #include "check.hpp"
 #include "lexer/lexer.hpp"
+#include "syntax/parser.hpp"
 
 using namespace quarn_repr;
 
@@ -43,11 +44,12 @@ class Choices {
   std::size_t pos_ = 0;
 };
 
-// Mostly shallow; now and then far past max_nesting.
+// Mostly shallow; now and then far past the lexer's group limit and the
+// syntax parser's recursion limit (two levels per `Option<`).
 std::uint32_t depth(Choices& in, std::uint32_t shallow) {
   const std::uint8_t b = in.byte();
   if (b < 248) return b % (shallow + 1);
-  return 40u + 2u * in.byte() + in.byte();
+  return 40u + 4u * in.byte() + in.byte();
 }
 
 // What parsing the item should give.
@@ -255,8 +257,14 @@ class Generator {
     word(")");
     --nesting_;
   }
-  void mark_deep(std::uint32_t levels) {
-    if (levels > 40 || nesting_ + levels > 200) p_.deep = true;
+  // Groups the lexer may refuse: it reads at most 256 nested ones.
+  void mark_deep_groups(std::uint32_t levels) {
+    if (nesting_ + levels > 200) p_.deep = true;
+  }
+  // Recursion the syntax parser may refuse; the slack covers what surrounds
+  // the counted levels.
+  void mark_deep_recursion(std::uint32_t levels) {
+    if (levels + 2 * nesting_ + 64 > syntax_detail::max_depth) p_.deep = true;
   }
 
   std::string name() {
@@ -386,7 +394,8 @@ class Generator {
   void type(std::uint32_t level) {
     if (level == 0) {
       const std::uint32_t d = depth(in_, 2);
-      mark_deep(2 * d);
+      mark_deep_recursion(2 * d);
+      mark_deep_groups(8);
       for (std::uint32_t k = 0; k < d; ++k) word("Option<");
       type(1);
       for (std::uint32_t k = 0; k < d; ++k) word(">");
@@ -509,7 +518,8 @@ class Generator {
   void expression(std::uint32_t level) {
     if (level == 0) {
       const std::uint32_t d = depth(in_, 2);
-      mark_deep(d);
+      // Groups in a discriminant are skipped whole: only the lexer limits them.
+      mark_deep_groups(d + 8);
       for (std::uint32_t k = 0; k < d; ++k) word("(");
       expression(1);
       for (std::uint32_t k = 0; k < d; ++k) word(")");
@@ -620,7 +630,8 @@ class Generator {
         attribute(f.text);
       } else if (c == 3) {
         const std::uint32_t d = depth(in_, 3);
-        mark_deep(d);
+        mark_deep_groups(d + 2);
+        mark_deep_recursion(d + 2);
         std::string meta = "quarn(";
         for (std::uint32_t i = 0; i < d; ++i) meta += "a(";
         meta += "other";

@@ -8,6 +8,7 @@
 #include "lexer/nfc.hpp"
 #include "lexer/unicode_xid.hpp"
 #include "tokens/literal.hpp"
+#include "tokens/punct.hpp"
 #include "tokens/utf8.hpp"
 
 namespace quarn_repr {
@@ -34,18 +35,6 @@ bool is_id_continue(char32_t c) {
   }
   return unicode::contains(unicode::xid_continue, c);
 }
-
-constexpr std::string_view punct_chars = "=<>!~+-*/%^&|@.,;:#$?";
-
-struct PunctTable {
-  bool is[256] = {};
-  constexpr PunctTable() {
-    for (const char c : punct_chars) is[static_cast<unsigned char>(c)] = true;
-  }
-};
-constexpr PunctTable punct_table;
-
-bool is_punct_char(char c) { return punct_table.is[static_cast<unsigned char>(c)]; }
 
 bool is_grapheme_extend(char32_t c) { return unicode::contains(unicode::grapheme_extend, c); }
 
@@ -290,9 +279,10 @@ class Lexer {
   void punct() {
     const char c = src_[pos_];
     const char n = at(pos_ + 1);
-    // A following comment separates like whitespace does.
-    const bool joint =
-        is_punct_char(n) && !(n == '/' && (at(pos_ + 2) == '/' || at(pos_ + 2) == '*'));
+    // A following comment separates like whitespace does, and a `'` starts a
+    // lifetime or a literal, which are no punctuation to be joint with.
+    const bool joint = is_punct_char(n) && n != '\'' &&
+                       !(n == '/' && (at(pos_ + 2) == '/' || at(pos_ + 2) == '*'));
     ts_.punct(c, joint ? Spacing::joint : Spacing::alone, char_span(pos_));
     ++pos_;
   }
@@ -314,7 +304,13 @@ class Lexer {
 
   bool check_raw_name(std::string_view name, std::size_t from, std::size_t to, const char* what) {
     if (name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self") {
-      return fail(from, to, std::string("`") + std::string(name) + "` cannot be a raw " + what);
+      // Appended piece by piece: g++ 12 at -O3 sees a false overlap
+      // (-Wrestrict) in a chain of `+` on temporaries.
+      std::string message = "`";
+      message.append(name);
+      message += "` cannot be a raw ";
+      message += what;
+      return fail(from, to, std::move(message));
     }
     return true;
   }
@@ -417,7 +413,17 @@ class Lexer {
 
   // --- literals -------------------------------------------------------------
   void emit_literal(std::size_t from, std::size_t to) {
-    ts_.literal(src_.substr(from, to - from), span(from, to));
+    std::string_view text = src_.substr(from, to - from);
+    // rustc reads CRLF as LF everywhere, so literal text holds no CR (a bare
+    // one was refused).
+    if (text.find('\r') != std::string_view::npos) {
+      buf_.clear();
+      for (const char c : text) {
+        if (c != '\r') buf_ += c;
+      }
+      text = buf_;
+    }
+    ts_.literal(text, span(from, to));
     pos_ = to;
   }
 

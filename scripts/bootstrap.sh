@@ -17,6 +17,13 @@ need_cmd clang-tidy clang-tidy
 need_cmd ar binutils
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+# Stand-ins for the platforms most Rust users build on: libc++ (macOS's C++
+# library) and MinGW-w64 with wine (Windows).
+need_file /usr/lib/llvm-14/include/c++/v1/vector libc++-14-dev
+need_file /usr/lib/llvm-14/lib/libc++abi.so libc++abi-14-dev
+need_cmd x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
+need_file /usr/lib/wine/wine64 wine64
+need_cmd wineboot wine
 # clang's sanitizer and libFuzzer runtimes
 if ! ls /usr/lib/llvm-14/lib/clang/14*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   missing+=(libclang-rt-14-dev)

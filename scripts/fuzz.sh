@@ -28,17 +28,26 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARN_REPR_FUZZ=ON -DQUARN_REPR_TESTS=OFF -DQUARN_REPR_CARGO_TESTS=OFF \
-  -DQUARN_REPR_SANITIZE=OFF -DQUARN_REPR_BENCH=OFF >/dev/null
+  -DQUARN_REPR_SANITIZE=OFF -DQUARN_REPR_BENCH=OFF -DQUARN_REPR_WERROR=ON >/dev/null
 for name in $targets; do
   cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "fuzz_$name"
 done
 # The committed seeds, once each, before any fuzzing: a quick regression run.
+# Each target's replay and each target's fuzz run count as one check.
+passed=0
+seeds_failed=0
 for name in $targets; do
-  "$build/fuzz/fuzz_$name" fuzz/corpus/"$name"/* >/dev/null 2>&1 || {
+  if "$build/fuzz/fuzz_$name" fuzz/corpus/"$name"/* >/dev/null 2>&1; then
+    passed=$((passed + 1))
+  else
+    seeds_failed=$((seeds_failed + 1))
     echo "fuzz: a seed of fuzz_$name fails: run $build/fuzz/fuzz_$name fuzz/corpus/$name/*" >&2
-    exit 1
-  }
+  fi
 done
+if [[ $seeds_failed -ne 0 ]]; then
+  echo "fuzz: $passed passed, $seeds_failed failed"
+  exit 1
+fi
 
 work=${FUZZ_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/quarn-fuzz.XXXXXX")}
 mkdir -p "$work"
@@ -63,8 +72,10 @@ done
 failed=0
 i=0
 for name in $targets; do
-  if ! wait "${pids[$i]}"; then failed=1; fi
-  if compgen -G "$work/$name/findings/*" >/dev/null; then failed=1; fi
+  target_failed=0
+  if ! wait "${pids[$i]}"; then target_failed=1; fi
+  if compgen -G "$work/$name/findings/*" >/dev/null; then target_failed=1; fi
+  if [[ $target_failed -ne 0 ]]; then failed=$((failed + 1)); else passed=$((passed + 1)); fi
   i=$((i + 1))
 done
 
@@ -91,7 +102,9 @@ if [[ $failed -ne 0 ]]; then
     grep -E -A30 'ERROR: |runtime error:|invariant broken' "$work/$name/log" | head -n 60 >&2 || true
   done
   echo "fuzz: FAILED (scratch corpora, logs and findings in $work)" >&2
+  echo "fuzz: $passed passed, $failed failed"
   exit 1
 fi
 [[ -n ${FUZZ_WORK:-} ]] || rm -rf "$work"
 echo "fuzz: no crash, leak, timeout or sanitizer report in ${seconds}s per target"
+echo "fuzz: $passed passed, $failed failed"

@@ -16,7 +16,7 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARN_REPR_SANITIZE=ON -DQUARN_REPR_CARGO_TESTS=OFF -DQUARN_REPR_BENCH=OFF \
-  -DQUARN_REPR_FUZZ=OFF >/dev/null
+  -DQUARN_REPR_FUZZ=OFF -DQUARN_REPR_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 
 # abort_on_error keeps a report from passing as an ordinary test failure
@@ -24,7 +24,8 @@ cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=exitcode=23
-# install_consumer links the installed library into a plain, uninstrumented
-# project, which cannot link sanitized code; it tests packaging, not memory.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -E '^install_consumer$'
+# install_consumer and cmake_configure build plain, uninstrumented projects
+# against the core, which cannot link sanitized code; they test packaging and
+# CMake's defaults, not memory.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -E '^(install_consumer|cmake_configure)$'
 

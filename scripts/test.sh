@@ -1,23 +1,212 @@
 #!/usr/bin/env bash
-# Runs every test: the C++ core's GoogleTest suite, the command-line tool's
-# tests, the installed CMake package and the crate's tests through the real
-# compiler (cargo test), all under CTest; then the lint and format checks.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# The whole test command (CI runs it through .ci/run):
+#   - cargo test: the crate through the real compiler;
+#   - the C++ suite under CTest (GoogleTest, the tool's tests, the installed
+#     CMake package, CMake's defaults, CMake and build.rs compiling the same
+#     files) with g++ and clang++, each in the default build type and in
+#     Release, warnings as errors;
+#   - the core and the tool built with clang++ and libc++, and with MinGW-w64
+#     for Windows, warnings as errors, each running the tool's tests (the
+#     Windows build under wine);
+#   - the C++ suite under sanitizers, a short fuzz run, lint and format.
+# Every stage runs even when an earlier one failed. The end is a table of what
+# each stage ran, passed and failed, then one line `summary: N passed, M
+# failed`; the exit status is non-zero when anything failed.
+#   TEST_STAGES="cargo gcc"  only these stages (names in the table's first column)
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
+root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+logs="build-logs"
+mkdir -p "$logs"
 
-scripts/bootstrap.sh
+scripts/bootstrap.sh || exit 1
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" | tee build/ctest.log
+stages=${TEST_STAGES:-cargo gcc gcc-release clang clang-release libcxx mingw sanitize fuzz lint}
+rows=()
+total_passed=0
+total_failed=0
 
-# The C++ suite again under ASan, UBSan and LSan; each fuzz target for a minute.
-scripts/sanitize.sh
-scripts/fuzz.sh
+wanted() { [[ " $stages " == *" $1 "* ]]; }
 
-scripts/lint.sh
+# record STAGE WHAT PASSED FAILED SKIPPED SECONDS
+record() {
+  rows+=("$(printf '%-14s %-40s %6s %6s %7s %6ss' "$1" "$2" "$3" "$4" "$5" "$6")")
+  total_passed=$((total_passed + $3))
+  total_failed=$((total_failed + $4))
+}
 
-# One closing line for whoever reads only the end of the log.
-total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' build/ctest.log | tail -1)
-echo "summary: ${total:-0} passed, 0 failed"
+# logged LOG COMMAND...: runs it with its output shown and kept in LOG; its
+# exit status is the command's.
+logged() {
+  local log=$1
+  shift
+  "$@" 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+
+# configure BUILD_DIR LOG ARGS...: with warnings as errors; Ninja for a new
+# build directory, one configured before keeps its generator.
+configure() {
+  local build=$1 log=$2 generator=()
+  shift 2
+  [[ -f $build/CMakeCache.txt ]] || generator=(-G Ninja)
+  logged "$log" cmake -S . -B "$build" "${generator[@]}" -DQUARN_REPR_WERROR=ON "$@"
+}
+
+# ctest_counts LOG: "passed failed" from CTest's closing line, or nothing.
+ctest_counts() {
+  sed -E -n 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$1" |
+    tail -n 1 | awk '{ print $2 - $1, $1 }'
+}
+
+# ctest_stage STAGE WHAT BUILD_DIR CTEST_EXCLUDE CMAKE_ARGS...: configures and
+# builds with warnings as errors, then runs CTest. A build that fails counts
+# as one failure.
+ctest_stage() {
+  local stage=$1 what=$2 build=$3 exclude=$4
+  shift 4
+  local start=$SECONDS log=$logs/$stage.log counts
+  echo "== $stage: $what"
+  if ! configure "$build" "$logs/$stage.configure.log" "$@" ||
+    ! logged "$logs/$stage.build.log" cmake --build "$build" -j"$jobs"; then
+    record "$stage" "$what (build)" 0 1 0 $((SECONDS - start))
+    return
+  fi
+  logged "$log" ctest --test-dir "$build" --output-on-failure -j"$jobs" -E "$exclude"
+  local status=$?
+  counts=$(ctest_counts "$log")
+  if [[ -z $counts ]]; then
+    record "$stage" "$what (no CTest summary)" 0 1 0 $((SECONDS - start))
+    return
+  fi
+  read -r p f <<<"$counts"
+  if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
+  record "$stage" "$what" "$p" "$f" 0 $((SECONDS - start))
+}
+
+# cli_stage STAGE WHAT TOOL START: the tool's command-line tests, one per
+# script, against TOOL (exit 77: skipped, a tool they need is missing); the
+# stage's time counts from START.
+cli_stage() {
+  local stage=$1 what=$2 tool=$3 start=$4 p=0 f=0 s=0 script status
+  for script in tools/expand/tests/*.sh; do
+    echo "-- $stage: $(basename "$script")"
+    status=0
+    (cd tools/expand/tests && bash "$root/$script" "$tool") || status=$?
+    case $status in
+      0) p=$((p + 1)) ;;
+      77) s=$((s + 1)) ;;
+      *)
+        f=$((f + 1))
+        echo "FAILED: $script on $what (exit $status)" >&2
+        ;;
+    esac
+  done
+  record "$stage" "$what" "$p" "$f" "$s" $((SECONDS - start))
+}
+
+# build_stage STAGE WHAT BUILD_DIR CMAKE_ARGS...: the core and the tool alone
+# (no GoogleTest: its library is built for the system's own runtime).
+build_stage() {
+  local stage=$1 what=$2 build=$3
+  shift 3
+  echo "== $stage: $what"
+  configure "$build" "$logs/$stage.configure.log" -DQUARN_REPR_TESTS=OFF "$@" &&
+    logged "$logs/$stage.build.log" cmake --build "$build" -j"$jobs"
+}
+
+# The crate through the real compiler, counted from cargo's own result lines.
+if wanted cargo; then
+  echo "== cargo: cargo test"
+  start=$SECONDS
+  logged "$logs/cargo.log" cargo test --offline
+  status=$?
+  read -r p f < <(sed -E -n 's/^test result: [A-Za-z]+\. ([0-9]+) passed; ([0-9]+) failed.*/\1 \2/p' \
+    "$logs/cargo.log" | awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }')
+  if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
+  record cargo "cargo test" "$p" "$f" 0 $((SECONDS - start))
+fi
+
+# cargo test ran above, on its own so that its tests are counted one by one.
+wanted gcc && ctest_stage gcc "ctest, g++, RelWithDebInfo" build '^cargo_test$' \
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The other builds run the C++ suite; packaging and CMake's defaults do not
+# depend on the compiler, and were checked above.
+wanted gcc-release && ctest_stage gcc-release "ctest, g++, Release" build-release \
+  '^(install_consumer|cmake_configure)$' -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
+  -DQUARN_REPR_CARGO_TESTS=OFF
+clang=$(command -v clang++-14 || command -v clang++ || echo clang++)
+wanted clang && ctest_stage clang "ctest, clang++, RelWithDebInfo" build-clang \
+  '^(install_consumer|cmake_configure)$' -DCMAKE_CXX_COMPILER="$clang" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARN_REPR_CARGO_TESTS=OFF
+wanted clang-release && ctest_stage clang-release "ctest, clang++, Release" build-clang-release \
+  '^(install_consumer|cmake_configure)$' -DCMAKE_CXX_COMPILER="$clang" \
+  -DCMAKE_BUILD_TYPE=Release -DQUARN_REPR_CARGO_TESTS=OFF
+
+# libc++ stands in for macOS's C++ library.
+if wanted libcxx; then
+  start=$SECONDS
+  if build_stage libcxx "clang++ with libc++" build-libcxx \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/clang-libcxx.cmake"; then
+    cli_stage libcxx "tool tests, clang++ with libc++" "$root/build-libcxx/quarn-repr-expand" \
+      "$start"
+  else
+    record libcxx "clang++ with libc++ (build)" 0 1 0 $((SECONDS - start))
+  fi
+fi
+
+# MinGW-w64 stands in for Windows; wine runs the result. The tests call the
+# tool by one path, so a small script there runs the .exe under wine.
+if wanted mingw; then
+  start=$SECONDS
+  build=$root/build-mingw
+  if build_stage mingw "MinGW-w64 g++ for Windows" "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake"; then
+    # A prefix of its own, outside the tree: its z: drive links to /, which
+    # file walks inside the tree (cargo's among them) must not meet.
+    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/quarn-repr-wine.XXXXXX")
+    export WINEPREFIX
+    mkdir -p "$build/wine"
+    printf '#!/usr/bin/env bash\nexec %q %q "$@"\n' "$root/scripts/wine-run.sh" \
+      "$build/quarn-repr-expand.exe" >"$build/wine/quarn-repr-expand"
+    chmod +x "$build/wine/quarn-repr-expand"
+    # A new prefix takes seconds to set up: once, before the first test.
+    WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+    cli_stage mingw "tool tests, MinGW-w64 under wine" "$build/wine/quarn-repr-expand" "$start"
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+    unset WINEPREFIX
+  else
+    record mingw "MinGW-w64 g++ for Windows (build)" 0 1 0 $((SECONDS - start))
+  fi
+fi
+
+# The C++ suite again under ASan, UBSan and LSan; each fuzz target for a
+# minute; then lint. Each script closes with its own count.
+for stage in sanitize fuzz lint; do
+  wanted $stage || continue
+  echo "== $stage"
+  start=$SECONDS
+  logged "$logs/$stage.log" "scripts/$stage.sh"
+  status=$?
+  if [[ $stage == sanitize ]]; then
+    counts=$(ctest_counts "$logs/$stage.log")
+  else
+    counts=$(sed -E -n "s/^$stage: ([0-9]+) passed, ([0-9]+) failed$/\1 \2/p" "$logs/$stage.log" |
+      tail -n 1)
+  fi
+  if [[ -z $counts ]]; then
+    record "$stage" "scripts/$stage.sh (no count: stopped early)" 0 1 0 $((SECONDS - start))
+    continue
+  fi
+  read -r p f <<<"$counts"
+  if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
+  record "$stage" "scripts/$stage.sh" "$p" "$f" 0 $((SECONDS - start))
+done
+
+echo
+printf '%-14s %-40s %6s %6s %7s %7s\n' stage what passed failed skipped time
+printf '%s\n' "${rows[@]}"
+echo "summary: $total_passed passed, $total_failed failed"
+[[ $total_failed -eq 0 && ${#rows[@]} -gt 0 ]]

@@ -61,6 +61,7 @@ fn packaged_crate_builds_for_a_user() {
         "build.rs",
         "core",
         "src",
+        "toolchain",
     ];
     let unexpected: Vec<&String> = top
         .iter()
@@ -69,6 +70,7 @@ fn packaged_crate_builds_for_a_user() {
     assert!(unexpected.is_empty(), "shipped {unexpected:?}");
     for required in [
         "build.rs",
+        "toolchain/cxx.rs",
         "LICENSE-MIT",
         "LICENSE-APACHE",
         "core/include/quarn_repr.h",

@@ -1,9 +1,16 @@
 //! The derives as a user's build sees them: strict lints, `no_std`, docs,
-//! names that clash with the generated code's, and a missing C++ compiler.
+//! names that clash with the generated code's, the build script's handling
+//! of compilers, flags and wrappers, and a prebuilt core.
 
 mod support;
 
-use std::path::PathBuf;
+#[allow(dead_code)]
+#[path = "../toolchain/cxx.rs"]
+mod cxx;
+
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{Command, Output};
 use support::{cargo, manifest_dir, output, scratch, stderr, succeed, user_crate};
 
 /// Lays out a fixture; the crates share one target directory so that the
@@ -51,7 +58,7 @@ fn items_named_like_generated_locals_do_not_interfere() {
 
 fn host_triple() -> String {
     let rustc = std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
-    let out = std::process::Command::new(rustc)
+    let out = Command::new(rustc)
         .arg("-vV")
         .output()
         .expect("run rustc -vV");
@@ -62,10 +69,42 @@ fn host_triple() -> String {
         .to_string()
 }
 
-/// Without a working compiler the build stops with a message that names the
-/// variable to set, and the most specific variable set is the one used.
+/// Every variable the build script reads for its tools, in every form, so
+/// that the caller's environment does not leak into a case.
+fn tool_vars(host: &str) -> Vec<String> {
+    let mut names = Vec::new();
+    for base in ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB", "QUARN_REPR_CORE_DIR"] {
+        names.push(base.to_string());
+        names.push(format!("HOST_{base}"));
+        names.push(format!("{base}_{host}"));
+        names.push(format!("{base}_{}", host.replace('-', "_")));
+    }
+    names
+}
+
+/// `cargo <args>` on a fresh copy of the `levels` fixture under `name`,
+/// with exactly `vars` among the tool variables.
+fn levels_build(name: &str, args: &[&str], vars: &[(&str, &str)]) -> Output {
+    let dir = scratch(name).join("levels");
+    user_crate("levels", &dir, manifest_dir());
+    let mut cmd = cargo(&dir, &scratch(name).join("target"), args);
+    for var in tool_vars(&host_triple()) {
+        cmd.env_remove(var);
+    }
+    cmd.envs(vars.iter().copied());
+    output(cmd)
+}
+
+fn failure_log(out: &Output, vars: &[(&str, &str)]) -> String {
+    let log = stderr(out);
+    assert!(!out.status.success(), "{vars:?}: built anyway:\n{log}");
+    log
+}
+
+/// A missing compiler is named with the variable that named it: the most
+/// specific one set, passing over empty ones.
 #[test]
-fn a_broken_compiler_is_named_with_its_variable() {
+fn a_missing_compiler_is_named_with_its_variable() {
     let host = host_triple();
     let underscored = format!("CXX_{}", host.replace('-', "_"));
     let dashed = format!("CXX_{host}");
@@ -84,24 +123,23 @@ fn a_broken_compiler_is_named_with_its_variable() {
             &[(&underscored, "c++"), (&dashed, "/nonexistent/d-c++")],
             &dashed,
         ),
+        // Empty means unset, as the usual build helpers have it.
+        (
+            &[
+                ("CXX", "/nonexistent/c++"),
+                (&dashed, ""),
+                ("HOST_CXX", " "),
+            ],
+            "CXX",
+        ),
     ];
-    // A target directory of its own, so that no build of the plug-in made
-    // with a working compiler is reused.
-    let dir = scratch("broken-cxx").join("levels");
-    let target = scratch("broken-cxx").join("target");
-    user_crate("levels", &dir, manifest_dir());
     for (vars, key) in cases {
         let (_, program) = vars.iter().find(|(name, _)| *name == key).unwrap();
-        let mut cmd = cargo(&dir, &target, &["build"]);
-        for name in ["CXX", "HOST_CXX", &underscored, &dashed] {
-            cmd.env_remove(name);
-        }
-        cmd.envs(vars.iter().copied());
-        let out = output(cmd);
-        let log = stderr(&out);
-        assert!(!out.status.success(), "{vars:?}: built anyway:\n{log}");
+        let log = failure_log(&levels_build("missing-cxx", &["build"], vars), vars);
         let expected = format!(
-            "the C++ compiler `{program}` named by {key} does not run; set {key} to a working"
+            "the C++ compiler `{program}` named by {key} was not found; set {key} to a C++{} \
+             compiler",
+            cxx::STANDARD
         );
         assert!(
             log.contains(&expected),
@@ -110,32 +148,167 @@ fn a_broken_compiler_is_named_with_its_variable() {
     }
 }
 
-/// `CXXFLAGS` reaches every compile, and its per-target form wins.
+/// Each way the compiler can fail before the core is told once, by one
+/// short compile: a compiler that runs and fails, flags it rejects (the
+/// per-target `CXXFLAGS` winning over the plain one), and a standard below
+/// the core's, with none of the template errors the core's units would
+/// give.
 #[test]
-fn compiler_flags_come_from_the_environment() {
+fn compiler_faults_are_told_once_by_kind() {
     let host = host_triple();
     let specific = format!("CXXFLAGS_{host}");
-    let dir = scratch("cxxflags").join("levels");
-    let target = scratch("cxxflags").join("target");
-    user_crate("levels", &dir, manifest_dir());
-    for (vars, flag) in [
-        (&[("CXXFLAGS", "--no-such-flag-a")][..], "--no-such-flag-a"),
+    let below = if cxx::STANDARD == "20" {
+        "-std=c++17"
+    } else {
+        "-std=c++14"
+    };
+    let floor = format!("C++{}", cxx::STANDARD);
+    let cases: [(&[(&str, &str)], String); 4] = [
+        (
+            &[("CXX", "/bin/false")],
+            "the C++ compiler `/bin/false` named by CXX ran but failed (exit status: 1) on a \
+             trivial source"
+                .to_string(),
+        ),
+        (
+            &[("CXXFLAGS", "--no-such-flag-a")],
+            "rejects the flags in CXXFLAGS (`--no-such-flag-a`); fix CXXFLAGS".to_string(),
+        ),
         (
             &[("CXXFLAGS", "-O2"), (&specific, "--no-such-flag-b")],
-            "--no-such-flag-b",
+            format!("rejects the flags in {specific} (`--no-such-flag-b`)"),
         ),
-    ] {
-        let mut cmd = cargo(&dir, &target, &["build"]);
-        for name in [&specific, &specific.replace('-', "_"), "HOST_CXXFLAGS"] {
-            cmd.env_remove(name);
-        }
-        cmd.envs(vars.iter().copied());
-        let out = output(cmd);
-        let log = stderr(&out);
-        assert!(!out.status.success(), "{vars:?}: built anyway:\n{log}");
+        (
+            &[("CXXFLAGS", below)],
+            format!("CXXFLAGS (`{below}`) selects a C++ standard below {floor}"),
+        ),
+    ];
+    for (vars, expected) in cases {
+        let log = failure_log(&levels_build("cxx-faults", &["build"], vars), vars);
+        assert_eq!(
+            log.matches(&expected).count(),
+            1,
+            "{vars:?}: not once {expected:?} in:\n{log}"
+        );
         assert!(
-            log.contains("compiling ") && log.contains(flag),
-            "{vars:?}: the compiler never saw {flag}:\n{log}"
+            !log.contains("compiling the C++ core failed") && !log.contains("std::"),
+            "{vars:?}: the core's units were compiled anyway:\n{log}"
         );
     }
+}
+
+/// A compiler wrapper in `CXX` (`ccache c++`, `sccache c++`, `distcc c++`)
+/// runs every compile, and the plug-in built through it works; an empty
+/// `CXX` falls back to the usual compiler.
+#[test]
+fn wrappers_and_an_empty_cxx_build_a_working_plug_in() {
+    let root = scratch("cxx-wrapper");
+    fs::create_dir_all(&root).unwrap();
+    let calls = root.join("calls.log");
+    let _ = fs::remove_file(&calls);
+    let wrapper = root.join("wrap.sh");
+    fs::write(
+        &wrapper,
+        format!(
+            "#!/bin/sh\necho \"$*\" >> '{}'\nexec \"$@\"\n",
+            calls.display()
+        ),
+    )
+    .unwrap();
+    make_executable(&wrapper);
+    let wrapped = format!("{} c++", wrapper.display());
+    for vars in [&[("CXX", "")][..], &[("CXX", &wrapped)]] {
+        let out = levels_build("cxx-wrapper", &["run", "--quiet"], vars);
+        assert!(out.status.success(), "{vars:?}:\n{}", stderr(&out));
+        assert_eq!(String::from_utf8_lossy(&out.stdout), "levels: ok\n");
+    }
+    let calls = fs::read_to_string(&calls).expect("the wrapper ran");
+    let units = calls
+        .lines()
+        .filter(|l| l.starts_with("c++ ") && l.contains(" -c "))
+        .count();
+    assert!(units >= 1, "no unit compiled through the wrapper:\n{calls}");
+}
+
+#[cfg(unix)]
+fn make_executable(path: &Path) {
+    use std::os::unix::fs::PermissionsExt;
+    fs::set_permissions(path, fs::Permissions::from_mode(0o755)).unwrap();
+}
+
+#[cfg(not(unix))]
+fn make_executable(_: &Path) {}
+
+/// `QUARN_REPR_CORE_DIR` names a `cmake --install` prefix: the plug-in
+/// links its library and compiles nothing (no compiler is even there),
+/// refuses a core of another version, and notices when the files change.
+#[test]
+fn a_prebuilt_core_is_linked_after_its_version_is_checked() {
+    let root = scratch("prebuilt");
+    let build = root.join("cmake-build");
+    let prefix = root.join("prefix");
+    let _ = fs::remove_dir_all(&prefix);
+    let mut configure = Command::new("cmake");
+    configure
+        .arg("-S")
+        .arg(manifest_dir())
+        .arg("-B")
+        .arg(&build)
+        .args([
+            "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+            "-DQUARN_REPR_TESTS=OFF",
+            "-DQUARN_REPR_WERROR=OFF",
+        ]);
+    succeed(configure);
+    let jobs = std::thread::available_parallelism().map_or(2, |n| n.get());
+    let mut compile = Command::new("cmake");
+    compile
+        .arg("--build")
+        .arg(&build)
+        .arg("-j")
+        .arg(jobs.to_string());
+    succeed(compile);
+    let mut install = Command::new("cmake");
+    install
+        .arg("--install")
+        .arg(&build)
+        .arg("--prefix")
+        .arg(&prefix);
+    succeed(install);
+
+    let shown = prefix.display().to_string();
+    let vars = [
+        ("QUARN_REPR_CORE_DIR", shown.as_str()),
+        ("CXX", "/nonexistent/c++"),
+    ];
+    let out = levels_build("prebuilt", &["run", "--quiet"], &vars);
+    assert!(out.status.success(), "{}", stderr(&out));
+    assert_eq!(String::from_utf8_lossy(&out.stdout), "levels: ok\n");
+
+    // Same variable, edited files: the script reruns and checks again.
+    let libdir = ["lib", "lib64"]
+        .into_iter()
+        .map(|d| prefix.join(d))
+        .find(|d| d.join("libquarn_repr_core.a").is_file())
+        .expect("the install holds the library");
+    let config = libdir.join("cmake/quarn_repr/quarn_repr-config-version.cmake");
+    let text = fs::read_to_string(&config).unwrap();
+    let version = env!("CARGO_PKG_VERSION");
+    let quoted = format!("set(PACKAGE_VERSION \"{version}\")");
+    assert!(text.contains(&quoted), "{config:?} does not say {quoted}");
+    fs::write(
+        &config,
+        text.replace(&quoted, "set(PACKAGE_VERSION \"0.0.1\")"),
+    )
+    .unwrap();
+    let log = failure_log(&levels_build("prebuilt", &["build"], &vars), &vars);
+    let expected =
+        format!("{shown} holds the core of version 0.0.1, but this is quarn_repr {version}");
+    assert!(log.contains(&expected), "no {expected:?} in:\n{log}");
+
+    fs::write(&config, text).unwrap();
+    fs::remove_file(libdir.join("libquarn_repr_core.a")).unwrap();
+    let log = failure_log(&levels_build("prebuilt", &["build"], &vars), &vars);
+    let expected = format!("QUARN_REPR_CORE_DIR: no libquarn_repr_core.a in {shown}/lib");
+    assert!(log.contains(&expected), "no {expected:?} in:\n{log}");
 }

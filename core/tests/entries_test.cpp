@@ -458,7 +458,7 @@ TEST(Entries, DeprecatedEnumsAllowTheLintOnTheImpl) {
       {"#[repr(u8)] #[deprecated] enum E { #[deprecated] A = 1, #[quarn(other)] B }", true},
       {"#[repr(u8)] #[allow(deprecated)] enum E { A = 1, B }", false},
       {"#[repr(u8)] #[doc = \"deprecated\"] enum E { A = 1, #[quarn(deprecated)] B }", false},
-      {"#[repr(u8)] #[a::deprecated] enum E { A = 1, #[r#deprecated] B }", false},
+      {"#[repr(u8)] #[a::deprecated] enum E { A = 1, B }", false},
   };
   const std::string allow = template_shape("#[allow(deprecated)]");
   for (const Case& c : cases) {
@@ -471,7 +471,7 @@ TEST(Entries, DeprecatedEnumsAllowTheLintOnTheImpl) {
     for (const char* attr :
          {"#[deprecated] ", "#[deprecated(note = \"use F\")] ", "#[deprecated = \"gone\"] ",
           "#[allow(deprecated)] ", "#[doc = \"deprecated\"] ", "#[quarn(deprecated)] ",
-          "#[a::deprecated] ", "#[r#deprecated] "}) {
+          "#[a::deprecated] "}) {
       for (std::size_t p = bare.find(attr); p != std::string::npos; p = bare.find(attr)) {
         bare.erase(p, std::string_view(attr).size());
       }

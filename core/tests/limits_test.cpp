@@ -1,7 +1,8 @@
-// Inputs at and past every size the core handles: deep nesting handed to the
-// entries directly (where no decoder has capped it), huge tokens, and wire
-// buffers that are cut short, not UTF-8 or point outside the span table. Each
-// ends as an answer or a clear error, never a crash or a stack overflow.
+// Inputs at and past every size the core handles: deep nesting, handed to the
+// entries directly and across the C ABI, whose decoder reads any depth; huge
+// tokens; and wire buffers that are cut short, not UTF-8 or point outside the
+// span table. Each ends as an answer or a clear error, never a crash or a
+// stack overflow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,10 +53,49 @@ TokenStream enum_with(Body body) {
   return ts;
 }
 
+std::string repeat(std::string_view s, std::uint32_t n) {
+  std::string out;
+  for (std::uint32_t k = 0; k < n; ++k) out += s;
+  return out;
+}
+
 void nest(TokenStream& ts, Delim delim, std::uint32_t depth, void (*inner)(TokenStream&)) {
   for (std::uint32_t k = 0; k < depth; ++k) ts.begin_group(delim);
   inner(ts);
   for (std::uint32_t k = 0; k < depth; ++k) ts.end_group();
+}
+
+// --- through the C ABI -----------------------------------------------------
+
+struct Answer {
+  qr_status status;
+  std::string bytes;
+};
+
+// Calls qr_expand on a heap copy of exactly `input`, so that AddressSanitizer
+// sees any read past its end.
+Answer call(int derive, std::string_view input, std::uint32_t span_count) {
+  const auto copy = std::make_unique<std::uint8_t[]>(input.size() + 1);
+  std::copy(input.begin(), input.end(), copy.get());
+  const std::uint8_t* data = input.empty() ? nullptr : copy.get();
+  qr_bytes out{nullptr, 0};
+  const qr_status status = qr_expand(derive, data, input.size(), span_count, &out);
+  Answer a{status, std::string(reinterpret_cast<const char*>(out.data), out.len)};
+  qr_bytes_free(&out);
+  return a;
+}
+
+std::string encoded(const TokenStream& ts) {
+  std::string out;
+  wire::encode(ts, out);
+  return out;
+}
+
+TokenStream decoded(const std::string& bytes, std::uint32_t span_count) {
+  auto ts =
+      wire::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, span_count);
+  EXPECT_TRUE(ts) << ts.error().message;
+  return ts ? std::move(ts).value() : TokenStream{};
 }
 
 TEST(Limits, DeepInputHandedToTheEntries) {
@@ -105,6 +145,29 @@ TEST(Limits, DeepInputHandedToTheEntries) {
          ts.end_group();
        }),
        "\"too deeply nested\""},
+      {"parentheses around a field's type", enum_with([](TokenStream& ts) {
+         ts.ident("A");
+         ts.begin_group(Delim::paren);
+         nest(ts, Delim::paren, deep, [](TokenStream& t) { t.ident("u8"); });
+         ts.end_group();
+       }),
+       "\"too deeply nested\""},
+      // Depths rustc reads are read to the end and answered.
+      {"300 parentheses around a field's type", enum_with([](TokenStream& ts) {
+         ts.ident("A");
+         ts.begin_group(Delim::paren);
+         nest(ts, Delim::paren, 300, [](TokenStream& t) { t.ident("u8"); });
+         ts.end_group();
+       }),
+       "\"must be a unit variant\""},
+      {"300 generic arguments in a struct",
+       lexed("#[repr(u8)] struct S { a: " + repeat("Option<", 300) + "u8" + repeat(">", 300) + " }")
+           .ts,
+       "\"input must be an enum\""},
+      {"300 generic arguments in a variant",
+       lexed("#[repr(u8)] enum E { A(" + repeat("Option<", 300) + "u8" + repeat(">", 300) + ") }")
+           .ts,
+       "\"must be a unit variant\""},
       {"generic arguments",
        [] {
          std::string source = "enum E<T: ";
@@ -129,6 +192,9 @@ TEST(Limits, DeepInputHandedToTheEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::uint32_t spans = 1;
+    for (const Token& t : c.input.tokens()) spans = std::max({spans, t.span + 1, t.close + 1});
+    const std::string wire_in = encoded(c.input);
     for (Derive derive : {Derive::serialize, Derive::deserialize}) {
       const TokenStream out = expand(derive, c.input);
       if (c.error == nullptr) {
@@ -136,41 +202,14 @@ TEST(Limits, DeepInputHandedToTheEntries) {
       } else {
         EXPECT_EQ(error_of(out), c.error);
       }
+      // The same answer across the C ABI, whose decoder reads any depth.
+      const Answer a =
+          call(derive == Derive::serialize ? QR_DERIVE_SERIALIZE : QR_DERIVE_DESERIALIZE, wire_in,
+               spans);
+      ASSERT_EQ(a.status, QR_OK) << a.bytes;
+      EXPECT_EQ(a.bytes, encoded(out));
     }
   }
-}
-
-// --- through the C ABI -----------------------------------------------------
-
-struct Answer {
-  qr_status status;
-  std::string bytes;
-};
-
-// Calls qr_expand on a heap copy of exactly `input`, so that AddressSanitizer
-// sees any read past its end.
-Answer call(int derive, std::string_view input, std::uint32_t span_count) {
-  const auto copy = std::make_unique<std::uint8_t[]>(input.size() + 1);
-  std::copy(input.begin(), input.end(), copy.get());
-  const std::uint8_t* data = input.empty() ? nullptr : copy.get();
-  qr_bytes out{nullptr, 0};
-  const qr_status status = qr_expand(derive, data, input.size(), span_count, &out);
-  Answer a{status, std::string(reinterpret_cast<const char*>(out.data), out.len)};
-  qr_bytes_free(&out);
-  return a;
-}
-
-std::string encoded(const TokenStream& ts) {
-  std::string out;
-  wire::encode(ts, out);
-  return out;
-}
-
-TokenStream decoded(const std::string& bytes, std::uint32_t span_count) {
-  auto ts =
-      wire::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, span_count);
-  EXPECT_TRUE(ts) << ts.error().message;
-  return ts ? std::move(ts).value() : TokenStream{};
 }
 
 TEST(Limits, HugeTokensPassThroughTheLexerTheEntriesAndTheAbi) {
@@ -220,7 +259,10 @@ TEST(Limits, DeepBuffersAreAnsweredWithOneCompileError) {
     buffer.append(deep, static_cast<char>(QR_WIRE_CLOSE));
     const Answer a = call(QR_DERIVE_SERIALIZE, buffer, 2);
     ASSERT_EQ(a.status, QR_OK) << a.bytes;
-    EXPECT_EQ(error_of(decoded(a.bytes, 2)), "\"too deeply nested: at most 256 nested groups\"");
+    // The decoder reads any depth; the syntax parser then finds no item.
+    EXPECT_EQ(error_of(decoded(a.bytes, 2)),
+              delim == 3 ? "\"unexpected end of input, expected one of: `struct`, `enum`, `union`\""
+                         : "\"expected one of: `struct`, `enum`, `union`\"");
   }
 }
 

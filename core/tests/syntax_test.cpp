@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support.hpp"
+#include "syntax/parser.hpp"
 
 namespace quarn_repr {
 namespace {
@@ -344,35 +345,56 @@ TEST(DeriveInput, Errors) {
   for (const ErrorCase& tc : at_end) check_error(tc, false);
 }
 
-// Nesting without groups (which the lexer limits) is bounded too.
+// The parser's recursion is bounded; groups are not needed to reach the
+// bound (the lexer limits those).
 TEST(DeriveInput, TooDeeplyNested) {
-  const std::string deep[] = {
-      "struct S(" + std::string(5000, '&') + "u8);",
-      [] {
-        std::string s = "struct S(";
-        for (int i = 0; i < 1000; ++i) s += "*const ";
-        return s + "u8);";
-      }(),
-      [] {
-        std::string s = "struct S(";
-        for (int i = 0; i < 1000; ++i) s += "Vec<";
-        return s + "u8" + std::string(1000, '>') + ");";
-      }(),
-      [] {
-        std::string s = "enum E { A = f";
-        for (int i = 0; i < 1000; ++i) s += "::<f";
-        return s + std::string(1000, '>') + " }";
-      }(),
+  using syntax_detail::max_depth;
+  auto repeat = [](std::string_view s, std::uint32_t n) {
+    std::string out;
+    for (std::uint32_t i = 0; i < n; ++i) out += s;
+    return out;
   };
-  for (const std::string& source : deep) {
-    Parsed p(source);
-    ASSERT_FALSE(p.result);
-    EXPECT_EQ(p.result.error().message, "too deeply nested");
+  struct Shape {
+    const char* name;
+    std::string (*make)(std::uint32_t levels, decltype(repeat)&);
+    std::uint32_t per_level;  // recursion levels each one costs
+  };
+  const Shape shapes[] = {
+      {"references", [](std::uint32_t n, auto& r) { return "struct S(" + r("&", n) + "u8);"; }, 1},
+      {"pointers", [](std::uint32_t n, auto& r) { return "struct S(" + r("*const ", n) + "u8);"; },
+       1},
+      {"generic arguments",
+       [](std::uint32_t n, auto& r) {
+         return "struct S { a: " + r("Option<", n) + "u8" + r(">", n) + " }";
+       },
+       2},
+      {"bounds",
+       [](std::uint32_t n, auto& r) {
+         return "struct S<T: " + r("Tr<", n) + "u8" + r(">", n) + ">;";
+       },
+       2},
+      {"turbofish in a discriminant",
+       [](std::uint32_t n, auto& r) { return "enum E { A = f" + r("::<f", n) + r(">", n) + " }"; },
+       2},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.name);
+    // Just within the bound (the innermost type is a level of its own), at
+    // rustc's usual depths, and past the bound.
+    const std::uint32_t most = (max_depth - 1) / s.per_level;
+    for (const std::uint32_t levels : {300u / s.per_level, most}) {
+      Parsed p(s.make(levels, repeat));
+      EXPECT_TRUE(p.result) << levels << ": " << p.result.error().message;
+    }
+    for (const std::uint32_t levels : {max_depth / s.per_level + 1, 50 * max_depth}) {
+      Parsed p(s.make(levels, repeat));
+      ASSERT_FALSE(p.result) << levels;
+      EXPECT_EQ(p.result.error().message, "too deeply nested");
+    }
   }
-  // Realistic depths are fine.
-  std::string ok = "struct S(";
-  for (int i = 0; i < 60; ++i) ok += "Vec<";
-  check_valid({(ok + "u8" + std::string(60, '>') + ");").c_str(), "struct S"});
+  // A 300-level generic type, as rustc parses it.
+  check_valid({("struct S { a: " + repeat("Option<", 300) + "u8" + repeat(">", 300) + " }").c_str(),
+               "struct S"});
 }
 
 // Renders a meta tree from its pre-order array, so a wrong `subtree_end`
@@ -453,24 +475,31 @@ TEST(Meta, Shapes) {
 }
 
 TEST(Meta, DeepListsAreAnError) {
-  TokenStream ts;
-  ts.punct('#');
-  ts.begin_group(Delim::bracket);
-  ts.ident("quarn");
-  for (int i = 0; i < 1000; ++i) {
-    ts.begin_group(Delim::paren);
-    ts.ident("a");
+  // `quarn(a(a(...)))` with `levels` lists inside the attribute's own.
+  auto meta_of = [](std::uint32_t levels) {
+    TokenStream ts;
+    ts.punct('#');
+    ts.begin_group(Delim::bracket);
+    ts.ident("quarn");
+    for (std::uint32_t i = 0; i < levels; ++i) {
+      ts.begin_group(Delim::paren);
+      ts.ident("a");
+    }
+    for (std::uint32_t i = 0; i <= levels; ++i) ts.end_group();
+    ts.ident("struct");
+    ts.ident("S");
+    ts.punct(';');
+    Cursor c(ts);
+    auto item = parse_derive_input(c);
+    EXPECT_TRUE(item);
+    return item ? parse_meta(item->attrs[0]) : Result<Meta>(Error{});
+  };
+  EXPECT_TRUE(meta_of(syntax_detail::max_depth - 1));
+  for (const std::uint32_t levels : {syntax_detail::max_depth, 100'000u}) {
+    auto meta = meta_of(levels);
+    ASSERT_FALSE(meta);
+    EXPECT_EQ(meta.error().message, "too deeply nested");
   }
-  for (int i = 0; i <= 1000; ++i) ts.end_group();
-  ts.ident("struct");
-  ts.ident("S");
-  ts.punct(';');
-  Cursor c(ts);
-  auto item = parse_derive_input(c);
-  ASSERT_TRUE(item);
-  auto meta = parse_meta(item->attrs[0]);
-  ASSERT_FALSE(meta);
-  EXPECT_EQ(meta.error().message, "too deeply nested");
 }
 
 TEST(Attribute, PoundPathAndRest) {

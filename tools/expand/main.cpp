@@ -40,12 +40,17 @@ constexpr std::string_view help =
     "quarn-repr-expand: show what Serialize_repr and Deserialize_repr generate\n"
     "\n"
     "usage: quarn-repr-expand [--derive serialize|deserialize|both] [--tokens] FILE\n"
+    "       quarn-repr-expand --lex FILE\n"
     "\n"
     "FILE holds one item, e.g. an enum with its #[repr(...)] attribute, exactly as\n"
     "the compiler hands it to a derive; `-` reads standard input. The item is\n"
     "split into token trees and passed to the selected derives; what they return\n"
-    "is written to standard output, as Rust source laid out the way rustfmt lays\n"
-    "it out, or with --tokens as the exact token trees.\n"
+    "is written to standard output as readable Rust source (blocks indented four\n"
+    "spaces, one statement or match arm per line, long call arguments one per\n"
+    "line), or with --tokens as the exact token trees. The source keeps the\n"
+    "derives' tokens as they are, so rustfmt may still change it: it adds a comma\n"
+    "after a where clause's last bound, for one; pipe the output through rustfmt\n"
+    "for its layout.\n"
     "\n"
     "options:\n"
     "  --derive WHICH  serialize, deserialize or both (default: both; the\n"
@@ -59,6 +64,8 @@ constexpr std::string_view help =
     "                  none, and ) } ] or none at the end; SPAN is call_site or\n"
     "                  LINE:COL-LINE:COL (1-based, columns in characters, the end\n"
     "                  just after the last character)\n"
+    "  --lex           run no derive: list FILE's own token trees as --tokens\n"
+    "                  lists them, as the compiler hands them to a derive\n"
     "  -h, --help      print this help\n"
     "  -V, --version   print the version\n"
     "\n"
@@ -81,6 +88,7 @@ struct Options {
   bool serialize = true;
   bool deserialize = true;
   bool tokens = false;
+  bool lex_only = false;
   std::string_view file;
 };
 
@@ -138,6 +146,8 @@ int parse_args(int argc, char** argv, Options& opts) {
       return exit_ok;
     } else if (arg == "--tokens") {
       opts.tokens = true;
+    } else if (arg == "--lex") {
+      opts.lex_only = true;
     } else if (arg == "--derive" || arg.starts_with("--derive=")) {
       std::string_view which;
       if (arg == "--derive") {
@@ -346,6 +356,12 @@ int main(int argc, char** argv) {
     return exit_failure;
   }
   const TokenStream& input = *lexed;
+  if (opts.lex_only) {
+    std::string listing;
+    append_tokens(input, &spans, listing);
+    write_all(stdout, listing);
+    return std::fflush(stdout) == 0 ? exit_ok : exit_failure;
+  }
 
   std::vector<Derive> derives;
   if (opts.serialize) derives.push_back(Derive::serialize);

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tokens/literal.hpp"
+#include "tokens/operators.hpp"
+
 namespace quarn_repr::cli {
 
 namespace {
@@ -76,26 +79,16 @@ char close_char(Delim d) { return d == Delim::paren ? ')' : d == Delim::brace ? 
 // The operator that starts at `i`: joint punctuation glued into `::`, `=>`,
 // `..=` and the like. Returns its length in tokens (1 for a lone character).
 std::uint32_t operator_length(std::span<const Token> toks, std::uint32_t i, bool in_generics) {
-  static constexpr std::string_view three[] = {"<<=", ">>=", "...", "..="};
-  static constexpr std::string_view two[] = {
-      "::", "->", "=>", "==", "!=", "<=", ">=", "&&", "||", "+=",
-      "-=", "*=", "/=", "%=", "^=", "&=", "|=", "<<", ">>", ".."};
-  const Token& t = toks[i];
   // Inside generics `>>` closes two lists; it is never a shift.
-  if (t.spacing != Spacing::joint || (in_generics && t.ch == '>')) return 1;
-  auto punct_at = [&](std::size_t k) { return k < toks.size() && toks[k].kind == Kind::punct; };
-  if (!punct_at(i + 1)) return 1;
-  if (toks[i + 1].spacing == Spacing::joint && punct_at(i + 2)) {
-    const char s[3] = {t.ch, toks[i + 1].ch, toks[i + 2].ch};
-    for (std::string_view op : three) {
-      if (op == std::string_view(s, 3)) return 3;
-    }
+  if (in_generics && toks[i].ch == '>') return 1;
+  char chars[max_operator_length];
+  std::size_t n = 0;
+  for (std::size_t k = i; k < toks.size() && toks[k].kind == Kind::punct && n < max_operator_length;
+       ++k) {
+    chars[n++] = toks[k].ch;
+    if (toks[k].spacing != Spacing::joint) break;
   }
-  const char s[2] = {t.ch, toks[i + 1].ch};
-  for (std::string_view op : two) {
-    if (op == std::string_view(s, 2)) return 2;
-  }
-  return 1;
+  return static_cast<std::uint32_t>(quarn_repr::operator_length(std::string_view(chars, n)));
 }
 
 class SourcePrinter {
@@ -126,183 +119,202 @@ class SourcePrinter {
 
   // First pass: how each token joins the previous one on a line, which
   // groups are blocks, calls or attributes, and how wide each group's
-  // contents are when printed on one line.
+  // contents are when printed on one line. One step per token kind; what a
+  // step needs of the tokens before it is in `before_` and the open groups.
   void analyse() {
     const auto n = static_cast<std::uint32_t>(toks_.size());
     flags_.assign(n, 0);
     width_.assign(n, 0);
-
-    struct Frame {
-      std::uint32_t open;
-      std::uint32_t angle = 0;  // open generic `<` in this group
-      std::uint64_t start = 0;  // flat column after the opening delimiter
-      bool is_block = false;    // brace block or the top level
-      bool fn_sig = false;      // saw `fn`; its parameter list is the next `(`
-      bool contains_block = false;
-    };
-    std::vector<Frame> frames;
-    frames.push_back(Frame{no_index, 0, 0, true});
-
-    Prev prev = Prev::open;
-    Keyword prev_kw = Keyword::none;
-    bool prev_joint = false;  // the previous token is joint punctuation
-    bool prev_hash = false;   // after `#` or `#!`: a bracket group is an attribute
-    bool prev_bang = false;   // after a macro's `!`
-    std::uint64_t pos = 0;
-
-    auto attached = [&] {
-      return prev == Prev::open || prev == Prev::glue || prev == Prev::tick || prev_joint;
-    };
-    auto is_value = [&] {
-      return prev == Prev::ident || prev == Prev::literal || prev == Prev::close ||
-             prev == Prev::angle_close || prev == Prev::question;
-    };
-    auto place = [&](std::uint32_t i, bool glue) {
-      const bool space = !glue && !attached();
-      if (space) flags_[i] |= space_before;
-      pos += (space ? 1 : 0) + token_width(i);
-    };
-
+    open_.clear();
+    open_.push_back(Open{no_index, 0, 0, true});
+    before_ = Before{};
+    pos_ = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-      const Token& t = toks_[i];
-      if (invisible(t)) continue;
-      Frame& f = frames.back();
-      const bool hash_before = prev_hash;
-      const bool bang_before = prev_bang;
-      prev_hash = prev_bang = false;
-
-      switch (t.kind) {
-        case Kind::ident: {
-          const Keyword kw = t.raw || prev == Prev::tick ? Keyword::none : keyword(ts_.text(t));
-          place(i, false);
-          const std::string_view text = ts_.text(t);
-          if (kw != Keyword::none) {
-            if (text == "where" && f.is_block && f.angle == 0) flags_[i] |= where_clause;
-            if (text == "fn") f.fn_sig = true;
-          }
-          // A lifetime's name is spaced like a literal: `&'a [u8]`, `'a + 'b`.
-          prev = prev == Prev::tick    ? Prev::literal
-                 : kw == Keyword::none ? Prev::ident
-                                       : Prev::keyword;
-          prev_kw = kw;
-          prev_joint = false;
+      if (invisible(toks_[i])) continue;
+      const Before b = before_;
+      before_ = Before{};
+      switch (toks_[i].kind) {
+        case Kind::ident:
+          ident(i, b);
           break;
-        }
         case Kind::literal:
-          place(i, false);
-          prev = Prev::literal;
-          prev_joint = false;
+          place(i, false, b);
+          before_.prev = Prev::literal;
           break;
-        case Kind::punct: {
-          const std::uint32_t len = operator_length(toks_, i, f.angle > 0);
-          const char c = t.ch;
-          const char c2 = len > 1 ? toks_[i + 1].ch : 0;
-          Prev next = Prev::op;
-          if (len == 2 && c == ':' && c2 == ':') {
-            place(i, prev == Prev::ident || prev == Prev::angle_close || prev == Prev::close);
-            next = Prev::glue;
-          } else if (len > 1 && c == '.' && c2 == '.') {  // ranges
-            place(i, is_value());
-            next = Prev::glue;
-          } else if (len > 1 && !(c == '&' && c2 == '&')) {
-            place(i, false);
-          } else if (c == '\'') {
-            place(i, false);
-            next = Prev::tick;
-          } else if (c == ',' || c == ';') {
-            place(i, true);
-            if (f.angle == 0 || c == ';') {
-              flags_[i] |= top_separator;
-              if (c == ',' && f.open != no_index) flags_[f.open] |= has_comma;
-            }
-            if (c == ';') f.angle = 0, f.fn_sig = false;  // generics never span a `;`
-          } else if (c == ':') {
-            place(i, true);
-          } else if (c == '.') {
-            place(i, true);
-            next = Prev::glue;
-          } else if (c == '?') {
-            place(i, true);
-            next = Prev::question;
-          } else if (c == '!' && prev == Prev::ident && i + 1 < n &&
-                     toks_[i + 1].kind == Kind::group && toks_[i + 1].delim != Delim::none) {
-            place(i, true);  // a macro call; a brace body is set off by a space
-            next = toks_[i + 1].delim == Delim::brace ? Prev::op : Prev::glue;
-            prev_bang = true;
-          } else if (c == '!' || c == '&' || c == '*' || c == '-') {
-            const bool unary = c == '!' || !is_value();
-            place(i, false);
-            if (unary) next = Prev::glue;
-            if (c == '!' && hash_before) prev_hash = true;  // `#![...]`
-          } else if (c == '#' || c == '$') {
-            place(i, false);
-            next = Prev::glue;
-            prev_hash = c == '#';
-          } else if (c == '<' && prev != Prev::literal && prev != Prev::close &&
-                     prev != Prev::question) {
-            place(i,
-                  prev == Prev::ident || (prev == Prev::keyword && prev_kw == Keyword::glue_angle));
-            ++f.angle;
-            next = Prev::glue;
-          } else if (c == '>' && f.angle > 0) {
-            place(i, true);
-            --f.angle;
-            next = Prev::angle_close;
-          } else {
-            place(i, false);
-          }
-          for (std::uint32_t k = 1; k < len; ++k) pos += token_width(i + k);
-          i += len - 1;
-          prev = next;
-          prev_joint = toks_[i].spacing == Spacing::joint;
+        case Kind::punct:
+          i = punct(i, b);
           break;
-        }
-        case Kind::group: {
-          bool glue = false;
-          const bool callee =
-              prev == Prev::ident || prev == Prev::close || prev == Prev::angle_close;
-          std::uint8_t flags = 0;
-          if (t.delim == Delim::paren) {
-            glue = callee || (prev == Prev::keyword && prev_kw == Keyword::glue_paren);
-            if (f.fn_sig && f.angle == 0) {
-              f.fn_sig = false;  // a declaration's parameters, not a call
-            } else if (callee || bang_before) {
-              flags |= call;
-            }
-          } else if (t.delim == Delim::bracket) {
-            glue = callee || prev == Prev::question;
-            if (hash_before && f.is_block) flags |= attribute;
-          } else if (!bang_before) {
-            flags |= block;
-            f.contains_block = true;
-            f.fn_sig = false;
-          }
-          place(i, glue);
-          flags_[i] |= flags;
-          frames.push_back(Frame{i, 0, pos, (flags & block) != 0});
-          // A macro's brace body keeps its contents apart from the braces.
-          prev = t.delim == Delim::brace && !(flags & block) ? Prev::op : Prev::open;
-          prev_joint = false;
+        case Kind::group:
+          open_group(i, b);
           break;
-        }
-        case Kind::end: {
-          if (frames.size() < 2) break;  // unbalanced; TokenStream never builds this
-          const Frame done = frames.back();
-          frames.pop_back();
-          width_[done.open] =
-              static_cast<std::uint32_t>(std::min<std::uint64_t>(pos - done.start, UINT32_MAX));
-          if (done.contains_block) {
-            flags_[done.open] |= has_block;
-            frames.back().contains_block = true;
-          }
-          const bool empty = done.open + 1 == i;
-          place(i, t.delim != Delim::brace || empty || done.is_block);
-          prev = Prev::close;
-          prev_joint = false;
+        case Kind::end:
+          close_group(i, b);
           break;
-        }
       }
     }
+  }
+
+  // What the tokens before ask of the next one.
+  enum class After : std::uint8_t {
+    nothing,
+    hash,  // `#` or `#!`: a bracket group is an attribute
+    bang,  // a macro's `!`: its group is the macro's body
+  };
+  struct Before {
+    Prev prev = Prev::open;
+    Keyword keyword = Keyword::none;  // when `prev` is a keyword
+    bool joint = false;               // joint punctuation
+    After after = After::nothing;
+  };
+  // An open group in the first pass.
+  struct Open {
+    std::uint32_t at;
+    std::uint32_t angle = 0;  // open generic `<` in this group
+    std::uint64_t start = 0;  // flat column after the opening delimiter
+    bool is_block = false;    // brace block or the top level
+    bool fn_sig = false;      // saw `fn`; its parameter list is the next `(`
+    bool contains_block = false;
+  };
+
+  static bool attached(const Before& b) {
+    return b.prev == Prev::open || b.prev == Prev::glue || b.prev == Prev::tick || b.joint;
+  }
+  static bool is_value(const Before& b) {
+    return b.prev == Prev::ident || b.prev == Prev::literal || b.prev == Prev::close ||
+           b.prev == Prev::angle_close || b.prev == Prev::question;
+  }
+
+  // Puts token `i` on the flat line, glued to what is before it or spaced.
+  void place(std::uint32_t i, bool glue, const Before& b) {
+    const bool space = !glue && !attached(b);
+    if (space) flags_[i] |= space_before;
+    pos_ += (space ? 1 : 0) + token_width(i);
+  }
+
+  void ident(std::uint32_t i, const Before& b) {
+    const Token& t = toks_[i];
+    const std::string_view text = ts_.text(t);
+    const Keyword kw = t.raw || b.prev == Prev::tick ? Keyword::none : keyword(text);
+    place(i, false, b);
+    Open& f = open_.back();
+    if (kw != Keyword::none) {
+      if (text == "where" && f.is_block && f.angle == 0) flags_[i] |= where_clause;
+      if (text == "fn") f.fn_sig = true;
+    }
+    // A lifetime's name is spaced like a literal: `&'a [u8]`, `'a + 'b`.
+    before_.prev = b.prev == Prev::tick  ? Prev::literal
+                   : kw == Keyword::none ? Prev::ident
+                                         : Prev::keyword;
+    before_.keyword = kw;
+  }
+
+  // A punctuation character or a compound operator; returns its last token.
+  std::uint32_t punct(std::uint32_t i, const Before& b) {
+    Open& f = open_.back();
+    const std::uint32_t len = operator_length(toks_, i, f.angle > 0);
+    const char c = toks_[i].ch;
+    const char c2 = len > 1 ? toks_[i + 1].ch : 0;
+    bool glue = false;
+    Prev next = Prev::op;
+    if (len == 2 && c == ':' && c2 == ':') {
+      glue = b.prev == Prev::ident || b.prev == Prev::angle_close || b.prev == Prev::close;
+      next = Prev::glue;
+    } else if (len > 1 && c == '.' && c2 == '.') {  // ranges
+      glue = is_value(b);
+      next = Prev::glue;
+    } else if (len > 1 && !(c == '&' && c2 == '&')) {
+      // a binary operator
+    } else if (c == '\'') {
+      next = Prev::tick;
+    } else if (c == ',' || c == ';') {
+      glue = true;
+      if (f.angle == 0 || c == ';') {
+        flags_[i] |= top_separator;
+        if (c == ',' && f.at != no_index) flags_[f.at] |= has_comma;
+      }
+      if (c == ';') f.angle = 0, f.fn_sig = false;  // generics never span a `;`
+    } else if (c == ':') {
+      glue = true;
+    } else if (c == '.') {
+      glue = true;
+      next = Prev::glue;
+    } else if (c == '?') {
+      glue = true;
+      next = Prev::question;
+    } else if (c == '!' && b.prev == Prev::ident && i + 1 < toks_.size() &&
+               toks_[i + 1].kind == Kind::group && toks_[i + 1].delim != Delim::none) {
+      glue = true;  // a macro call; a brace body is set off by a space
+      next = toks_[i + 1].delim == Delim::brace ? Prev::op : Prev::glue;
+      before_.after = After::bang;
+    } else if (c == '!' || c == '&' || c == '*' || c == '-') {
+      if (c == '!' || !is_value(b)) next = Prev::glue;                      // unary
+      if (c == '!' && b.after == After::hash) before_.after = After::hash;  // `#![...]`
+    } else if (c == '#' || c == '$') {
+      next = Prev::glue;
+      if (c == '#') before_.after = After::hash;
+    } else if (c == '<' && b.prev != Prev::literal && b.prev != Prev::close &&
+               b.prev != Prev::question) {
+      glue = b.prev == Prev::ident || (b.prev == Prev::keyword && b.keyword == Keyword::glue_angle);
+      ++f.angle;
+      next = Prev::glue;
+    } else if (c == '>' && f.angle > 0) {
+      glue = true;
+      --f.angle;
+      next = Prev::angle_close;
+    }
+    place(i, glue, b);
+    for (std::uint32_t k = 1; k < len; ++k) pos_ += token_width(i + k);
+    const std::uint32_t last = i + len - 1;
+    before_.prev = next;
+    before_.joint = toks_[last].spacing == Spacing::joint;
+    return last;
+  }
+
+  void open_group(std::uint32_t i, const Before& b) {
+    const Token& t = toks_[i];
+    Open& f = open_.back();
+    const bool callee =
+        b.prev == Prev::ident || b.prev == Prev::close || b.prev == Prev::angle_close;
+    bool glue = false;
+    std::uint8_t flags = 0;
+    if (t.delim == Delim::paren) {
+      glue = callee || (b.prev == Prev::keyword && b.keyword == Keyword::glue_paren);
+      if (f.fn_sig && f.angle == 0) {
+        f.fn_sig = false;  // a declaration's parameters, not a call
+      } else if (callee || b.after == After::bang) {
+        flags |= call;
+      }
+    } else if (t.delim == Delim::bracket) {
+      glue = callee || b.prev == Prev::question;
+      if (b.after == After::hash && f.is_block) flags |= attribute;
+    } else if (b.after != After::bang) {
+      flags |= block;
+      f.contains_block = true;
+      f.fn_sig = false;
+    }
+    place(i, glue, b);
+    flags_[i] |= flags;
+    open_.push_back(Open{i, 0, pos_, (flags & block) != 0});
+    // A macro's brace body keeps its contents apart from the braces.
+    before_.prev = t.delim == Delim::brace && !(flags & block) ? Prev::op : Prev::open;
+  }
+
+  void close_group(std::uint32_t i, const Before& b) {
+    if (open_.size() < 2) {  // unbalanced; TokenStream never builds this
+      before_ = Before{b.prev, b.keyword, b.joint, After::nothing};
+      return;
+    }
+    const Open done = open_.back();
+    open_.pop_back();
+    width_[done.at] =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(pos_ - done.start, UINT32_MAX));
+    if (done.contains_block) {
+      flags_[done.at] |= has_block;
+      open_.back().contains_block = true;
+    }
+    const bool empty = done.at + 1 == i;
+    place(i, toks_[i].delim != Delim::brace || empty || done.is_block, b);
+    before_.prev = Prev::close;
   }
 
   // Width of what follows the group ending at `e` on the same line, up to
@@ -505,129 +517,20 @@ class SourcePrinter {
   std::string& out_;
   std::vector<std::uint8_t> flags_;
   std::vector<std::uint32_t> width_;
+  // First pass.
+  std::vector<Open> open_;
+  Before before_;
+  std::uint64_t pos_ = 0;
+  // Second pass.
   std::vector<Frame> frames_;
   std::size_t indent_ = 0;
   std::size_t col_ = 0;
   bool pending_ = false;
 };
 
-void append_utf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xc0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xe0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  } else {
-    out.push_back(static_cast<char>(0xf0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-  }
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 void print_source(const TokenStream& ts, std::string& out) { SourcePrinter(ts, out).run(); }
-
-std::optional<std::string> string_value(std::string_view s) {
-  if (!s.empty() && s.front() == 'r') {
-    std::size_t hashes = 1;
-    while (hashes < s.size() && s[hashes] == '#') ++hashes;
-    hashes -= 1;
-    const std::size_t open = 1 + hashes;
-    if (s.size() < open + 2 + hashes || s[open] != '"' || s[s.size() - 1 - hashes] != '"') {
-      return std::nullopt;
-    }
-    for (std::size_t k = s.size() - hashes; k < s.size(); ++k) {
-      if (s[k] != '#') return std::nullopt;
-    }
-    return std::string(s.substr(open + 1, s.size() - open - 2 - hashes));
-  }
-  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::nullopt;
-  const std::string_view body = s.substr(1, s.size() - 2);
-  std::string out;
-  out.reserve(body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    const char c = body[i];
-    if (c == '"') return std::nullopt;
-    if (c != '\\') {
-      out.push_back(c);
-      continue;
-    }
-    if (++i == body.size()) return std::nullopt;
-    switch (body[i]) {
-      case 'n':
-        out.push_back('\n');
-        break;
-      case 'r':
-        out.push_back('\r');
-        break;
-      case 't':
-        out.push_back('\t');
-        break;
-      case '0':
-        out.push_back('\0');
-        break;
-      case '\\':
-      case '\'':
-      case '"':
-        out.push_back(body[i]);
-        break;
-      case 'x': {
-        if (i + 2 >= body.size()) return std::nullopt;
-        const int hi = hex_digit(body[i + 1]);
-        const int lo = hex_digit(body[i + 2]);
-        if (hi < 0 || lo < 0 || hi > 7) return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        break;
-      }
-      case 'u': {
-        if (i + 1 >= body.size() || body[i + 1] != '{') return std::nullopt;
-        std::size_t k = i + 2;
-        char32_t cp = 0;
-        std::size_t digits = 0;
-        for (; k < body.size() && body[k] != '}'; ++k) {
-          if (body[k] == '_') continue;
-          const int d = hex_digit(body[k]);
-          if (d < 0 || ++digits > 6) return std::nullopt;
-          cp = cp * 16 + static_cast<char32_t>(d);
-        }
-        if (k == body.size() || digits == 0 || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-          return std::nullopt;
-        }
-        append_utf8(cp, out);
-        i = k;
-        break;
-      }
-      case '\n':
-      case '\r': {
-        // A line continuation: the break and the next line's indentation go.
-        std::size_t k = i;
-        while (k + 1 < body.size() && (body[k + 1] == ' ' || body[k + 1] == '\t' ||
-                                       body[k + 1] == '\n' || body[k + 1] == '\r')) {
-          ++k;
-        }
-        i = k;
-        break;
-      }
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
-}
 
 std::optional<CompileError> as_compile_error(const TokenStream& ts) {
   if (ts.size() != 5) return std::nullopt;
@@ -641,9 +544,9 @@ std::optional<CompileError> as_compile_error(const TokenStream& ts) {
     return std::nullopt;
   }
   if (lit.kind != Kind::literal) return std::nullopt;
-  auto message = string_value(ts.text(lit));
-  if (!message) return std::nullopt;
-  return CompileError{std::move(*message), name.span, group.span};
+  std::string message;
+  if (!unescape_string_literal(ts.text(lit), message)) return std::nullopt;
+  return CompileError{std::move(message), name.span, group.span};
 }
 
 }  // namespace quarn_repr::cli

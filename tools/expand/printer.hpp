@@ -11,9 +11,11 @@
 
 namespace quarn_repr::cli {
 
-// Appends `ts` as Rust source, laid out the way rustfmt lays out the
+// Appends `ts` as Rust source, laid out much as rustfmt lays out the
 // generated impls: blocks indented by four spaces, one statement or match arm
-// per line, long call arguments broken one per line. Ends with a newline.
+// per line, long call arguments broken one per line. No token is added or
+// dropped, so where rustfmt adds one (a where clause's trailing comma) or
+// drops one (the comma after a block arm) the two differ. Ends with a newline.
 void print_source(const TokenStream& ts, std::string& out);
 
 // What a derive returned in place of an implementation.
@@ -25,9 +27,5 @@ struct CompileError {
 
 // Recognises a stream that is exactly `compile_error ! { "literal" }`.
 std::optional<CompileError> as_compile_error(const TokenStream& ts);
-
-// The value of a string literal's source text (plain or raw); nullopt when
-// the text is not a string literal.
-std::optional<std::string> string_value(std::string_view s);
 
 }  // namespace quarn_repr::cli

@@ -71,10 +71,12 @@ inline int operator_length(const Cursor& c) {
 }
 
 // How deep the parser recurses: one level per type, generic argument or
-// parameter list, bound and meta list inside another. Rust allows more, but
-// the parser runs on the compiler's thread, whose stack it must not exhaust;
-// deeper input is an input error.
-inline constexpr std::uint32_t max_depth = 256;
+// parameter list, bound and meta list inside another (`Option<` costs two).
+// rustc reads deeper, but the parser runs on the compiler's own thread: 8 MiB,
+// of which about 7.4 MiB are free when a derive is called. A level costs at
+// most about 1.7 KB of stack in an optimised build (clang; g++ -O1: 600 B),
+// so this stays under 2 MiB. Deeper input is an input error.
+inline constexpr std::uint32_t max_depth = 1024;
 
 // Counts one level of recursion for as long as it lives.
 class DepthGuard {

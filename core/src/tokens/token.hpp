@@ -32,10 +32,6 @@ struct Token {
   std::uint32_t link = 0;            // group: index of its end; end: of its group
 };
 
-// Deepest nesting of groups (and, in the syntax parser, of generic arguments
-// and types) that is read; deeper input is an input error, never a crash.
-inline constexpr std::uint32_t max_nesting = 256;
-
 // An index that refers to no token.
 inline constexpr std::uint32_t no_index = 0xffffffffu;
 

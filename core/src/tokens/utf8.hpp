@@ -1,4 +1,4 @@
-// UTF-8 decoding for text that crosses into the core: source files, wire
+// UTF-8 decoding and encoding for text that crosses into the core: source files, wire
 // buffers and generated literals. Overlong forms, surrogates and code points
 // past U+10FFFF are malformed.
 #pragma once
@@ -57,5 +57,31 @@ inline std::size_t valid_prefix(Str s) {
 }
 
 inline bool valid(Str s) { return valid_prefix(s) == s.size(); }
+
+// Writes the scalar `c` (at most U+10FFFF, not a surrogate) into `out`;
+// returns its length in bytes. A plain buffer, so that any string type can
+// take the bytes.
+inline std::size_t encode(char32_t c, char (&out)[4]) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xc0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3f));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xe0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    out[2] = static_cast<char>(0x80 | (c & 0x3f));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xf0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+  out[3] = static_cast<char>(0x80 | (c & 0x3f));
+  return 4;
+}
 
 }  // namespace quarn_repr::utf8

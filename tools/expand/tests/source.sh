@@ -1,5 +1,5 @@
-# Readable output: the layout of the generated impls, and rustfmt agreeing
-# with it.
+# Readable output: the layout of the generated impls, and how far rustfmt
+# agrees with it (--help promises no more than this shows).
 source "$(dirname "$0")/common.bash"
 
 run 0 "$cases/small.rs"
@@ -17,7 +17,10 @@ fi
 # returned them). Names past rustfmt's line limit make it wrap match arms in
 # blocks, which would add tokens; those outputs only have to be accepted. The
 # cases cover the three mismatch-message shapes, a fallback variant, names at
-# the limit of one-line arms and a rejected enum.
+# the limit of one-line arms, deprecated items (an outer attribute on the
+# impl), discriminant expressions and a rejected enum. An enum of 65,536
+# variants takes the mismatch message's other shape, with an array rustfmt
+# breaks one element per line; that output only has to be accepted.
 near=VariantNameOf19Chr
 near2=VariantNameOf19Ch2
 long=VariantWithAVeryLongNameThatPushesTheMatchArmPastTheLineLimitOfRustfmt
@@ -41,6 +44,9 @@ same|0|four variants|#[repr(u16)] enum Four { A, B, C, D }
 same|0|fallback|#[repr(u8)] enum F { A, #[quarn(other)] B, C }
 same|0|names at the limit|#[repr(u32)] enum L { $near, r#$near2 }
 same|1|rejected item|#[repr(u8)] enum R { A, B(u8) }
+same|0|deprecated|#[deprecated(note = "use New")] #[repr(u8)] enum Old { A = 1, #[deprecated] B }
+same|0|expressions|#[repr(i32)] enum X { A = -(1 << 3), B = 2 + 3 * 4, C = i32::MAX }
+accept|0|65,536 variants|#[repr(u16)] enum All { $(seq -f 'V%g' 0 65535 | paste -sd,) }
 accept|0|names past the limit|#[repr(u32)] enum Name$long { A, $long, B }
 EOF_CASES
 

@@ -97,7 +97,7 @@ cp cases/small.rs "$scratch/-odd.rs"
   fail "-- before a file name"
 
 run 0 --help
-for word in --derive --tokens --version 'ident TEXT SPAN' 'punct CHAR joint|alone SPAN' \
+for word in --derive --tokens --lex --version 'ident TEXT SPAN' 'punct CHAR joint|alone SPAN' \
   'literal TEXT SPAN' 'group DELIM SPAN' call_site examples: 'exit status:' '  0  ' '  1  ' \
   '  2  '; do
   grep -qF -- "$word" "$scratch/out" || fail "--help does not mention '$word'"

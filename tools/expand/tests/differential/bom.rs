@@ -1,0 +1,3 @@
+﻿token_dump::dump! {
+a b
+}
