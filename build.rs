@@ -89,7 +89,9 @@ fn run() -> Result<(), String> {
 
     let groups = group(sources, jobs());
     let mut objects = Vec::new();
-    let mut running: Vec<(Child, String)> = Vec::new();
+    // Never dropped, as with `Command` below: exiting reaps them.
+    let mut running: Vec<ManuallyDrop<Child>> = Vec::new();
+    let mut logs = Vec::new();
     let mut index = 0;
     while index < groups.len() {
         let stem = cat(&[&work, "/unit", &index.to_string()]);
@@ -112,19 +114,20 @@ fn run() -> Result<(), String> {
         // this waits on another.
         let log = cat(&[&stem, ".log"]);
         match spawn(&mut cmd, &log) {
-            Ok(child) => running.push((child, log)),
+            Ok(child) => running.push(ManuallyDrop::new(child)),
             Err(e) => return Err(compiler.cannot_run(&e)),
         }
+        logs.push(log);
         index += 1;
     }
     let mut failures = String::new();
-    for (mut child, log) in running {
+    for (child, log) in running.iter_mut().zip(&logs) {
         let ok = match child.wait() {
             Ok(status) => status.success(),
             Err(e) => return Err(compiler.cannot_run(&e)),
         };
         if !ok {
-            let said = fs::read_to_string(&log).unwrap_or_default();
+            let said = fs::read_to_string(log).unwrap_or_default();
             failures.push_str(&cat(&["compiling the C++ core failed:\n", &said]));
         }
     }
@@ -280,8 +283,12 @@ fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
     // folder per architecture in `lib`.
     let mut dirs = vec![cat(&[prefix, "/lib"]), cat(&[prefix, "/lib64"])];
     if let Ok(entries) = fs::read_dir(&dirs[0]) {
-        for entry in entries.flatten() {
-            if let Some(arch) = entry.file_name().to_str() {
+        for entry in entries {
+            let name = match entry {
+                Ok(entry) => entry.file_name(),
+                Err(_) => continue,
+            };
+            if let Some(arch) = name.to_str() {
                 if find(arch, "-linux-").is_some() {
                     dirs.push(cat(&[prefix, "/lib/", arch]));
                 }
