@@ -3,7 +3,7 @@
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-use crate::wire::{Delim, Record, Writer};
+use crate::wire::{self, Delim, Sink, Writer};
 
 /// A token stream in wire format with its span table; index 0 is the call
 /// site.
@@ -12,7 +12,7 @@ pub struct WireInput {
     pub spans: Vec<Span>,
 }
 
-pub fn flatten(input: TokenStream) -> WireInput {
+pub fn to_wire(input: TokenStream) -> WireInput {
     let mut spans = Vec::with_capacity(512);
     spans.push(Span::call_site());
     let mut out = Writer::with_capacity(8192);
@@ -59,72 +59,101 @@ pub fn flatten(input: TokenStream) -> WireInput {
     }
 }
 
-/// Builds the compiler's tokens from the core's answer, already read and
-/// checked, whose spans index the input's table.
-pub fn rebuild(records: &[Record<'_>], spans: &[Span]) -> Result<TokenStream, String> {
-    // The reader has checked every index against the table's length.
-    let mut open: Vec<(Vec<TokenTree>, Delimiter, Span)> = Vec::new();
-    let mut trees: Vec<TokenTree> = Vec::with_capacity(256);
-    for record in records {
-        let tree = match *record {
-            Record::Ident { raw, span, text } => {
-                let ident = if raw {
-                    Ident::new_raw(text, spans[span as usize])
-                } else {
-                    Ident::new(text, spans[span as usize])
-                };
-                TokenTree::Ident(ident)
-            }
-            Record::Punct { ch, joint, span } => {
-                let mut punct = Punct::new(
-                    ch,
-                    if joint {
-                        Spacing::Joint
-                    } else {
-                        Spacing::Alone
-                    },
-                );
-                punct.set_span(spans[span as usize]);
-                TokenTree::Punct(punct)
-            }
-            Record::Literal { span, text } => {
-                let mut literal = text
-                    .parse::<Literal>()
-                    .map_err(|_| format!("the core answered with an invalid literal `{text}`"))?;
-                literal.set_span(spans[span as usize]);
-                TokenTree::Literal(literal)
-            }
-            Record::Open { delim, span } => {
-                open.push((
-                    std::mem::take(&mut trees),
-                    delimiter(delim),
-                    spans[span as usize],
-                ));
-                continue;
-            }
-            Record::Close => {
-                let (parent, delimiter, span) = open
-                    .pop()
-                    .ok_or_else(|| "close without a group".to_string())?;
-                let inner = std::mem::replace(&mut trees, parent);
-                let mut group = Group::new(delimiter, inner.into_iter().collect());
-                group.set_span(span);
-                TokenTree::Group(group)
-            }
-        };
-        trees.push(tree);
-    }
-    Ok(trees.into_iter().collect())
+/// The trees of every open group, innermost last, in one vector: a group's
+/// contents become one stream, in one call, when it closes.
+struct StreamBuilder<'s> {
+    spans: &'s [Span],
+    trees: Vec<TokenTree>,
+    /// Per open group: where its trees start, its delimiter and span.
+    open: Vec<(usize, Delimiter, Span)>,
 }
 
+impl Sink<'_> for StreamBuilder<'_> {
+    fn ident(&mut self, raw: bool, span: u32, text: &str) {
+        let span = self.spans[span as usize];
+        let ident = if raw {
+            Ident::new_raw(text, span)
+        } else {
+            Ident::new(text, span)
+        };
+        self.trees.push(TokenTree::Ident(ident));
+    }
+
+    fn punct(&mut self, ch: u8, joint: bool, span: u32) {
+        let spacing = if joint {
+            Spacing::Joint
+        } else {
+            Spacing::Alone
+        };
+        let mut punct = Punct::new(char::from(ch), spacing);
+        punct.set_span(self.spans[span as usize]);
+        self.trees.push(TokenTree::Punct(punct));
+    }
+
+    fn literal(&mut self, span: u32, text: &str) -> Result<(), String> {
+        match text.parse::<Literal>() {
+            Ok(mut literal) => {
+                literal.set_span(self.spans[span as usize]);
+                self.trees.push(TokenTree::Literal(literal));
+                Ok(())
+            }
+            Err(_) => Err(format!(
+                "the core answered with an invalid literal `{text}`"
+            )),
+        }
+    }
+
+    fn open(&mut self, delim: Delim, span: u32) {
+        let span = self.spans[span as usize];
+        self.open.push((self.trees.len(), delimiter(delim), span));
+    }
+
+    fn close(&mut self) {
+        // The reader never closes more groups than it opened.
+        let Some((start, delimiter, span)) = self.open.pop() else {
+            return;
+        };
+        let stream: TokenStream = self.trees.drain(start..).collect();
+        let mut group = Group::new(delimiter, stream);
+        group.set_span(span);
+        self.trees.push(TokenTree::Group(group));
+    }
+}
+
+// The steps lib.rs calls for now; with it calling one `expand`, the answer
+// is read in one pass instead, and these go.
+pub fn flatten(input: TokenStream) -> WireInput {
+    to_wire(input)
+}
+
+pub fn rebuild(records: &[wire::Record<'_>], spans: &[Span]) -> Result<TokenStream, String> {
+    let mut builder = StreamBuilder {
+        spans,
+        trees: Vec::with_capacity(records.len()),
+        open: Vec::new(),
+    };
+    for record in records {
+        match *record {
+            wire::Record::Ident { raw, span, text } => builder.ident(raw, span, text),
+            wire::Record::Punct { ch, joint, span } => builder.punct(ch as u8, joint, span),
+            wire::Record::Literal { span, text } => builder.literal(span, text)?,
+            wire::Record::Open { delim, span } => builder.open(delim, span),
+            wire::Record::Close => builder.close(),
+        }
+    }
+    Ok(builder.trees.into_iter().collect())
+}
+
+#[inline(always)]
 fn add(spans: &mut Vec<Span>, span: Span) -> u32 {
-    // The table's length must fit in a u32 too.
-    let index = u32::try_from(spans.len())
-        .ok()
-        .filter(|&index| index < u32::MAX)
-        .unwrap_or_else(|| panic!("quarn_repr: the input has too many tokens"));
+    // The table's length must fit in a u32 too. Written without closures:
+    // this runs once per input token, unoptimised in dev builds.
+    let index = spans.len();
+    if index >= u32::MAX as usize {
+        panic!("quarn_repr: the input has too many tokens");
+    }
     spans.push(span);
-    index
+    index as u32
 }
 
 fn delim(delimiter: Delimiter) -> Delim {

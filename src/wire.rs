@@ -11,6 +11,17 @@ const GROUP: u8 = 6;
 /// `QR_PUNCT_CHARS` of the header; a test holds the two equal.
 const PUNCT_CHARS: &[u8] = b"=<>!~+-*/%^&|@.,;:#$?'";
 
+/// PUNCT_CHARS as a table: one load per record, even unoptimised.
+const IS_PUNCT: [bool; 256] = {
+    let mut table = [false; 256];
+    let mut i = 0;
+    while i < PUNCT_CHARS.len() {
+        table[PUNCT_CHARS[i] as usize] = true;
+        i += 1;
+    }
+    table
+};
+
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 pub enum Delim {
     Parenthesis = 0,
@@ -74,7 +85,192 @@ impl Writer {
     }
 }
 
-/// One record of a well-formed answer.
+/// What is made of an answer, told record by record in order. Every record
+/// has been checked first; span indices are below the span count.
+pub trait Sink<'a> {
+    fn ident(&mut self, raw: bool, span: u32, text: &'a str);
+    fn punct(&mut self, ch: u8, joint: bool, span: u32);
+    /// The sink may refuse a literal's text.
+    fn literal(&mut self, span: u32, text: &'a str) -> Result<(), String>;
+    fn open(&mut self, delim: Delim, span: u32);
+    fn close(&mut self);
+}
+
+const TRUNCATED: &str = "truncated record";
+const SPAN_OUT_OF_RANGE: &str = "span index out of range";
+
+/// Reads a whole answer into `sink`, checking every record: the buffer comes
+/// from across the ABI. Answers write groups as GROUP records only. On an
+/// error the sink has seen part of the answer and must be dropped.
+///
+/// This runs in the user's dev builds too, where cargo compiles proc-macros
+/// unoptimised, for millions of records: the loop reads bytes by index and
+/// passes no `Result` per field, which costs calls at opt-level 0.
+pub fn read_answer<'a, S: Sink<'a>>(
+    buf: &'a [u8],
+    span_count: u32,
+    sink: &mut S,
+) -> Result<(), String> {
+    let mut pos = 0;
+    let mut depth = 0usize;
+    while pos < buf.len() {
+        match record(buf, pos, span_count, &mut depth, sink) {
+            Ok(next) => pos = next,
+            Err(Fault::Format(what)) => {
+                return Err(format!(
+                    "malformed answer: {what} in the record at byte {pos}"
+                ))
+            }
+            Err(Fault::Refused(why)) => return Err(why),
+        }
+    }
+    match depth {
+        0 => Ok(()),
+        n => Err(format!(
+            "malformed answer: {n} group(s) left open at the end"
+        )),
+    }
+}
+
+enum Fault {
+    /// The record breaks the format.
+    Format(&'static str),
+    /// The sink refused what the record holds.
+    Refused(String),
+}
+
+/// Reads the record at `pos` into `sink`; returns where the next one starts.
+#[inline(always)]
+fn record<'a, S: Sink<'a>>(
+    buf: &'a [u8],
+    pos: usize,
+    span_count: u32,
+    depth: &mut usize,
+    sink: &mut S,
+) -> Result<usize, Fault> {
+    // `pos` is below the length, so `left` is at least 1.
+    let left = buf.len() - pos;
+    match buf[pos] {
+        IDENT => {
+            if left < 10 {
+                return Err(Fault::Format(TRUNCATED));
+            }
+            let raw = match buf[pos + 1] {
+                0 => false,
+                1 => true,
+                _ => return Err(Fault::Format("unknown identifier flags")),
+            };
+            let span = u32_at(buf, pos + 2);
+            if span >= span_count {
+                return Err(Fault::Format(SPAN_OUT_OF_RANGE));
+            }
+            let (text, next) = match text_at(buf, pos + 6) {
+                Ok(found) => found,
+                Err(what) => return Err(Fault::Format(what)),
+            };
+            if text.is_empty() {
+                return Err(Fault::Format("empty identifier"));
+            }
+            sink.ident(raw, span, text);
+            Ok(next)
+        }
+        PUNCT => {
+            if left < 7 {
+                return Err(Fault::Format(TRUNCATED));
+            }
+            let ch = buf[pos + 1];
+            if !IS_PUNCT[usize::from(ch)] {
+                return Err(Fault::Format("invalid punctuation character"));
+            }
+            let joint = match buf[pos + 2] {
+                0 => false,
+                1 => true,
+                _ => return Err(Fault::Format("unknown spacing")),
+            };
+            let span = u32_at(buf, pos + 3);
+            if span >= span_count {
+                return Err(Fault::Format(SPAN_OUT_OF_RANGE));
+            }
+            sink.punct(ch, joint, span);
+            Ok(pos + 7)
+        }
+        LITERAL => {
+            if left < 9 {
+                return Err(Fault::Format(TRUNCATED));
+            }
+            let span = u32_at(buf, pos + 1);
+            if span >= span_count {
+                return Err(Fault::Format(SPAN_OUT_OF_RANGE));
+            }
+            let (text, next) = match text_at(buf, pos + 5) {
+                Ok(found) => found,
+                Err(what) => return Err(Fault::Format(what)),
+            };
+            if text.is_empty() {
+                return Err(Fault::Format("empty literal"));
+            }
+            match sink.literal(span, text) {
+                Ok(()) => Ok(next),
+                Err(why) => Err(Fault::Refused(why)),
+            }
+        }
+        GROUP => {
+            if left < 6 {
+                return Err(Fault::Format(TRUNCATED));
+            }
+            let delim = match buf[pos + 1] {
+                0 => Delim::Parenthesis,
+                1 => Delim::Brace,
+                2 => Delim::Bracket,
+                3 => Delim::None,
+                _ => return Err(Fault::Format("unknown delimiter")),
+            };
+            let span = u32_at(buf, pos + 2);
+            if span >= span_count {
+                return Err(Fault::Format(SPAN_OUT_OF_RANGE));
+            }
+            *depth += 1;
+            sink.open(delim, span);
+            Ok(pos + 6)
+        }
+        CLOSE => {
+            if *depth == 0 {
+                return Err(Fault::Format("close without a group"));
+            }
+            *depth -= 1;
+            sink.close();
+            Ok(pos + 1)
+        }
+        _ => Err(Fault::Format("unknown tag")),
+    }
+}
+
+/// The u32 at `at`; the caller has checked that four bytes are there.
+#[inline(always)]
+fn u32_at(buf: &[u8], at: usize) -> u32 {
+    u32::from(buf[at])
+        | u32::from(buf[at + 1]) << 8
+        | u32::from(buf[at + 2]) << 16
+        | u32::from(buf[at + 3]) << 24
+}
+
+/// The length-prefixed text at `at` (four bytes there are checked) and the
+/// offset after it.
+#[inline(always)]
+fn text_at(buf: &[u8], at: usize) -> Result<(&str, usize), &'static str> {
+    // A u32 always fits a usize on the targets a compiler runs on.
+    let len = u32_at(buf, at) as usize;
+    let start = at + 4;
+    if buf.len() - start < len {
+        return Err(TRUNCATED);
+    }
+    match std::str::from_utf8(&buf[start..start + len]) {
+        Ok(text) => Ok((text, start + len)),
+        Err(_) => Err("text that is not UTF-8"),
+    }
+}
+
+/// One record of an answer.
 #[derive(Debug, PartialEq, Eq)]
 pub enum Record<'a> {
     Ident { raw: bool, span: u32, text: &'a str },
@@ -84,171 +280,31 @@ pub enum Record<'a> {
     Close,
 }
 
-/// Reads the core's answers and checks every record: the buffer comes from
-/// across the ABI. Answers write groups as GROUP records only.
-pub struct Reader<'a> {
-    buf: &'a [u8],
-    pos: usize,
-    span_count: u32,
-    depth: usize,
-}
-
-impl<'a> Reader<'a> {
-    pub fn new(buf: &'a [u8], span_count: u32) -> Reader<'a> {
-        Reader {
-            buf,
-            pos: 0,
-            span_count,
-            depth: 0,
-        }
+impl<'a> Sink<'a> for Vec<Record<'a>> {
+    fn ident(&mut self, raw: bool, span: u32, text: &'a str) {
+        self.push(Record::Ident { raw, span, text });
     }
-
-    /// The next record, `None` at a clean end, or what is wrong with the
-    /// buffer.
-    #[inline(always)]
-    pub fn next_record(&mut self) -> Result<Option<Record<'a>>, String> {
-        let start = self.pos;
-        let Some(&tag) = self.buf.get(start) else {
-            return match self.depth {
-                0 => Ok(None),
-                n => Err(format!(
-                    "malformed answer: {n} group(s) left open at the end"
-                )),
-            };
-        };
-        self.pos += 1;
-        match self.record(tag) {
-            Ok(record) => Ok(Some(record)),
-            Err(what) => Err(format!(
-                "malformed answer: {what} in the record at byte {start}"
-            )),
-        }
+    fn punct(&mut self, ch: u8, joint: bool, span: u32) {
+        let ch = char::from(ch);
+        self.push(Record::Punct { ch, joint, span });
     }
-
-    #[inline(always)]
-    fn record(&mut self, tag: u8) -> Result<Record<'a>, &'static str> {
-        Ok(match tag {
-            IDENT => {
-                let raw = match self.u8()? {
-                    0 => false,
-                    1 => true,
-                    _ => return Err("unknown identifier flags"),
-                };
-                let span = self.span()?;
-                let text = self.text()?;
-                if text.is_empty() {
-                    return Err("empty identifier");
-                }
-                Record::Ident { raw, span, text }
-            }
-            PUNCT => {
-                let ch = self.u8()?;
-                if !PUNCT_CHARS.contains(&ch) {
-                    return Err("invalid punctuation character");
-                }
-                let joint = match self.u8()? {
-                    0 => false,
-                    1 => true,
-                    _ => return Err("unknown spacing"),
-                };
-                Record::Punct {
-                    ch: char::from(ch),
-                    joint,
-                    span: self.span()?,
-                }
-            }
-            LITERAL => {
-                let span = self.span()?;
-                let text = self.text()?;
-                if text.is_empty() {
-                    return Err("empty literal");
-                }
-                Record::Literal { span, text }
-            }
-            GROUP => {
-                let delim = match self.u8()? {
-                    0 => Delim::Parenthesis,
-                    1 => Delim::Brace,
-                    2 => Delim::Bracket,
-                    3 => Delim::None,
-                    _ => return Err("unknown delimiter"),
-                };
-                let span = self.span()?;
-                self.depth += 1;
-                Record::Open { delim, span }
-            }
-            CLOSE => {
-                self.depth = self.depth.checked_sub(1).ok_or("close without a group")?;
-                Record::Close
-            }
-            _ => return Err("unknown tag"),
-        })
+    fn literal(&mut self, span: u32, text: &'a str) -> Result<(), String> {
+        self.push(Record::Literal { span, text });
+        Ok(())
     }
-
-    // The reader runs in the user's dev builds too, where cargo compiles
-    // proc-macros unoptimised: the small steps are forced inline and written
-    // without closures so that the loop stays cheap at opt-level 0.
-    #[inline(always)]
-    fn take(&mut self, n: usize) -> Result<&'a [u8], &'static str> {
-        // `pos` never passes the end, so this cannot overflow.
-        if self.buf.len() - self.pos < n {
-            return Err("truncated record");
-        }
-        let bytes = &self.buf[self.pos..self.pos + n];
-        self.pos += n;
-        Ok(bytes)
+    fn open(&mut self, delim: Delim, span: u32) {
+        self.push(Record::Open { delim, span });
     }
-
-    #[inline(always)]
-    fn u8(&mut self) -> Result<u8, &'static str> {
-        if self.pos < self.buf.len() {
-            let byte = self.buf[self.pos];
-            self.pos += 1;
-            Ok(byte)
-        } else {
-            Err("truncated record")
-        }
-    }
-
-    #[inline(always)]
-    fn u32(&mut self) -> Result<u32, &'static str> {
-        if self.buf.len() - self.pos < 4 {
-            return Err("truncated record");
-        }
-        let b = &self.buf[self.pos..self.pos + 4];
-        self.pos += 4;
-        Ok(u32::from(b[0]) | u32::from(b[1]) << 8 | u32::from(b[2]) << 16 | u32::from(b[3]) << 24)
-    }
-
-    #[inline(always)]
-    fn span(&mut self) -> Result<u32, &'static str> {
-        let span = self.u32()?;
-        if span < self.span_count {
-            Ok(span)
-        } else {
-            Err("span index out of range")
-        }
-    }
-
-    #[inline(always)]
-    fn text(&mut self) -> Result<&'a str, &'static str> {
-        let len = self.u32()?;
-        // A u32 always fits a usize on the targets a compiler runs on.
-        let bytes = self.take(len as usize)?;
-        std::str::from_utf8(bytes).map_err(|_| "text that is not UTF-8")
+    fn close(&mut self) {
+        self.push(Record::Close);
     }
 }
 
-/// Every record of `buf`, or what is wrong with it. The answer is checked
-/// whole before any of the compiler's tokens is made from it, so that a bad
-/// one never leaves half a token stream behind.
+/// Every record of an answer, or what is wrong with it: for looking at what
+/// the core wrote.
 pub fn read_all(buf: &[u8], span_count: u32) -> Result<Vec<Record<'_>>, String> {
-    // Answers are mostly punctuation, at 7 bytes a record.
-    let mut records = Vec::with_capacity(buf.len() / 7);
-    let mut reader = Reader::new(buf, span_count);
-    while let Some(record) = reader.next_record()? {
-        records.push(record);
-    }
+    let mut records = Vec::new();
+    read_answer(buf, span_count, &mut records)?;
     Ok(records)
 }
 
