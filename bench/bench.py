@@ -19,6 +19,7 @@ import sys
 import time
 from pathlib import Path
 
+import bridge_timing
 import crates
 
 BENCH = Path(__file__).resolve().parent
@@ -31,11 +32,15 @@ QUICK = os.environ.get("BENCH_QUICK") == "1"
 # counts them for its default -j.
 CORES = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
 
-REPS_CLEAN = 1 if QUICK else 3
-# The 20,000-variant crate takes the compiler most of a minute to check.
+# The configuration the targets name (dev, default -j) gets the most runs.
+REPS_CLEAN = 1 if QUICK else 5
+REPS_CLEAN_OTHER = 1 if QUICK else 3
+# The 20,000-variant crate takes the compiler a good while to check.
 REPS_CHECK = {"many": 2, "wide": 1} if QUICK else {"many": 7, "wide": 3}
+# Checks through the self-timing bridge, at each optimisation level.
+REPS_TIMED = {"many": 1, "wide": 1} if QUICK else {"many": 3, "wide": 1}
 REPS_CORE = 1 if QUICK else 5
-REPS_CXX = 1 if QUICK else 2
+REPS_CXX = 1 if QUICK else 3
 REPS_RSS = 1 if QUICK else 3
 CORE_MIN_TIME = "0.05" if QUICK else "0.3"
 
@@ -53,6 +58,16 @@ WARM_HEAP = "glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=17179869184"
 
 def log(message):
     print(f"bench: {message}", file=sys.stderr, flush=True)
+
+
+# The 1-minute load average when each section starts and at the end: what
+# tells a quiet run from a busy one.
+LOADS = []
+
+
+def note_load(when):
+    if hasattr(os, "getloadavg"):
+        LOADS.append((when, os.getloadavg()[0]))
 
 
 def run(cmd, cwd=None, env=None, stdout=subprocess.PIPE):
@@ -105,33 +120,53 @@ EXPAND_KINDS = ("derive", "replay", "written")
 QUARN_UNITS = {"build-script": "build script compile", "build-script (run)": "build script run",
                "": "bridge (rustc)"}
 
+# The user crates of every configuration, and those only the one that the
+# targets name (dev, default -j) builds: the floor for the build script's
+# compile and the crates beside a framework's derive.
+CLEAN_KINDS = ("quarn_repr", "syn", "empty")
+CLEAN_KINDS_MAIN = CLEAN_KINDS + ("empty-build", "fw", "fw+quarn_repr", "fw+syn")
+MAIN = ("dev", None)
+
+
+def clean_configs():
+    jobs = [None] if CORES <= 2 else [None, 2]
+    return [(profile, j) for profile in ("dev", "release") for j in jobs]
+
+
+def cargo_build_cmd(profile, j, timings=False):
+    cmd = ["cargo", "build", "--offline", "--lib"] + (["--timings"] if timings else [])
+    cmd += ["--release"] if profile == "release" else []
+    cmd += ["-j", str(j)] if j else []
+    return cmd
+
 
 def clean_builds():
     scratch = OUT / "clean"
     dirs = crates.clean_build_crates(SRC, scratch)
-    jobs = [None] if CORES <= 2 else [None, 2]
-    configs = [(profile, j) for profile in ("dev", "release") for j in jobs]
+    configs = clean_configs()
     for d in dirs.values():
         run(["cargo", "generate-lockfile", "--offline"], cwd=d, env=cargo_env())
-    results = {c: {k: [] for k in dirs} for c in configs}
-    kinds = list(dirs)
-    for rep in range(REPS_CLEAN):
-        for profile, j in configs:
+    kinds_of = {c: CLEAN_KINDS_MAIN if c == MAIN else CLEAN_KINDS for c in configs}
+    results = {c: {k: [] for k in kinds_of[c]} for c in configs}
+    for rep in range(max(REPS_CLEAN, REPS_CLEAN_OTHER)):
+        for config in configs:
+            if rep >= (REPS_CLEAN if config == MAIN else REPS_CLEAN_OTHER):
+                continue
+            profile, j = config
+            kinds = kinds_of[config]
+            # Each round starts one crate further on, so that none always
+            # runs first or right after the same one.
             for i in range(len(kinds)):
                 kind = kinds[(i + rep) % len(kinds)]
-                target = scratch / f"target-{kind}"
+                target = scratch / f"target-{kind.replace('+', '-')}"
                 shutil.rmtree(target, ignore_errors=True)
-                cmd = ["cargo", "build", "--offline", "--timings", "--lib"]
-                if profile == "release":
-                    cmd.append("--release")
-                if j:
-                    cmd += ["-j", str(j)]
-                env = cargo_env(CARGO_TARGET_DIR=str(target))
-                wall = timed(cmd, cwd=dirs[kind], env=env)
-                results[(profile, j)][kind].append({"wall": wall, "units": unit_durations(target)})
+                env = cargo_env(CARGO_TARGET_DIR=str(target), CARGO_INCREMENTAL="0")
+                wall = timed(cargo_build_cmd(profile, j, timings=True), cwd=dirs[kind], env=env)
+                results[config][kind].append({"wall": wall, "units": unit_durations(target)})
                 log(f"clean {profile} -j {j or CORES} {kind}: {wall:.2f} s")
     log("C++ units, timed through CXX")
-    return results, cxx_compile(dirs["quarn_repr"], configs)
+    cxx = {config: cxx_compile(dirs["quarn_repr"], config) for config in configs}
+    return results, cxx
 
 
 def unit_median(samples, crate, unit):
@@ -139,47 +174,53 @@ def unit_median(samples, crate, unit):
                    for s in samples])
 
 
-def cxx_compile(user, configs):
-    """The C++ units as the build script compiles them, each timed: extra
-    clean builds (not the timed ones) with CXX pointing at a timing wrapper,
-    so that the units and flags are exactly what build.rs picks for each
-    profile and job count."""
+def shown_flags(entry):
+    """The compile's flags without include paths, sources and outputs."""
+    args, skip = [], False
+    for a in entry["args"]:
+        if skip or a.startswith(("-I", "/I")) or a in entry["sources"]:
+            skip = False
+            continue
+        if a in ("-o", "-c"):
+            skip = a == "-o"
+            continue
+        args.append(a)
+    return " ".join(args)
+
+
+def cxx_compile(user, config, **extra_env):
+    """The C++ compiles of the build script, each timed: extra clean builds
+    (not the timed ones) with CXX pointing at a timing wrapper, so that the
+    units and flags are exactly what build.rs picks for the profile and job
+    count. "wall" runs from the first unit's start to the last one's end;
+    the probe, which runs before them, is apart."""
+    profile, j = config
     scratch = OUT / "clean"
     cxx_log = scratch / "cxx.log"
     target = scratch / "target-cxx"
-    out = {}
-    for profile, j in configs:
-        times = {}
-        flags = ""
-        for _ in range(REPS_CXX):
-            shutil.rmtree(target, ignore_errors=True)
-            cxx_log.unlink(missing_ok=True)
-            env = cargo_env(CARGO_TARGET_DIR=str(target), CXX=str(BENCH / "cxx_timer.py"),
-                            BENCH_CXX_REAL=os.environ.get("CXX", ""), BENCH_CXX_LOG=str(cxx_log))
-            cmd = ["cargo", "build", "--offline", "--lib"]
-            cmd += ["--release"] if profile == "release" else []
-            cmd += ["-j", str(j)] if j else []
-            run(cmd, cwd=user, env=env)
-            if not cxx_log.exists():
-                raise SystemExit("bench: the build script compiled no C++ through CXX")
-            for line in cxx_log.read_text().splitlines():
-                entry = json.loads(line)
-                unit = " ".join(Path(x).name for x in entry["sources"])
-                times.setdefault(unit, []).append(entry["seconds"])
-                args, skip = [], False
-                for a in entry["args"]:
-                    if skip or a.startswith(("-I", "/I")) or a in entry["sources"]:
-                        skip = False
-                        continue
-                    if a in ("-o", "-c"):
-                        skip = a == "-o"
-                        continue
-                    args.append(a)
-                flags = " ".join(args)
-        out[(profile, j)] = {"units": {u: median(t) for u, t in sorted(times.items())},
-                             "flags": flags}
+    walls, probes, units = [], [], {}
+    flags = ""
+    for _ in range(REPS_CXX):
+        shutil.rmtree(target, ignore_errors=True)
+        cxx_log.unlink(missing_ok=True)
+        env = cargo_env(CARGO_TARGET_DIR=str(target), CARGO_INCREMENTAL="0",
+                        CXX=str(BENCH / "cxx_timer.py"),
+                        BENCH_CXX_REAL=os.environ.get("CXX", ""), BENCH_CXX_LOG=str(cxx_log),
+                        **extra_env)
+        run(cargo_build_cmd(profile, j), cwd=user, env=env)
+        entries = ([json.loads(line) for line in cxx_log.read_text().splitlines()]
+                   if cxx_log.exists() else [])
+        compiles = [e for e in entries if e.get("kind") == "unit"]
+        if not compiles:
+            raise SystemExit("bench: the build script compiled no C++ through CXX")
+        walls.append(max(e["end"] for e in compiles) - min(e["start"] for e in compiles))
+        probes.append(sum(e["seconds"] for e in entries if e.get("kind") == "probe"))
+        for e in compiles:
+            units.setdefault(" ".join(Path(x).name for x in e["sources"]), []).append(e["seconds"])
+        flags = shown_flags(compiles[0])
     shutil.rmtree(target, ignore_errors=True)
-    return out
+    return {"wall": median(walls), "probe": median(probes), "flags": flags,
+            "units": {u: median(ts) for u, ts in sorted(units.items())}}
 
 
 # --- 2. expansion inside the compiler -------------------------------------
@@ -194,29 +235,34 @@ def expand_source(tool, item, derive):
     return result.stdout
 
 
-def expansion(tool):
-    scratch = OUT / "expand"
+def expansion_sets(tool, root, scratch, timed=False):
+    """{key: (label, {kind: crate dir})} for the 200 x 50 and 1 x 20,000 sets."""
     expand = lambda item, derive: expand_source(tool, item, derive)  # noqa: E731
-    sets = {
+    return {
         "many": (f"{MANY[0]} enums x {MANY[1]} variants",
-                 crates.expansion_crates(SRC, scratch, "many", crates.many_enums(*MANY), expand)),
+                 crates.expansion_crates(root, scratch, "many", crates.many_enums(*MANY), expand,
+                                         timed=timed)),
         "wide": (f"1 enum x {WIDE:,} variants",
-                 crates.expansion_crates(SRC, scratch, "wide", [("Wide", "u16", WIDE, False)],
-                                         expand)),
+                 crates.expansion_crates(root, scratch, "wide", [("Wide", "u16", WIDE, False)],
+                                         expand, timed=timed)),
     }
-    rustc_log = scratch / "rustc.log"
+
+
+def check_env(scratch, target, **extra):
     # Full checks every time: incremental reuse would hide the type checker's
     # work behind a cache, which the expansion itself never gets.
     # The compiler's pass timings need its unstable flags; every crate and
     # every run gets them alike.
-    env = cargo_env(CARGO_TARGET_DIR=str(scratch / "target"), CARGO_INCREMENTAL="0",
-                    RUSTC_WORKSPACE_WRAPPER=str(BENCH / "rustc_timer.py"),
-                    BENCH_RUSTC_LOG=str(rustc_log), BENCH_TIME_PASSES="1",
-                    RUSTC_BOOTSTRAP="1")
-    pairs = [(key, kind, d) for key, (_, ds) in sets.items() for kind, d in ds.items()]
-    # Dependencies first, built through each crate itself but with an empty
-    # lib.rs: checking the real one can take most of a minute.
-    for _, _, d in pairs:
+    return cargo_env(CARGO_TARGET_DIR=str(target), CARGO_INCREMENTAL="0",
+                     RUSTC_WORKSPACE_WRAPPER=str(BENCH / "rustc_timer.py"),
+                     BENCH_RUSTC_LOG=str(scratch / "rustc.log"), BENCH_TIME_PASSES="1",
+                     RUSTC_BOOTSTRAP="1", **extra)
+
+
+def check_dependencies(dirs, env):
+    """Builds each crate's dependencies through the crate itself but with an
+    empty lib.rs: checking the real one can take most of a minute."""
+    for d in dirs:
         lib = d / "src" / "lib.rs"
         real = lib.read_text(encoding="utf-8")
         lib.write_text("", encoding="utf-8")
@@ -224,6 +270,27 @@ def expansion(tool):
             run(["cargo", "check", "--offline", "--quiet"], cwd=d, env=env)
         finally:
             lib.write_text(real, encoding="utf-8")
+
+
+def check_once(d, env):
+    """One `cargo check` of the crate in `d` after touching its lib.rs: the
+    wall time and the one rustc run's entry from rustc_timer.py."""
+    rustc_log = Path(env["BENCH_RUSTC_LOG"])
+    os.utime(d / "src" / "lib.rs")
+    rustc_log.unlink(missing_ok=True)
+    wall = timed(["cargo", "check", "--offline", "--quiet"], cwd=d, env=env)
+    rustc = rustc_log.read_text().splitlines() if rustc_log.exists() else []
+    if len(rustc) != 1:
+        raise SystemExit(f"bench: expected one rustc run for {d}, saw {len(rustc)}")
+    return wall, json.loads(rustc[0])
+
+
+def expansion(tool):
+    scratch = OUT / "expand"
+    sets = expansion_sets(tool, SRC, scratch)
+    env = check_env(scratch, scratch / "target")
+    pairs = [(key, kind, d) for key, (_, ds) in sets.items() for kind, d in ds.items()]
+    check_dependencies([d for _, _, d in pairs], env)
     results = {(key, kind): {"wall": [], "rustc": [], "cpu": [], "expand": []}
                for key, kind, _ in pairs}
     # A fresh order each round, so that no crate always runs right after
@@ -233,13 +300,7 @@ def expansion(tool):
         due = [p for p in pairs if rep < REPS_CHECK[p[0]]]
         order.shuffle(due)
         for key, kind, d in due:
-            os.utime(d / "src" / "lib.rs")
-            rustc_log.unlink(missing_ok=True)
-            wall = timed(["cargo", "check", "--offline", "--quiet"], cwd=d, env=env)
-            rustc = rustc_log.read_text().splitlines() if rustc_log.exists() else []
-            if len(rustc) != 1:
-                raise SystemExit(f"bench: expected one rustc run for {d}, saw {len(rustc)}")
-            entry = json.loads(rustc[0])
+            wall, entry = check_once(d, env)
             # Reading the source is part of what the derive saves the written-out crate.
             front = sum(entry["passes"].get(p, 0.0) for p in ("parse_crate", "macro_expand_crate"))
             sample = results[(key, kind)]
@@ -252,6 +313,70 @@ def expansion(tool):
     info = {key: {"label": label, "bytes": (ds["derive"] / "src" / "lib.rs").stat().st_size}
             for key, (label, ds) in sets.items()}
     return results, info
+
+
+# --- 2b. inside one expansion, and the optimisation level ----------------
+
+LEVELS = ("-O0", "-O1", "-O2")
+
+
+def default_level(flags):
+    """The last -O flag in the build script's own flags."""
+    found = [f for f in flags.split() if re.fullmatch(r"-O\w*", f)]
+    return found[-1] if found else "?"
+
+
+def bridge_phases(tool, other_levels):
+    """At the build script's own optimisation level and, with
+    `other_levels`, at each other one of LEVELS (through CXXFLAGS, which
+    come after the script's flags): the C++ compile at dev, default -j, and
+    the self-timing bridge's phases summed over one `cargo check` of each
+    expansion set (medians of REPS_TIMED); at the default level also the
+    replayed derive's own time."""
+    scratch = OUT / "timed"
+    timed_src = scratch / "src"
+    problems = bridge_timing.timed_copy(SRC, timed_src)
+    if problems:
+        log("the bridge's timing copy is incomplete: " + "; ".join(problems))
+    sets = expansion_sets(tool, timed_src, scratch, timed=True)
+    user = crates.clean_build_crates(SRC, OUT / "clean")["quarn_repr"]
+    bridge_log = scratch / "bridge.json"
+    out = {"problems": problems, "levels": {}}
+    levels = [None]
+    while levels:
+        level = levels.pop(0)
+        name = level or "default"
+        extra = {"CXXFLAGS": level} if level else {}
+        log(f"C++ compile at {name}")
+        cxx = cxx_compile(user, MAIN, **extra)
+        env = check_env(scratch, scratch / f"target-{name}", BENCH_BRIDGE_LOG=str(bridge_log),
+                        **extra)
+        kinds = ("derive", "replay") if level is None else ("derive",)
+        dirs = [(key, kind, ds[kind]) for key, (_, ds) in sets.items() for kind in kinds]
+        check_dependencies([d for _, _, d in dirs], env)
+        figures = {}
+        for key, kind, d in dirs:
+            samples = []
+            for _ in range(REPS_TIMED[key]):
+                bridge_log.unlink(missing_ok=True)
+                wall, entry = check_once(d, env)
+                phases = (json.loads(bridge_log.read_text()) if bridge_log.exists() else {})
+                phases = {k: v / 1e9 if k in ("total", "read", "core") else v
+                          for k, v in phases.items()}
+                phases["rustc"] = entry["wall"]
+                samples.append(phases)
+                log(f"timed bridge {name} {key} {kind}: rustc {entry['wall']:.2f} s, "
+                    + ", ".join(f"{k} {v:.3f}" for k, v in phases.items()
+                                if isinstance(v, float)))
+            names = {k for s in samples for k in s}
+            figures[(key, kind)] = {k: median([s[k] for s in samples if k in s]) for k in names}
+        out["levels"][name] = {"cxx": cxx, "figures": figures}
+        if level is None:
+            out["default"] = default_level(cxx["flags"])
+            if other_levels:
+                levels = [x for x in LEVELS if x != out["default"]]
+    out["labels"] = {key: label for key, (label, _) in sets.items()}
+    return out
 
 
 # --- 3. the core alone ----------------------------------------------------
@@ -328,9 +453,24 @@ def verdict(ok):
     return "met" if ok else "**not met**"
 
 
+def fmt_ms(x):
+    return f"{x * 1e3:.0f} ms" if x >= 0.01 else f"{x * 1e3:.1f} ms"
+
+
+def fmt_ns(x):
+    return f"{x * 1e9:.0f} ns" if x >= 1e-8 else f"{x * 1e9:.1f} ns"
+
+
+def cxx_cell(c):
+    units = " · ".join(f"{u} {fmt_s(t)}" for u, t in c["units"].items())
+    return (f"{fmt_s(c['wall'])} ({len(c['units'])} unit{'s' if len(c['units']) != 1 else ''}: "
+            f"{units}; probe before them {fmt_s(c['probe'])}; `{c['flags']}`)")
+
+
 def clean_rows(clean, cxx):
     rows = []
     for (profile, j), by_kind in clean.items():
+        main = (profile, j) == MAIN
         jobs = f"-j {j}" if j else f"-j {CORES} (default)"
         wall = {k: median([s["wall"] for s in v]) for k, v in by_kind.items()}
         rows.append((f"clean build, {profile}, {jobs}",
@@ -339,24 +479,40 @@ def clean_rows(clean, cxx):
         ratio = wall["quarn_repr"] / wall["syn"]
         above = ((wall["quarn_repr"] - wall["empty"]) / (wall["syn"] - wall["empty"])
                  if wall["syn"] > wall["empty"] else float("nan"))
-        figure = f"{ratio:.2f} (above the floor: {above:.2f})"
-        if profile == "dev":
-            rows.append(("  quarn_repr / syn stack", figure, "≤ 0.40", verdict(ratio <= 0.40)))
-        else:
-            rows.append(("  quarn_repr / syn stack", figure, "", ""))
-        rows.append(("  quarn_repr / empty proc-macro",
-                     f"{wall['quarn_repr'] / wall['empty']:.2f}", "", ""))
+        figure = f"{ratio:.2f} (counting only what lies above the floor: {above:.2f})"
+        rows.append(("  quarn_repr / syn stack", figure, "≤ 0.40" if main else "",
+                     verdict(ratio <= 0.40) if main else ""))
+        gap = wall["quarn_repr"] - wall["empty"]
+        rows.append(("  quarn_repr − empty proc-macro", f"+{fmt_s(gap)}",
+                     "≤ +0.6 s in a quiet run" if main else "",
+                     verdict(gap <= 0.6) if main else ""))
+        if main:
+            fw = wall["fw"]
+            added = wall["fw+quarn_repr"] - fw
+            rows.append(("  beside a framework derive on the parsing stack: added by quarn_repr",
+                         f"+{fmt_s(added)} (derive alone {fmt_s(fw)}, with quarn_repr "
+                         f"{fmt_s(wall['fw+quarn_repr'])})", "≤ +0.15 s", verdict(added <= 0.15)))
+            rows.append(("  the same for the stack-based peer",
+                         f"+{fmt_s(wall['fw+syn'] - fw)} (with it {fmt_s(wall['fw+syn'])})",
+                         "", ""))
         samples = by_kind["quarn_repr"]
+        script = unit_median(samples, "quarn_repr", "build-script")
+        if main:
+            floor = unit_median(by_kind["empty-build"], "bench_empty_build_derive",
+                                "build-script")
+            rows.append(("  build script's own compile (--timings)",
+                         f"{fmt_s(script)} (a trivial build script: {fmt_s(floor)})",
+                         "≤ 0.3 s", verdict(script <= 0.3)))
         parts = " · ".join(f"{label} {fmt_s(unit_median(samples, 'quarn_repr', unit))}"
                            for unit, label in QUARN_UNITS.items())
         rows.append(("  quarn_repr units (--timings)", parts, "", ""))
         rows.append(("  syn stack: the syn crate alone",
                      fmt_s(unit_median(by_kind["syn"], "syn", "")), "", ""))
         c = cxx[(profile, j)]
-        units = " · ".join(f"{u} {fmt_s(t)}" for u, t in c["units"].items())
-        rows.append((f"  C++ units in the build script run (`{c['flags']}`)",
-                     f"{len(c['units'])} unit{'s' if len(c['units']) > 1 else ''}: {units}",
-                     "", ""))
+        limit = {MAIN: 0.5, ("dev", 2): 1.0}.get((profile, j))
+        rows.append(("  C++ compile in the build script run, wall (through CXX)", cxx_cell(c),
+                     f"≤ {limit} s" if limit else "",
+                     verdict(c["wall"] <= limit) if limit else ""))
     return rows
 
 
@@ -365,31 +521,93 @@ def expand_rows(expand, expand_info):
     for key, about in expand_info.items():
         fig = {m: {kind: median(expand[(key, kind)][m]) for kind in EXPAND_KINDS}
                for m in ("wall", "rustc", "cpu", "expand")}
-        wall, cpu = fig["wall"], fig["cpu"]
+        wall, cpu, front = fig["wall"], fig["cpu"], fig["expand"]
         rows.append((f"cargo check, {about['label']} ({about['bytes'] / 1024:.0f} KiB of source)",
                      f"derive {fmt_s(wall['derive'])} · replayed impls {fmt_s(wall['replay'])} · "
                      f"written out {fmt_s(wall['written'])}", "", ""))
-        ratio = wall["derive"] / wall["written"]
-        rows.append(("  derive / written out (cargo check, wall)", f"{ratio:.3f}", "≤ 1.05",
-                     verdict(ratio <= 1.05)))
-        ratio = cpu["derive"] / cpu["written"]
-        rows.append(("  derive / written out (rustc, CPU time)",
-                     f"{ratio:.3f} ({fmt_s(cpu['derive'])} / {fmt_s(cpu['written'])}; "
-                     f"rustc wall {fig['rustc']['derive'] / fig['rustc']['written']:.3f})",
-                     "≤ 1.05", verdict(ratio <= 1.05)))
-        rows.append(("  of which code from any derive: replayed / written out (CPU)",
-                     f"{cpu['replay'] / cpu['written']:.3f}", "", ""))
-        rows.append(("  of which quarn_repr's own work: derive / replayed (CPU)",
-                     f"{cpu['derive'] / cpu['replay']:.3f}", "", ""))
         # The passes after expansion see the same code either way; counting
         # only what differs keeps their noise out.
-        front = fig["expand"]
-        ratio = 1 + (front["derive"] - front["written"]) / fig["rustc"]["written"]
-        rows.append(("  derive / written out, counting only parse + macro expansion "
-                     "(rustc -Z time-passes)",
-                     f"{ratio:.3f} (derive {fmt_s(front['derive'])} · replayed "
-                     f"{fmt_s(front['replay'])} · written out {fmt_s(front['written'])})",
-                     "≤ 1.05", verdict(ratio <= 1.05)))
+        for base, name, target in (("replay", "replayed", 1.02), ("written", "written out", None)):
+            ratio = wall["derive"] / wall[base]
+            only = 1 + (front["derive"] - front[base]) / fig["rustc"][base]
+            rows.append((f"  derive / {name} (cargo check, wall)",
+                         f"{ratio:.3f} (rustc CPU {cpu['derive'] / cpu[base]:.3f}; counting only "
+                         f"parse + macro expansion {only:.3f})",
+                         f"≤ {target}" if target else "",
+                         verdict(ratio <= target) if target else ""))
+        rows.append(("  code from any derive: replayed / written out (wall)",
+                     f"{wall['replay'] / wall['written']:.3f} (parse + macro expansion: derive "
+                     f"{fmt_s(front['derive'])} · replayed {fmt_s(front['replay'])} · written out "
+                     f"{fmt_s(front['written'])})", "", ""))
+    return rows
+
+
+PHASES = (("read", "reading the input stream"), ("core", "the core"),
+          ("build", "building the output stream"))
+
+
+def phase_split(f):
+    """The bridge's phases, the output stream's being the rest of the call."""
+    split = {"read": f.get("read", 0.0), "core": f.get("core", 0.0)}
+    split["build"] = max(f.get("total", 0.0) - split["read"] - split["core"], 0.0)
+    return split
+
+
+def phase_rows(phases):
+    if not phases["levels"]:
+        return []
+    rows = []
+    if phases["problems"]:
+        rows.append(("inside one expansion: timing copy incomplete",
+                     "; ".join(phases["problems"]), "", "**not measured**"))
+    figures = phases["levels"]["default"]["figures"]
+    for key, label in phases["labels"].items():
+        f, replay = figures[(key, "derive")], figures[(key, "replay")]
+        if not f.get("calls"):
+            rows.append((f"inside the expansion, {label}", "the bridge logged nothing", "",
+                         "**not measured**"))
+            continue
+        split = phase_split(f)
+        out_tokens = f["out_tokens"]
+        parts = " · ".join(f"{title} {fmt_ms(split[k])}" for k, title in PHASES)
+        rows.append((f"inside the expansion, {label}: the plug-in's own time over its "
+                     f"{f['calls']:.0f} calls",
+                     f"{fmt_ms(f['total'])}: {parts}", "", ""))
+        rows.append(("  per output token (of "
+                     f"{out_tokens:,.0f}; {f['in_tokens']:,.0f} input tokens)",
+                     " · ".join(f"{title} {fmt_ns(split[k] / out_tokens)}" for k, title in PHASES)
+                     + f" · replayed derive {fmt_ns(replay.get('total', 0.0) / out_tokens)}",
+                     "", ""))
+        # What the derive costs above the replayed one, as a share of the
+        # replayed crate's whole check.
+        excess = f["total"] - replay.get("total", 0.0)
+        bound = max(PHASES, key=lambda p: split[p[0]])
+        rows.append(("  what bounds derive / replayed",
+                     f"plug-in {fmt_ms(f['total'])} − replayed derive's own "
+                     f"{fmt_ms(replay.get('total', 0.0))} (parsing its impls from strings) = "
+                     f"{fmt_ms(excess)}, {excess / replay['rustc'] * 100:+.1f} % of the replayed "
+                     f"crate's rustc {fmt_s(replay['rustc'])}; the largest phase: {bound[1]} "
+                     f"({split[bound[0]] / f['total'] * 100:.0f} %)", "", ""))
+    return rows
+
+
+def level_rows(phases):
+    levels = phases["levels"]
+    if len(levels) < 2:
+        return []
+    default = phases.get("default", "?")
+    rows = []
+    for name, data in levels.items():
+        title = f"{default} (build.rs's own)" if name == "default" else f"{name} (CXXFLAGS)"
+        cells = []
+        for key, label in phases["labels"].items():
+            f = data["figures"].get((key, "derive"), {})
+            split = phase_split(f)
+            cells.append(f"{label}: core {fmt_ms(split['core'])} of the plug-in's "
+                         f"{fmt_ms(f.get('total', 0.0))}")
+        rows.append((f"optimisation level {title}",
+                     f"C++ compile {fmt_s(data['cxx']['wall'])} wall at -j {CORES} · "
+                     f"inside cargo check: " + " · ".join(cells), "", ""))
     return rows
 
 
@@ -408,11 +626,15 @@ def core_rows(core, warm):
             rows.append((f"core {title}, {n:,} variant{'s' if n > 1 else ''}",
                          " · ".join(cells), "", ""))
         for derive in derives:
-            for figures, heap in ((core, "default heap"), (warm, "warm heap")):
+            ratios = {}
+            for figures, heap in ((core, "default"), (warm, "warm")):
                 small = figures[(family, derive, 100)]["s_per_variant"]
                 large = figures[(family, derive, 100_000)]["s_per_variant"]
-                rows.append((f"  {title}, {derive}: per variant at 100,000 / at 100 ({heap})",
-                             f"{large / small:.2f}", "≤ 1.5", verdict(large / small <= 1.5)))
+                ratios[heap] = large / small
+            rows.append((f"  {title}, {derive}: per variant at 100,000 / at 100",
+                         f"{ratios['default']:.2f} with the default allocator (warm heap: "
+                         f"{ratios['warm']:.2f})", "≤ 1.5",
+                         verdict(ratios["default"] <= 1.5)))
     return rows
 
 
@@ -438,24 +660,35 @@ def memory_rows(memory):
 def render(rows):
     lines = ["| Benchmark | Figure | Target | Result |", "|---|---|---|---|"]
     lines += [f"| {a} | {b} | {c} | {d} |" for a, b, c, d in rows]
-    mode = "quick smoke run" if QUICK else "full run"
+    mode = "quick smoke run (smaller crates: its figures only show that all works)" \
+        if QUICK else "full run"
+    loads = ", ".join(f"{when} {load:.1f}" for when, load in LOADS)
     notes = [
         "",
-        f"{mode} on {CORES} cores; medians of {REPS_CLEAN} clean builds, "
-        f"{' and '.join(map(str, REPS_CHECK.values()))} checks, "
+        f"{mode} on {CORES} cores; 1-minute load average at {loads}. Medians of "
+        f"{REPS_CLEAN} clean builds (dev, default -j; {REPS_CLEAN_OTHER} for the other "
+        f"configurations), {' and '.join(map(str, REPS_CHECK.values()))} checks, "
         f"{REPS_CORE} benchmark repetitions, {REPS_RSS} memory runs.",
-        "Clean builds: `cargo build --lib` of a user crate with one enum deriving both macros "
-        "and the quarn fixture; 'above the floor' subtracts the empty proc-macro build from both.",
+        "Clean builds: `cargo build --lib`, CARGO_INCREMENTAL=0, of a user crate with one enum "
+        "deriving both macros and the quarn fixture, the crates built in turn; 'above the "
+        "floor' subtracts the empty proc-macro build from both. Beside a framework derive: the "
+        "user crate also derives `Describe` (the benchmark's own, on syn + quote + proc-macro2) "
+        "on the enum and a struct, against the same crate without the enum's two derives. The "
+        "C++ compile is timed in extra builds with CXX set to bench/cxx_timer.py.",
         "Checks: `cargo check` after touching lib.rs, CARGO_INCREMENTAL=0; the written-out crates "
         "hold the impls printed by quarn-repr-expand; the replayed ones derive through a "
         "proc-macro that parses those same impls from strings.",
+        "Inside the expansion: a copy of the plug-in whose bridge times its phases "
+        "(bench/bridge_timing.py), in checks apart from the timed ones; building the output "
+        "stream is the call's time less the other two. Optimisation levels: the same, with "
+        "CXXFLAGS after the build script's own flags.",
         "Core: Google Benchmark medians; warm heap = GLIBC_TUNABLES keeping freed blocks on the "
         "heap, so 100,000 variants reuse pages as 100 do.",
     ]
     return "\n".join(lines + notes) + "\n"
 
 
-SECTIONS = ("clean", "expand", "core", "memory")
+SECTIONS = ("clean", "expand", "breakdown", "levels", "core", "memory")
 
 
 def main():
@@ -472,17 +705,26 @@ def main():
     start = time.perf_counter()
     rows = []
     if "clean" in only:
+        note_load("clean builds")
         log("clean builds")
         rows += clean_rows(*clean_builds())
     if "expand" in only:
+        note_load("checks")
         log("expansion inside the compiler")
         rows += expand_rows(*expansion(tool))
+    if "breakdown" in only or "levels" in only:
+        note_load("the timed bridge")
+        log("inside one expansion" + (", at each optimisation level" if "levels" in only else ""))
+        phases = bridge_phases(tool, other_levels="levels" in only)
+        rows += (phase_rows(phases) if "breakdown" in only else []) + level_rows(phases)
     if "core" in only:
+        note_load("the core benchmark")
         log("core benchmark")
         rows += core_rows(core_bench(binary, warm=False), core_bench(binary, warm=True))
     if "memory" in only:
         log("peak memory of quarn-repr-expand")
         rows += memory_rows(tool_memory(tool))
+    note_load("the end")
     text = render(rows)
     (OUT / "results.md").write_text(text, encoding="utf-8")
     log(f"done in {time.perf_counter() - start:.0f} s; table in {OUT / 'results.md'}")

@@ -110,6 +110,62 @@ pub enum Level {
 }
 """
 
+FRAMEWORK_DERIVE = """\
+//! Stands in for a serialization framework's own derive: built on the
+//! parsing stack, it parses its input with syn and writes an impl through
+//! quote, as such derives do.
+use proc_macro::TokenStream;
+use quote::quote;
+use syn::{parse_macro_input, Data, DeriveInput};
+
+#[proc_macro_derive(Describe)]
+pub fn derive_describe(input: TokenStream) -> TokenStream {
+    let input = parse_macro_input!(input as DeriveInput);
+    let name = &input.ident;
+    let (impl_generics, type_generics, where_clause) = input.generics.split_for_impl();
+    let text = name.to_string();
+    let members: Vec<String> = match &input.data {
+        Data::Enum(data) => data.variants.iter().map(|v| v.ident.to_string()).collect(),
+        Data::Struct(data) => data
+            .fields
+            .iter()
+            .enumerate()
+            .map(|(i, f)| f.ident.as_ref().map_or_else(|| i.to_string(), ToString::to_string))
+            .collect(),
+        Data::Union(_) => Vec::new(),
+    };
+    let out = quote! {
+        impl #impl_generics #name #type_generics #where_clause {
+            pub const NAME: &'static str = #text;
+            pub const MEMBERS: &'static [&'static str] = &[#(#members),*];
+        }
+    };
+    out.into()
+}
+"""
+
+# The same user crate beside the framework's derive, with and without the
+# enum's two derives from `quarn_repr` (whichever crate provides them).
+FRAMEWORK_USER_LIB = """\
+//! A user's crate whose framework brings a derive on the parsing stack.
+use bench_framework_derive::Describe;
+{use_repr}
+#[derive(Debug, Clone, Copy, PartialEq, Eq, Describe{repr_derives})]
+#[repr(u8)]
+pub enum Level {{
+    Low = 1,
+    Mid = 5,
+    High = 9,
+    {other}Unknown = 0,
+}}
+
+#[derive(Debug, Describe)]
+pub struct Reading {{
+    pub level: Level,
+    pub count: u32,
+}}
+"""
+
 CARGO_CONFIG = f"""\
 [source.crates-io]
 replace-with = "debian"
@@ -123,9 +179,13 @@ offline = true
 
 
 def clean_build_crates(root, scratch):
-    """User crates that differ only in which crate provides the two derives.
+    """User crates that differ only in which crate provides the two derives:
+    "quarn_repr", "syn" (the parsing stack, parsing only), "empty" (derives
+    that do nothing) and "empty-build" (those with a trivial build script).
+    And beside a framework derive on the parsing stack: "fw" (that derive
+    alone), "fw+quarn_repr" and "fw+syn".
 
-    Returns {kind: crate dir} for kinds "quarn_repr", "syn", "empty".
+    Returns {kind: crate dir}.
     """
     quarn = f"quarn = {{ path = {toml_path(root / 'tests' / 'fixtures' / 'quarn')} }}"
     write(scratch / ".cargo" / "config.toml", CARGO_CONFIG)
@@ -142,16 +202,44 @@ def clean_build_crates(root, scratch):
     write(empty_dir / "Cargo.toml", package("bench_empty_derive", [], proc_macro=True))
     write(empty_dir / "src" / "lib.rs", EMPTY_DERIVE)
 
+    # The floor for the build script's own compile.
+    empty_build_dir = scratch / "macro-empty-build"
+    text = package("bench_empty_build_derive", [], proc_macro=True)
+    write(empty_build_dir / "Cargo.toml", text.replace("publish = false\n",
+                                                       'publish = false\nbuild = "build.rs"\n'))
+    write(empty_build_dir / "build.rs", "fn main() {}\n")
+    write(empty_build_dir / "src" / "lib.rs", EMPTY_DERIVE)
+
+    framework_dir = scratch / "macro-framework"
+    write(framework_dir / "Cargo.toml", package("bench_framework_derive", [
+        f'proc-macro2 = "{registry_major("proc-macro2")}"',
+        f'quote = "{registry_major("quote")}"',
+        f'syn = "{registry_major("syn")}"',
+    ], proc_macro=True))
+    write(framework_dir / "src" / "lib.rs", FRAMEWORK_DERIVE)
+
     providers = {
         "quarn_repr": f"quarn_repr = {{ path = {toml_path(root)} }}",
         "syn": f'quarn_repr = {{ path = {toml_path(syn_dir)}, package = "bench_syn_derive" }}',
         "empty": f'quarn_repr = {{ path = {toml_path(empty_dir)}, package = "bench_empty_derive" }}',
+        "empty-build": (f"quarn_repr = {{ path = {toml_path(empty_build_dir)}, "
+                        'package = "bench_empty_build_derive" }'),
     }
     crates = {}
     for kind, dep in providers.items():
         user = scratch / f"user-{kind}"
         write(user / "Cargo.toml", package("user", [quarn, dep]))
         write(user / "src" / "lib.rs", USER_LIB)
+        crates[kind] = user
+    framework = f"bench_framework_derive = {{ path = {toml_path(framework_dir)} }}"
+    for kind, provider in (("fw", None), ("fw+quarn_repr", "quarn_repr"), ("fw+syn", "syn")):
+        user = scratch / f"user-{kind.replace('+', '-')}"
+        deps = [quarn, framework] + ([providers[provider]] if provider else [])
+        write(user / "Cargo.toml", package("user", deps))
+        write(user / "src" / "lib.rs", FRAMEWORK_USER_LIB.format(
+            use_repr="use quarn_repr::{Deserialize_repr, Serialize_repr};\n" if provider else "",
+            repr_derives=", Serialize_repr, Deserialize_repr" if provider else "",
+            other="#[quarn(other)]\n    " if provider else ""))
         crates[kind] = user
     return crates
 
@@ -184,30 +272,60 @@ fn enum_name(input: TokenStream) -> String {{
 fn replay(text: &str) -> TokenStream {{
     text.parse().expect("the written-out impls lex")
 }}
-
+{entry}
 #[proc_macro_derive(Serialize_repr)]
 pub fn derive_serialize(input: TokenStream) -> TokenStream {{
-    replay(match enum_name(input).as_str() {{
+    entry(input, |input| replay(match enum_name(input).as_str() {{
 {serialize}        _ => "",
-    }})
+    }}))
 }}
 
 #[proc_macro_derive(Deserialize_repr, attributes(quarn))]
 pub fn derive_deserialize(input: TokenStream) -> TokenStream {{
-    replay(match enum_name(input).as_str() {{
+    entry(input, |input| replay(match enum_name(input).as_str() {{
 {deserialize}        _ => "",
-    }})
+    }}))
 }}
 """
 
+REPLAY_ENTRY = """
+fn entry(input: TokenStream, f: impl FnOnce(TokenStream) -> TokenStream) -> TokenStream {
+    f(input)
+}
+"""
 
-def expansion_crates(root, scratch, label, enums, expand_item):
+# The replayed derive timing itself as bench/bridge_timing.py's bridge does,
+# for the breakdown: the whole call is its own time, all of it spent
+# building the output stream.
+REPLAY_ENTRY_TIMED = """
+static TOTAL: std::sync::atomic::AtomicU64 = std::sync::atomic::AtomicU64::new(0);
+static CALLS: std::sync::atomic::AtomicU64 = std::sync::atomic::AtomicU64::new(0);
+
+fn entry(input: TokenStream, f: impl FnOnce(TokenStream) -> TokenStream) -> TokenStream {
+    use std::sync::atomic::Ordering;
+    let start = std::time::Instant::now();
+    let out = f(input);
+    let spent = start.elapsed().as_nanos() as u64;
+    let total = TOTAL.fetch_add(spent, Ordering::Relaxed) + spent;
+    let calls = CALLS.fetch_add(1, Ordering::Relaxed) + 1;
+    if let Some(log) = std::env::var_os("BENCH_BRIDGE_LOG") {
+        let text = format!("{{\\"total\\": {total}, \\"calls\\": {calls}}}\\n");
+        let _ = std::fs::write(log, text);
+    }
+    out
+}
+"""
+
+
+def expansion_crates(root, scratch, label, enums, expand_item, timed=False):
     """Three crates with the same enums and the same impls:
       - "derive" derives both macros;
       - "written" has the impls written out as source, as quarn-repr-expand
         prints them (`expand_item(item_text, derive)`);
       - "replay" derives both macros from a proc-macro crate that returns
         those same written-out impls, parsed into tokens.
+    `timed` makes the replaying derive log its own time (see
+    REPLAY_ENTRY_TIMED).
 
     Returns {kind: crate dir}.
     """
@@ -230,7 +348,8 @@ def expansion_crates(root, scratch, label, enums, expand_item):
 
     write(replay_dir / "Cargo.toml", package(f"bench_replay_{label}", [], proc_macro=True))
     write(replay_dir / "src" / "lib.rs", REPLAY_DERIVE.format(
-        serialize="".join(arms["serialize"]), deserialize="".join(arms["deserialize"])))
+        serialize="".join(arms["serialize"]), deserialize="".join(arms["deserialize"]),
+        entry=REPLAY_ENTRY_TIMED if timed else REPLAY_ENTRY))
 
     providers = {
         "derive": f"quarn_repr = {{ path = {toml_path(root)} }}",

@@ -2,13 +2,18 @@
 # Runs every benchmark and prints one table of figures beside their targets
 # (also written to bench/out/results.md):
 #   - clean `cargo build` of a user crate with quarn_repr, against the same
-#     crate on syn/quote/proc-macro2 and against an empty proc-macro crate;
+#     crate on syn/quote/proc-macro2 and against an empty proc-macro crate,
+#     and beside a framework derive built on that stack; the build script's
+#     compile and the C++ compile's wall time;
 #   - `cargo check` of generated crates deriving both macros, against the
-#     same crates with the impls written out;
+#     same impls replayed by a trivial proc-macro and written out;
+#   - inside one expansion, the bridge's phases (reading the input stream,
+#     the core, building the output stream), and the core's time there and
+#     the C++ compile at each optimisation level;
 #   - the C++ core under Google Benchmark, and peak memory of
 #     quarn-repr-expand.
-# BENCH_QUICK=1 makes a fast smoke run; BENCH_ONLY=clean,expand,core,memory
-# picks sections. Offline; scratch files in bench/out/.
+# BENCH_QUICK=1 makes a fast smoke run; BENCH_ONLY=clean,expand,breakdown,
+# levels,core,memory picks sections. Offline; scratch files in bench/out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
