@@ -35,7 +35,7 @@ pub enum OneOld {
 #[derive(Serialize_repr, Deserialize_repr)]
 #[repr(u8)]
 pub enum OneOldWithFallback {
-    #[deprecated(since = "0.2")]
+    #[deprecated(since = "0.2.0")]
     A = 1,
     #[quarn(other)]
     B = 2,
