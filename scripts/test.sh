@@ -31,7 +31,7 @@ wanted() { [[ " $stages " == *" $1 "* ]]; }
 
 # record STAGE WHAT PASSED FAILED SKIPPED SECONDS
 record() {
-  rows+=("$(printf '%-14s %-40s %6s %6s %7s %6ss' "$1" "$2" "$3" "$4" "$5" "$6")")
+  rows+=("$(printf '%-14s %-40s %5s %6s %6s %7s %6ss' "$1" "$2" $(($3 + $4 + $5)) "$3" "$4" "$5" "$6")")
   total_passed=$((total_passed + $3))
   total_failed=$((total_failed + $4))
 }
@@ -54,10 +54,16 @@ configure() {
   logged "$log" cmake -S . -B "$build" "${generator[@]}" -DQUARN_REPR_WERROR=ON "$@"
 }
 
-# ctest_counts LOG: "passed failed" from CTest's closing line, or nothing.
+# ctest_counts LOG: "passed failed skipped" from CTest's closing lines, or
+# nothing. CTest counts a skipped test among the passed ones and lists it
+# after the summary.
 ctest_counts() {
-  sed -E -n 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$1" |
-    tail -n 1 | awk '{ print $2 - $1, $1 }'
+  local line skipped
+  line=$(sed -E -n 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$1" |
+    tail -n 1)
+  [[ -n $line ]] || return 0
+  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1")
+  awk -v skipped="$skipped" '{ print $2 - $1 - skipped, $1, skipped }' <<<"$line"
 }
 
 # ctest_stage STAGE WHAT BUILD_DIR CTEST_EXCLUDE CMAKE_ARGS...: configures and
@@ -80,9 +86,9 @@ ctest_stage() {
     record "$stage" "$what (no CTest summary)" 0 1 0 $((SECONDS - start))
     return
   fi
-  read -r p f <<<"$counts"
+  read -r p f s <<<"$counts"
   if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
-  record "$stage" "$what" "$p" "$f" 0 $((SECONDS - start))
+  record "$stage" "$what" "$p" "$f" "$s" $((SECONDS - start))
 }
 
 # cli_stage STAGE WHAT TOOL START: the tool's command-line tests, one per
@@ -200,13 +206,13 @@ for stage in sanitize fuzz lint; do
     record "$stage" "scripts/$stage.sh (no count: stopped early)" 0 1 0 $((SECONDS - start))
     continue
   fi
-  read -r p f <<<"$counts"
+  read -r p f s <<<"$counts"
   if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
-  record "$stage" "scripts/$stage.sh" "$p" "$f" 0 $((SECONDS - start))
+  record "$stage" "scripts/$stage.sh" "$p" "$f" "${s:-0}" $((SECONDS - start))
 done
 
 echo
-printf '%-14s %-40s %6s %6s %7s %7s\n' stage what passed failed skipped time
+printf '%-14s %-40s %5s %6s %6s %7s %7s\n' stage what ran passed failed skipped time
 printf '%s\n' "${rows[@]}"
 echo "summary: $total_passed passed, $total_failed failed"
 [[ $total_failed -eq 0 && ${#rows[@]} -gt 0 ]]
