@@ -586,8 +586,10 @@ def phase_rows(phases):
                      f"plug-in {fmt_ms(f['total'])} − replayed derive's own "
                      f"{fmt_ms(replay.get('total', 0.0))} (parsing its impls from strings) = "
                      f"{fmt_ms(excess)}, {excess / replay['rustc'] * 100:+.1f} % of the replayed "
-                     f"crate's rustc {fmt_s(replay['rustc'])}; the largest phase: {bound[1]} "
-                     f"({split[bound[0]] / f['total'] * 100:.0f} %)", "", ""))
+                     f"crate's rustc {fmt_s(replay['rustc'])}, so derive / replayed ≈ "
+                     f"{1 + excess / replay['rustc']:.3f} from the plug-in's own time; the "
+                     f"largest phase: {bound[1]} ({split[bound[0]] / f['total'] * 100:.0f} %)",
+                     "", ""))
     return rows
 
 
