@@ -153,23 +153,24 @@ void escape_debug_body(Str value, String& out, bool (*extend)(char32_t)) {
   escape_body(value, out, true, extend);
 }
 
-bool unescape_string_literal(Str s, String& out) {
-  if (!s.empty() && s.front() == 'r') {
+bool unescape_string_literal(Str literal, String& out) {
+  if (!literal.empty() && literal.front() == 'r') {
     std::size_t hashes = 1;
-    while (hashes < s.size() && s[hashes] == '#') ++hashes;
+    while (hashes < literal.size() && literal[hashes] == '#') ++hashes;
     hashes -= 1;
     const std::size_t open = 1 + hashes;
-    if (s.size() < open + 2 + hashes || s[open] != '"' || s[s.size() - 1 - hashes] != '"') {
+    if (literal.size() < open + 2 + hashes || literal[open] != '"' ||
+        literal[literal.size() - 1 - hashes] != '"') {
       return false;
     }
-    for (std::size_t k = s.size() - hashes; k < s.size(); ++k) {
-      if (s[k] != '#') return false;
+    for (std::size_t k = literal.size() - hashes; k < literal.size(); ++k) {
+      if (literal[k] != '#') return false;
     }
-    out.append(s.substr(open + 1, s.size() - open - 2 - hashes));
+    out.append(literal.substr(open + 1, literal.size() - open - 2 - hashes));
     return true;
   }
-  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
-  const Str body = s.substr(1, s.size() - 2);
+  if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"') return false;
+  const Str body = literal.substr(1, literal.size() - 2);
   out.reserve(out.size() + body.size());
   for (std::size_t i = 0; i < body.size(); ++i) {
     const char c = body[i];

@@ -90,9 +90,12 @@ using Status = Result<Ok>;
 
 // `QUARN_TRY_ASSIGN(auto name, expr);` declares `name` as the value of a
 // Result expression, or passes its error on to the caller.
+// `decl` is a declaration and `tmp` a name: neither can be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QUARN_TRY_ASSIGN(decl, expr) \
   QUARN_TRY_ASSIGN_(decl, expr, QUARN_CONCAT_(quarn_try_result_, __LINE__))
 #define QUARN_TRY_ASSIGN_(decl, expr, tmp) \
   auto tmp = (expr);                       \
   if (!tmp) return move(tmp).error();      \
   decl = move(tmp).value()
+// NOLINTEND(bugprone-macro-parentheses)
