@@ -352,13 +352,7 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 }
 
 fn run(derive: ffi::Derive, input: TokenStream) -> TokenStream {
-    let flat = tokens::flatten(input);
-    let span_count = u32::try_from(flat.spans.len()).unwrap_or(u32::MAX);
-    let output = ffi::expand(derive, &flat.bytes, span_count).and_then(|answer| {
-        let records = wire::read_all(answer.bytes(), span_count)?;
-        tokens::rebuild(&records, &flat.spans)
-    });
-    output.unwrap_or_else(|message| fail(&message))
+    tokens::expand(derive, input).unwrap_or_else(|message| fail(&message))
 }
 
 /// Ends the invocation on a fault of the plug-in itself, never of the user's

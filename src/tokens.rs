@@ -3,7 +3,16 @@
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
+use crate::ffi;
 use crate::wire::{self, Delim, Sink, Writer};
+
+/// Runs one derive on `input` in the core; `Err` says why there is no answer.
+pub fn expand(derive: ffi::Derive, input: TokenStream) -> Result<TokenStream, String> {
+    let input = to_wire(input);
+    let span_count = u32::try_from(input.spans.len()).unwrap_or(u32::MAX);
+    let answer = ffi::expand(derive, &input.bytes, span_count)?;
+    from_wire(answer.bytes(), span_count, &input.spans)
+}
 
 /// A token stream in wire format with its span table; index 0 is the call
 /// site.
@@ -57,6 +66,20 @@ pub fn to_wire(input: TokenStream) -> WireInput {
         bytes: out.into_bytes(),
         spans,
     }
+}
+
+/// Builds the compiler's tokens from the core's answer, whose spans index the
+/// input's table, in one pass. Nothing is handed out before the whole answer
+/// has been read and checked: a bad one leaves no half stream behind.
+pub fn from_wire(answer: &[u8], span_count: u32, spans: &[Span]) -> Result<TokenStream, String> {
+    // Answers are mostly punctuation, at 7 bytes a record.
+    let mut builder = StreamBuilder {
+        spans,
+        trees: Vec::with_capacity(answer.len() / 7),
+        open: Vec::new(),
+    };
+    wire::read_answer(answer, span_count, &mut builder)?;
+    Ok(builder.trees.into_iter().collect())
 }
 
 /// The trees of every open group, innermost last, in one vector: a group's
@@ -118,30 +141,6 @@ impl Sink<'_> for StreamBuilder<'_> {
         group.set_span(span);
         self.trees.push(TokenTree::Group(group));
     }
-}
-
-// The steps lib.rs calls for now; with it calling one `expand`, the answer
-// is read in one pass instead, and these go.
-pub fn flatten(input: TokenStream) -> WireInput {
-    to_wire(input)
-}
-
-pub fn rebuild(records: &[wire::Record<'_>], spans: &[Span]) -> Result<TokenStream, String> {
-    let mut builder = StreamBuilder {
-        spans,
-        trees: Vec::with_capacity(records.len()),
-        open: Vec::new(),
-    };
-    for record in records {
-        match *record {
-            wire::Record::Ident { raw, span, text } => builder.ident(raw, span, text),
-            wire::Record::Punct { ch, joint, span } => builder.punct(ch as u8, joint, span),
-            wire::Record::Literal { span, text } => builder.literal(span, text)?,
-            wire::Record::Open { delim, span } => builder.open(delim, span),
-            wire::Record::Close => builder.close(),
-        }
-    }
-    Ok(builder.trees.into_iter().collect())
 }
 
 #[inline(always)]

@@ -270,7 +270,8 @@ fn text_at(buf: &[u8], at: usize) -> Result<(&str, usize), &'static str> {
     }
 }
 
-/// One record of an answer.
+/// One record of an answer, for tests that look at what the core wrote.
+#[cfg(test)]
 #[derive(Debug, PartialEq, Eq)]
 pub enum Record<'a> {
     Ident { raw: bool, span: u32, text: &'a str },
@@ -280,6 +281,7 @@ pub enum Record<'a> {
     Close,
 }
 
+#[cfg(test)]
 impl<'a> Sink<'a> for Vec<Record<'a>> {
     fn ident(&mut self, raw: bool, span: u32, text: &'a str) {
         self.push(Record::Ident { raw, span, text });
@@ -300,8 +302,8 @@ impl<'a> Sink<'a> for Vec<Record<'a>> {
     }
 }
 
-/// Every record of an answer, or what is wrong with it: for looking at what
-/// the core wrote.
+/// Every record of an answer, or what is wrong with it.
+#[cfg(test)]
 pub fn read_all(buf: &[u8], span_count: u32) -> Result<Vec<Record<'_>>, String> {
     let mut records = Vec::new();
     read_answer(buf, span_count, &mut records)?;
