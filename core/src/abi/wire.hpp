@@ -50,10 +50,10 @@ Decoded decode(View<const std::uint8_t> bytes, std::uint32_t span_count);
 // The exact size of `stream`'s encoding.
 std::size_t encoded_size(const TokenStream& stream);
 
-// Writes `stream`, which must be balanced, to `out`, which has room for
+// Writes `stream`, which must be balanced, to `p`, which has room for
 // encoded_size(stream) bytes. Groups go out as GROUP records with their
 // whole span: the compiler sets the delimiters' spans from it.
-void encode(const TokenStream& stream, std::uint8_t* out);
+void encode(const TokenStream& stream, std::uint8_t* p);
 
 // Appends the encoding to a string (String, std::string): for tests, fuzzing
 // and benchmarks.
