@@ -100,7 +100,6 @@ TEST(Wire, RoundTripsEveryKindOfToken) {
                                     /*span_count=*/21);
   ASSERT_TRUE(decoded) << decoded.error().message;
   EXPECT_EQ(dump(decoded.value(), nullptr), dump(ts, nullptr));
-  EXPECT_EQ(decoded->tree_count(), ts.tree_count());
 }
 
 TEST(Wire, DecodeKeepsEachDelimiterSpan) {

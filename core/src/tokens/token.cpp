@@ -87,12 +87,4 @@ void TokenStream::reserve(std::size_t tokens, std::size_t text_bytes) {
   pool_.reserve(text_bytes);
 }
 
-std::size_t TokenStream::tree_count() const {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < tokens_.size(); ++i, ++n) {
-    if (tokens_[i].kind == Kind::group) i = tokens_[i].link;
-  }
-  return n;
-}
-
 }  // namespace quarn_repr

@@ -62,8 +62,6 @@ class TokenStream {
   const Token& operator[](std::uint32_t i) const { return tokens_[i]; }
   Str text(const Token& t) const { return Str(pool_).substr(t.text, t.len); }
   Str text(std::uint32_t i) const { return text(tokens_[i]); }
-  // Number of top-level token trees.
-  std::size_t tree_count() const;
 
  private:
   std::uint32_t store(Str text);
