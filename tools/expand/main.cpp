@@ -178,6 +178,12 @@ int parse_args(int argc, char** argv, Options& opts) {
 // Reads the whole file (or standard input for `-`) in one go.
 bool read_input(std::string_view name, std::string& text, std::string& why) {
   const bool is_stdin = name == "-";
+  // Windows opens a directory and then fails with EACCES: say what POSIX says.
+  std::error_code dir_ec;
+  if (!is_stdin && std::filesystem::is_directory(std::filesystem::path(name), dir_ec)) {
+    why = std::strerror(EISDIR);
+    return false;
+  }
   std::FILE* f = is_stdin ? stdin : std::fopen(std::string(name).c_str(), "rb");
   if (f == nullptr) {
     why = std::strerror(errno);
