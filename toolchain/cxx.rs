@@ -5,21 +5,20 @@
 // every generic instance here is compile time of each clean build.
 
 /// The C++ standard the core needs: the floor a compiler must reach.
-pub const STANDARD: &str = "20";
+pub const STANDARD: &str = "17";
 
 /// What the probe's `#error` says, to tell a compiler below the standard
 /// from one that fails for another reason.
-pub const PROBE_MARKER: &str = "quarn_repr needs C++20";
+pub const PROBE_MARKER: &str = "quarn_repr needs C++17";
 
 /// Flags that put the compiler in the core's language mode. The core keeps
-/// its errors as values, so under C++17 it is built without exceptions and
-/// RTTI, which also spares every unit their cost.
+/// its errors as values, so it is built without exceptions and RTTI, which
+/// also spares every unit their cost.
 pub fn language_flags(msvc: bool) -> &'static [&'static str] {
-    match (STANDARD, msvc) {
-        ("17", false) => &["-std=c++17", "-fno-exceptions", "-fno-rtti"],
-        ("17", true) => &["/std:c++17", "/EHs-c-", "/GR-"],
-        (_, false) => &["-std=c++20"],
-        (_, true) => &["/std:c++20", "/EHsc"],
+    if msvc {
+        &["/std:c++17", "/EHs-c-", "/GR-"]
+    } else {
+        &["-std=c++17", "-fno-exceptions", "-fno-rtti"]
     }
 }
 
@@ -28,20 +27,11 @@ pub fn language_flags(msvc: bool) -> &'static [&'static str] {
 /// more than it builds still fails on the feature. MSVC keeps `__cplusplus`
 /// at 1997 unless asked, hence `_MSVC_LANG`.
 pub fn probe_source() -> &'static str {
-    if STANDARD == "17" {
-        "#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L\n\
-         #error quarn_repr needs C++17\n\
-         #endif\n\
-         template <class T> constexpr int pick(T t) { if constexpr (sizeof(T) > 1) return 1; else return t; }\n\
-         inline constexpr int probe = pick(1);\n"
-    } else {
-        "#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) <= 201703L\n\
-         #error quarn_repr needs C++20\n\
-         #endif\n\
-         template <class T> concept Small = sizeof(T) < 8;\n\
-         consteval int pick(Small auto t) { return t; }\n\
-         int probe() { return pick(1); }\n"
-    }
+    "#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L\n\
+     #error quarn_repr needs C++17\n\
+     #endif\n\
+     template <class T> constexpr int pick(T t) { if constexpr (sizeof(T) > 1) return 1; else return t; }\n\
+     inline constexpr int probe = pick(1);\n"
 }
 
 /// Whether `part` is one of the triple's dash-separated parts, or begins
