@@ -74,7 +74,7 @@ inline void check_stream(const TokenStream& ts, std::size_t span_count) {
         FUZZ_CHECK(t.ch != 0 && std::strchr("=<>!~+-*/%^&|@.,;:#$?'", t.ch) != nullptr);
         break;
       case Kind::group:
-        FUZZ_CHECK(t.open < span_count && t.close < span_count);
+        FUZZ_CHECK(t.open < span_count && ts.close_span(t) < span_count);
         FUZZ_CHECK(t.link > i && t.link < size);
         open.push_back(i);
         break;
@@ -187,7 +187,7 @@ inline void check_same_trees(const TokenStream& a, const TokenStream& b) {
         break;
       case Kind::group:
         FUZZ_CHECK(x.delim == y.delim && x.span == y.span);
-        FUZZ_CHECK(y.open == y.span && y.close == y.span);
+        FUZZ_CHECK(y.open == y.span && b.close_span(y) == y.span);
         break;
       case Kind::end:
         FUZZ_CHECK(x.delim == y.delim);
@@ -220,7 +220,7 @@ inline std::string bridge_encode(const TokenStream& ts) {
         break;
       case Kind::group:
         u8(QR_WIRE_OPEN), u8(static_cast<unsigned>(t.delim)), u32(t.span), u32(t.open);
-        u32(t.close);
+        u32(ts.close_span(t));
         break;
       case Kind::end:
         u8(QR_WIRE_CLOSE);

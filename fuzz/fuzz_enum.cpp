@@ -708,7 +708,7 @@ TokenStream with_invisible_groups(const TokenStream& ts) {
         out.begin_group(t.delim, t.open);
         break;
       case Kind::end:
-        out.end_group(ts[t.link].close, ts[t.link].span);
+        out.end_group(t.span, ts[t.link].span);
         break;
     }
   }

@@ -69,7 +69,7 @@ TEST_P(Rejections, GiveExactlyTheCompileErrorTokens) {
       EXPECT_EQ(loc(in.map, out[i].span), r.location) << "token " << i;
     }
     EXPECT_EQ(loc(in.map, out[2].open), r.location);
-    EXPECT_EQ(loc(in.map, out[2].close), r.location);
+    EXPECT_EQ(loc(in.map, out.close_span(out[2])), r.location);
   }
 }
 
@@ -211,7 +211,7 @@ void expect_spans(const TokenStream& out, const test::Lexed& in,
     EXPECT_EQ(loc(in.map, t.span), expected) << out.text(t);
     if (t.kind == Kind::group) {
       EXPECT_EQ(t.open, call_site);
-      EXPECT_EQ(t.close, call_site);
+      EXPECT_EQ(out.close_span(t), call_site);
     }
   }
 }
@@ -511,8 +511,7 @@ TEST(Entries, InvisibleGroupsReadLikePlainTokens) {
     } else if (tok.kind == Kind::group) {
       wrapped.begin_group(tok.delim, tok.open);
     } else if (tok.kind == Kind::end) {
-      const Token& g = t[tok.link];
-      wrapped.end_group(g.close, g.span);
+      wrapped.end_group(tok.span, t[tok.link].span);
     } else if (tok.kind == Kind::punct) {
       wrapped.punct(tok.ch, tok.spacing, tok.span);
     } else {

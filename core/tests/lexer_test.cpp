@@ -299,7 +299,7 @@ end )
 )");
   const Token& paren = l.ts[1];
   EXPECT_EQ(loc(l.map, paren.open), "1:2-1:3");
-  EXPECT_EQ(loc(l.map, paren.close), "2:2-2:3");
+  EXPECT_EQ(loc(l.map, l.ts.close_span(paren)), "2:2-2:3");
   EXPECT_EQ(paren.link + 1, l.ts.size());
   EXPECT_EQ(l.ts[paren.link].link, 1u);
 }

@@ -193,7 +193,7 @@ TEST(Limits, DeepInputHandedToTheEntries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::uint32_t spans = 1;
-    for (const Token& t : c.input.tokens()) spans = std::max({spans, t.span + 1, t.close + 1});
+    for (const Token& t : c.input.tokens()) spans = std::max(spans, t.span + 1);
     const std::string wire_in = encoded(c.input);
     for (Derive derive : {Derive::serialize, Derive::deserialize}) {
       const TokenStream out = expand(derive, c.input);

@@ -33,7 +33,7 @@ TEST(TokenStream, GroupsLinkBothWays) {
     }
   }
   EXPECT_EQ(ts[1].open, 3u);
-  EXPECT_EQ(ts[1].close, 6u);
+  EXPECT_EQ(ts.close_span(ts[1]), 6u);
 }
 
 std::string escaped(std::string_view value) {

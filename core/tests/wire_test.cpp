@@ -112,7 +112,7 @@ TEST(Wire, DecodeKeepsEachDelimiterSpan) {
   EXPECT_EQ(group.delim, Delim::paren);
   EXPECT_EQ(group.span, 1u);
   EXPECT_EQ(group.open, 2u);
-  EXPECT_EQ(group.close, 3u);
+  EXPECT_EQ(ts->close_span(group), 3u);
   EXPECT_EQ(group.link, 2u);
   EXPECT_EQ(ts.value()[2].kind, Kind::end);
   EXPECT_EQ(ts.value()[2].span, 3u);
@@ -122,7 +122,7 @@ TEST(Wire, DecodeKeepsEachDelimiterSpan) {
   EXPECT_EQ(one_span.delim, Delim::bracket);
   EXPECT_EQ(one_span.span, 5u);
   EXPECT_EQ(one_span.open, 5u);
-  EXPECT_EQ(one_span.close, 5u);
+  EXPECT_EQ(ts->close_span(one_span), 5u);
   EXPECT_EQ(ts.value()[4].span, 5u);
 }
 
@@ -283,7 +283,7 @@ TEST(Abi, DeeplyNestedDiscriminantIsAnsweredWithAnImpl) {
     } else if (t.kind == Kind::group) {
       deep.begin_group(t.delim, t.open);
     } else if (t.kind == Kind::end) {
-      deep.end_group(t.close, src.ts[t.link].span);
+      deep.end_group(t.span, src.ts[t.link].span);
     } else if (t.kind == Kind::ident) {
       deep.ident(src.ts.text(t), t.span, t.raw);
     } else {

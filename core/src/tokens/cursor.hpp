@@ -55,7 +55,7 @@ class Cursor {
   // span of the closing delimiter. Only valid when get() is a group.
   Cursor enter() const {
     const Token& t = (*ts_)[pos_];
-    return Cursor(*ts_, pos_ + 1, t.link, t.close);
+    return Cursor(*ts_, pos_ + 1, t.link, ts_->close_span(t));
   }
 
   // Convenience tests on the current token.

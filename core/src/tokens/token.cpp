@@ -78,7 +78,6 @@ void TokenStream::end_group(SpanId close, SpanId whole) {
   t.link = g;
   tokens_.push_back(t);
   tokens_[g].link = e;
-  tokens_[g].close = close;
   tokens_[g].span = whole;
 }
 

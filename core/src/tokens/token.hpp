@@ -18,19 +18,29 @@ enum class Kind : std::uint8_t { ident, punct, literal, group, end };
 enum class Delim : std::uint8_t { paren, brace, bracket, none };
 enum class Spacing : std::uint8_t { alone, joint };
 
+// 16 bytes: the answer for a large enum runs to millions of entries, and
+// every byte of them is memory the kernel hands over fresh. Fields that only
+// some kinds use share storage; a group's closing span lives on its `end`.
 struct Token {
+  Token() : spacing(Spacing::alone), raw(false) {}
+
   Kind kind = Kind::end;
-  Delim delim = Delim::none;         // group and end
-  Spacing spacing = Spacing::alone;  // punct
-  bool raw = false;                  // ident: written `r#name`
-  char ch = 0;                       // punct: the ASCII character
-  SpanId span = call_site;           // whole span (for a group: open..close)
-  SpanId open = call_site;           // group: span of the opening delimiter
-  SpanId close = call_site;          // group: span of the closing delimiter
-  std::uint32_t text = 0;            // ident/literal: offset into the text pool
-  std::uint32_t len = 0;             // ident/literal: text length in bytes
-  std::uint32_t link = 0;            // group: index of its end; end: of its group
+  Delim delim = Delim::none;  // group and end
+  char ch = 0;                // punct: the ASCII character
+  Spacing spacing : 1;        // punct
+  bool raw : 1;               // ident: written `r#name`
+  SpanId span = call_site;    // whole span (for a group: open..close; end: close)
+  union {
+    std::uint32_t text = 0;  // ident/literal: offset into the text pool
+    SpanId open;             // group: span of the opening delimiter
+  };
+  union {
+    std::uint32_t len = 0;  // ident/literal: text length in bytes
+    std::uint32_t link;     // group: index of its end; end: of its group
+  };
 };
+
+static_assert(sizeof(Token) == 16, "Token stays four words");
 
 // An index that refers to no token.
 inline constexpr std::uint32_t no_index = 0xffffffffu;
@@ -62,6 +72,8 @@ class TokenStream {
   const Token& operator[](std::uint32_t i) const { return tokens_[i]; }
   Str text(const Token& t) const { return Str(pool_).substr(t.text, t.len); }
   Str text(std::uint32_t i) const { return text(tokens_[i]); }
+  // The span of a group's closing delimiter, kept on its end entry.
+  SpanId close_span(const Token& group) const { return tokens_[group.link].span; }
 
  private:
   std::uint32_t store(Str text);
