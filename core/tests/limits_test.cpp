@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "abi/wire.hpp"
+#include "base/memory.hpp"
 #include "entry/derive.hpp"
+#include "generate/generate.hpp"
 #include "quarn_repr.h"
 #include "support.hpp"
 
@@ -342,6 +344,53 @@ TEST(Limits, BadTextAndSpansAcrossTheAbi) {
       const Answer a = call(QR_DERIVE_SERIALIZE, r.bytes, 3);
       EXPECT_EQ(a.status, QR_BAD_WIRE);
       EXPECT_NE(a.bytes.find("span index out of range"), std::string::npos) << a.bytes;
+    }
+  }
+}
+
+// --- the answer's memory ---------------------------------------------------
+
+// Reallocations that move or extend a block past 1 MiB, counted.
+std::uint32_t large_regrowths = 0;
+void* counting(void* old, std::size_t bytes) {
+  if (old != nullptr && bytes > (std::size_t{1} << 20)) ++large_regrowths;
+  return std::realloc(old, bytes);
+}
+
+// The generators reserve the whole answer up front: a regrowth past their
+// reserve doubles the largest block of the call, in fresh pages.
+TEST(Limits, LargeAnswersFitTheirReserve) {
+  struct Shape {
+    const char* attrs;  // before the enum
+    const char* name;
+    const char* first;  // before the first variant
+  };
+  const Shape shapes[] = {
+      {"", "E", ""},
+      {"#[deprecated] ", "S", "#[quarn(other)] "},
+      {"", "discriminant", "#[deprecated] "},
+      {"", "D", ""},
+  };
+  // Around the largest message format_args! takes, and past it.
+  for (std::uint32_t n : {65534u, 65535u}) {
+    for (const Shape& shape : shapes) {
+      std::string source = std::string(shape.attrs) + "#[repr(u64)] enum " + shape.name + " {" +
+                           shape.first;
+      for (std::uint32_t i = 0; i < n; ++i) source += " Variant" + std::to_string(i) + ",";
+      source += "}";
+      const auto in = lexed(source);
+      const Result<Input> input = parse_whole(in.ts);
+      ASSERT_TRUE(input) << input.error().message;
+      SCOPED_TRACE(n);
+      SCOPED_TRACE(source.substr(0, 60));
+      large_regrowths = 0;
+      const memory::Reallocate previous = memory::set_reallocate(counting);
+      const TokenStream serialized = generate_serialize(*input);
+      const TokenStream deserialized = generate_deserialize(*input);
+      memory::set_reallocate(previous);
+      EXPECT_EQ(error_of(serialized), "");
+      EXPECT_EQ(error_of(deserialized), "");
+      EXPECT_EQ(large_regrowths, 0u);
     }
   }
 }

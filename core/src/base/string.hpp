@@ -43,6 +43,7 @@ class String {
   std::size_t size() const noexcept { return chars_.size(); }
   std::size_t length() const noexcept { return chars_.size(); }
   bool empty() const noexcept { return chars_.empty(); }
+  std::size_t capacity() const noexcept { return chars_.capacity(); }
   char* begin() noexcept { return chars_.begin(); }
   char* end() noexcept { return chars_.end(); }
   const char* begin() const noexcept { return chars_.begin(); }

@@ -84,7 +84,7 @@ void custom_error(TokenStream& ts, Str message, Rest rest) {
 }
 
 // The error of the catch-all arm, one format argument per accepted value.
-void mismatch_error(TokenStream& ts, const Input& input, Str disc) {
+void mismatch_error(TokenStream& ts, const Input& input, Text disc) {
   custom_error(ts, mismatch_message(input.variants.size()), [&] {
     for (const Variant& v : input.variants) {
       ts.punct(',');
@@ -97,7 +97,7 @@ void mismatch_error(TokenStream& ts, const Input& input, Str disc) {
 
 // The same error for an enum with too many variants for that: a block whose
 // one argument writes the accepted values from a constant slice.
-void mismatch_error_block(TokenStream& ts, const Input& input, Str disc) {
+void mismatch_error_block(TokenStream& ts, const Input& input, Text disc) {
   using namespace emit;
   ts.begin_group(Delim::brace);
   ts.ident("const");
@@ -205,14 +205,23 @@ TokenStream generate_deserialize(const Input& input) {
   using namespace emit;
   // Inside the method these fixed names would shadow an enum of that name.
   const Str d = unclashing("D", "__D", input.ident);
-  const Str disc = unclashing("discriminant", "__discriminant", input.ident);
+  const Str disc_name = unclashing("discriminant", "__discriminant", input.ident);
   const std::size_t n = input.variants.size();
 
   TokenStream ts;
+  // Every variant adds 40 entries: 12 in its constant, 23 in its arm (the
+  // arm's group counts its end entry) and 5 in the accepted values; around
+  // them at most 261 (254 with the block of accepted values, 7 for the allow
+  // attribute). The pool holds names kept once, each variant's name once per
+  // loop (3), the message of 4 bytes a variant and the fixed words.
+  ts.reserve(40 * n + 261, 3 * variant_text(input) + 4 * n + input.ident.text.size() +
+                               input.repr.text.size() + disc_name.size() + 1024);
+  const Name self = keep(ts, input.ident);
+  const Name repr = keep(ts, input.repr);
+  const Text disc = ts.keep(disc_name);
+  const Text as = ts.keep("as");
+  const Text result[] = {ts.keep("core"), ts.keep("result"), ts.keep("Result"), ts.keep("Ok")};
   impl_attrs(ts, input);
-  // Every variant adds 39 entries: 11 in its constant, 23 in its arm (the
-  // arm's group counts its end entry) and 5 in the message's arguments.
-  ts.reserve(39 * n + 128, 0);
   ts.ident("impl");
   ts.punct('<');
   lifetime(ts, "de");
@@ -222,7 +231,7 @@ TokenStream generate_deserialize(const Input& input) {
   lifetime(ts, "de");
   ts.punct('>');
   ts.ident("for");
-  copy(ts, input.ident);
+  copy(ts, self);
   ts.begin_group(Delim::brace);
   {
     method_head(ts, "deserialize", d);
@@ -255,23 +264,25 @@ TokenStream generate_deserialize(const Input& input) {
       ts.ident("impl");
       ts.ident(disc);
       ts.begin_group(Delim::brace);
+      const Text const_ = ts.keep("const");
       for (const Variant& v : input.variants) {
-        ts.ident("const");
-        copy(ts, v.ident);
+        const Name variant = keep(ts, v.ident);
+        ts.ident(const_);
+        copy(ts, variant);
         ts.punct(':');
-        copy(ts, input.repr);
+        copy(ts, repr);
         ts.punct('=');
-        variant_path(ts, input.ident, v.ident);
-        ts.ident("as");
-        copy(ts, input.repr);
+        variant_path(ts, self, variant);
+        ts.ident(as);
+        copy(ts, repr);
         ts.punct(';');
       }
 
       ts.end_group();
       ts.ident("match");
       ts.punct('<');
-      copy(ts, input.repr);
-      ts.ident("as");
+      copy(ts, repr);
+      ts.ident(as);
       path(ts, {"quarn", "Deserialize"});
       ts.punct('>');
       ts.op("::");
@@ -282,13 +293,14 @@ TokenStream generate_deserialize(const Input& input) {
       ts.punct('?');
       ts.begin_group(Delim::brace);
       for (const Variant& v : input.variants) {
+        const Name variant = keep(ts, v.ident);
         ts.ident(disc);
         ts.op("::");
-        copy(ts, v.ident);
+        copy(ts, variant);
         ts.op("=>");
-        path(ts, {"core", "result", "Result", "Ok"});
+        path(ts, {result[0], result[1], result[2], result[3]});
         ts.begin_group(Delim::paren);
-        variant_path(ts, input.ident, v.ident);
+        variant_path(ts, self, variant);
         ts.end_group();
         ts.punct(',');
       }
@@ -297,7 +309,7 @@ TokenStream generate_deserialize(const Input& input) {
       if (input.fallback_variant) {
         path(ts, {"core", "result", "Result", "Ok"});
         ts.begin_group(Delim::paren);
-        variant_path(ts, input.ident, input.fallback_variant->ident);
+        variant_path(ts, self, keep(ts, input.fallback_variant->ident));
         ts.end_group();
       } else if (n + 1 <= max_format_args) {
         mismatch_error(ts, input, disc);

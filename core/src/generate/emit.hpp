@@ -12,10 +12,31 @@ namespace quarn_repr::emit {
 // A fresh copy of an identifier from the input, keeping its span.
 inline void copy(TokenStream& ts, const Ident& id) { ts.ident(id.text, id.span, id.raw); }
 
+// An identifier of the input whose text is kept in the output's pool once,
+// however often the output names it.
+struct Name {
+  Text text;
+  bool raw = false;
+  SpanId span = call_site;
+};
+
+inline Name keep(TokenStream& ts, const Ident& id) { return Name{ts.keep(id.text), id.raw, id.span}; }
+inline void copy(TokenStream& ts, const Name& n) { ts.ident(n.text, n.span, n.raw); }
+
 // `a::b::c` without a leading `::`.
 inline void path(TokenStream& ts, std::initializer_list<Str> segments) {
   bool first = true;
   for (Str s : segments) {
+    if (!first) ts.op("::");
+    ts.ident(s);
+    first = false;
+  }
+}
+
+// The same for a path whose segments are kept.
+inline void path(TokenStream& ts, std::initializer_list<Text> segments) {
+  bool first = true;
+  for (Text s : segments) {
     if (!first) ts.op("::");
     ts.ident(s);
     first = false;
@@ -33,6 +54,19 @@ inline void variant_path(TokenStream& ts, const Ident& enum_name, const Ident& v
   copy(ts, enum_name);
   ts.op("::");
   copy(ts, variant);
+}
+inline void variant_path(TokenStream& ts, const Name& enum_name, const Name& variant) {
+  copy(ts, enum_name);
+  ts.op("::");
+  copy(ts, variant);
+}
+
+// The bytes of all variant names: what a generator that keeps each name once
+// per loop over the variants needs of the pool per loop.
+inline std::size_t variant_text(const Input& input) {
+  std::size_t bytes = 0;
+  for (const Variant& v : input.variants) bytes += v.ident.text.size();
+  return bytes;
 }
 
 // `#[allow(a::b)]` for one lint path.

@@ -23,12 +23,19 @@ TokenStream generate_serialize(const Input& input) {
   const Str s = unclashing("S", "__S", input.ident);
 
   TokenStream ts;
-  ts.reserve(13 * input.variants.size() + 64, 0);
+  // 13 entries per variant and 92 around them at most (85, and 7 for the
+  // allow attribute); the pool holds each name once, and the fixed words.
+  const std::size_t n = input.variants.size();
+  ts.reserve(13 * n + 92,
+             variant_text(input) + input.ident.text.size() + input.repr.text.size() + 256);
+  const Name self = keep(ts, input.ident);
+  const Name repr = keep(ts, input.repr);
+  const Text as = ts.keep("as");
   impl_attrs(ts, input);
   ts.ident("impl");
   path(ts, {"quarn", "Serialize"});
   ts.ident("for");
-  copy(ts, input.ident);
+  copy(ts, self);
   ts.begin_group(Delim::brace);
   {
     method_head(ts, "serialize", s);
@@ -56,18 +63,19 @@ TokenStream generate_serialize(const Input& input) {
       ts.ident("let");
       ts.ident(local::value);
       ts.punct(':');
-      copy(ts, input.repr);
+      copy(ts, repr);
       ts.punct('=');
       ts.ident("match");
       ts.punct('*');
       ts.ident("self");
       ts.begin_group(Delim::brace);
       for (const Variant& v : input.variants) {
-        variant_path(ts, input.ident, v.ident);
+        const Name variant = keep(ts, v.ident);
+        variant_path(ts, self, variant);
         ts.op("=>");
-        variant_path(ts, input.ident, v.ident);
-        ts.ident("as");
-        copy(ts, input.repr);
+        variant_path(ts, self, variant);
+        ts.ident(as);
+        copy(ts, repr);
         ts.punct(',');
       }
 

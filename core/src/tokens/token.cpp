@@ -20,6 +20,23 @@ void TokenStream::ident(Str text, SpanId span, bool raw) {
   tokens_.push_back(t);
 }
 
+Text TokenStream::keep(Str text) {
+  Text kept;
+  kept.len = static_cast<std::uint32_t>(text.size());
+  kept.offset = store(text);
+  return kept;
+}
+
+void TokenStream::ident(Text text, SpanId span, bool raw) {
+  Token t;
+  t.kind = Kind::ident;
+  t.raw = raw;
+  t.span = span;
+  t.text = text.offset;
+  t.len = text.len;
+  tokens_.push_back(t);
+}
+
 void TokenStream::punct(char ch, Spacing spacing, SpanId span) {
   Token t;
   t.kind = Kind::punct;

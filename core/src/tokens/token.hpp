@@ -45,11 +45,21 @@ static_assert(sizeof(Token) == 16, "Token stays four words");
 // An index that refers to no token.
 inline constexpr std::uint32_t no_index = 0xffffffffu;
 
+// Identifier text stored once in a stream's pool, for a name that a
+// generator writes many times.
+struct Text {
+  std::uint32_t offset = 0;
+  std::uint32_t len = 0;
+};
+
 class TokenStream {
  public:
   // --- building -----------------------------------------------------------
   // Identifier text is stored without the `r#` prefix; `raw` records it.
   void ident(Str text, SpanId span = call_site, bool raw = false);
+  // Stores `text` without a token; ident(Text) then writes it again and again.
+  Text keep(Str text);
+  void ident(Text text, SpanId span = call_site, bool raw = false);
   void punct(char ch, Spacing spacing = Spacing::alone, SpanId span = call_site);
   // A two-character operator (`::`, `->`, `=>`): joint first, alone second.
   void op(const char (&two)[3], SpanId span = call_site);
@@ -61,6 +71,10 @@ class TokenStream {
   void begin_group(Delim delim, SpanId open = call_site);
   void end_group(SpanId close = call_site, SpanId whole = call_site);
   void reserve(std::size_t tokens, std::size_t text_bytes);
+  // Room reserved or grown: a generator's reserve is checked against them.
+  std::size_t capacity() const { return tokens_.capacity(); }
+  std::size_t text_size() const { return pool_.size(); }
+  std::size_t text_capacity() const { return pool_.capacity(); }
 
   // True when every begun group has been ended.
   bool balanced() const { return open_.empty(); }
