@@ -374,8 +374,8 @@ TEST(Limits, LargeAnswersFitTheirReserve) {
   // Around the largest message format_args! takes, and past it.
   for (std::uint32_t n : {65534u, 65535u}) {
     for (const Shape& shape : shapes) {
-      std::string source = std::string(shape.attrs) + "#[repr(u64)] enum " + shape.name + " {" +
-                           shape.first;
+      std::string source =
+          std::string(shape.attrs) + "#[repr(u64)] enum " + shape.name + " {" + shape.first;
       for (std::uint32_t i = 0; i < n; ++i) source += " Variant" + std::to_string(i) + ",";
       source += "}";
       const auto in = lexed(source);

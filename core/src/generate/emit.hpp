@@ -20,7 +20,9 @@ struct Name {
   SpanId span = call_site;
 };
 
-inline Name keep(TokenStream& ts, const Ident& id) { return Name{ts.keep(id.text), id.raw, id.span}; }
+inline Name keep(TokenStream& ts, const Ident& id) {
+  return Name{ts.keep(id.text), id.raw, id.span};
+}
 inline void copy(TokenStream& ts, const Name& n) { ts.ident(n.text, n.span, n.raw); }
 
 // `a::b::c` without a leading `::`.
