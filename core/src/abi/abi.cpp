@@ -21,6 +21,7 @@ using namespace quarn_repr;
 std::uint8_t* caller_buffer(std::size_t len, qr_bytes* out) {
   auto* data = static_cast<std::uint8_t*>(std::malloc(len));
   if (data == nullptr) return nullptr;
+  memory::advise_large(data, len);
   out->data = data;
   out->len = len;
   return data;

@@ -1,6 +1,12 @@
 #include "base/memory.hpp"
 
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace quarn_repr::memory {
 
@@ -12,8 +18,31 @@ Reallocate reallocate = nullptr;
 
 void* resize(void* old, std::size_t bytes) noexcept {
   void* block = reallocate ? reallocate(old, bytes) : std::realloc(old, bytes);
-  if (block == nullptr) failed = true;
+  if (block == nullptr) {
+    failed = true;
+  } else {
+    advise_large(block, bytes);
+  }
   return block;
+}
+
+void advise_large(void* block, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes < (std::size_t{4} << 20)) return;
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (page_size <= 0) return;
+  const auto page = static_cast<std::uintptr_t>(page_size);
+  // The whole run of pages, not the 2 MiB-aligned middle: a mapping split
+  // in parts with different flags could no longer grow by mremap.
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t begin = start & ~(page - 1);
+  const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
+  // Only a hint: where the kernel declines, the pages come in small as before.
+  (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
 
 void release(void* block) noexcept { std::free(block); }

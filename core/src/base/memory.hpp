@@ -11,6 +11,10 @@ namespace quarn_repr::memory {
 // realloc(old, bytes); null (with the flag raised) when memory ran out.
 void* resize(void* old, std::size_t bytes) noexcept;
 void release(void* block) noexcept;
+// Asks the kernel to back a block of many megabytes with huge pages, where
+// it can: the block is written once from start to end, and one fault per
+// 2 MiB instead of per 4 KiB is most of the cost of a large answer.
+void advise_large(void* block, std::size_t bytes) noexcept;
 
 // Whether an allocation on this thread failed since the last clear().
 bool exhausted() noexcept;
