@@ -2,156 +2,220 @@
 // items; the public entry points.
 #include "syntax/parser.hpp"
 #include "syntax/syntax.hpp"
+#include "tokens/operators.hpp"
 
 namespace quarn_repr {
 
 namespace syntax_detail {
 
-Status Parser::attributes(Cursor& c, Vec<Attribute>* out) {
+bool Parser::fail(Error&& error) {
+  error_ = move(error);
+  return false;
+}
+
+bool Parser::fail_expected(const Cursor& c, Str what) { return fail(expected(c, what)); }
+
+bool Parser::fail_too_deep(const Cursor& c) {
+  return fail(Error::at(c.span(), "too deeply nested"));
+}
+
+bool Parser::ident(Cursor& c, std::uint32_t& index) {
+  auto result = parse_ident(c);
+  if (!result) return fail(move(result).error());
+  index = *result;
+  return true;
+}
+
+// A path whose segments may be any identifier, keywords included, with no
+// generic arguments: attribute and meta paths, `pub(in path)`.
+bool Parser::any_path(Cursor& c, Path& path) {
+  path = Path{};
+  if (is_path_sep(c)) {
+    path.leading_colon = true;
+    bump(c, 2);
+  }
+  for (;;) {
+    if (!c.is_ident()) return fail_expected(c, "identifier");
+    if (path.segments == 0) path.first = c.index();
+    ++path.segments;
+    bump(c);
+    if (!is_path_sep(c)) return true;
+    bump(c, 2);
+  }
+}
+
+bool Parser::attributes(Cursor& c, Vec<Attribute>* out) {
   while (c.is_punct('#')) {
     Attribute attr;
     attr.pound = c.get()->span;
-    c.bump();
-    if (!c.is_group(Delim::bracket)) return expected(c, "square brackets");
+    bump(c);
+    if (!c.is_group(Delim::bracket)) return fail_expected(c, "square brackets");
     Cursor inner = c.enter();
-    c.bump();
-    QUARN_TRY(any_path(inner, attr.path));
+    bump(c);
+    if (!any_path(inner, attr.path)) return false;
     attr.rest = Cursor(c.stream(), inner.index(), inner.scope(), call_site);
     if (out) out->push_back(attr);
   }
-  return Ok{};
+  return true;
 }
 
 // `pub (T, U)` in a tuple field is `pub` and a tuple type: only a group of
 // exactly `crate`, `self` or `super`, or one starting with `in`, restricts.
-Status Parser::visibility(Cursor& c) {
-  if (!c.is_keyword("pub")) return Ok{};
-  c.bump();
-  if (!c.is_group(Delim::paren)) return Ok{};
+bool Parser::visibility(Cursor& c) {
+  if (!is_keyword(c, "pub")) return true;
+  bump(c);
+  if (!c.is_group(Delim::paren)) return true;
   Cursor inner = c.enter();
-  if (inner.is_keyword("crate") || inner.is_keyword("self") || inner.is_keyword("super")) {
-    if (inner.next().eof()) c.bump();
-    return Ok{};
+  if (is_keyword(inner, "crate") || is_keyword(inner, "self") || is_keyword(inner, "super")) {
+    if (next(inner).eof()) bump(c);
+    return true;
   }
-  if (!inner.is_keyword("in")) return Ok{};
-  inner.bump();
+  if (!is_keyword(inner, "in")) return true;
+  bump(inner);
   Path path;
-  QUARN_TRY(any_path(inner, path));
-  if (!inner.eof()) return expected(inner, "`)`");
-  c.bump();
-  return Ok{};
+  if (!any_path(inner, path)) return false;
+  if (!inner.eof()) return fail_expected(inner, "`)`");
+  bump(c);
+  return true;
 }
 
-// At `<`; returns the number of parameters.
-Result<std::uint32_t> Parser::generic_params(Cursor& c) {
+// At `<`; counts the parameters.
+bool Parser::generic_params(Cursor& c, std::uint32_t& count) {
   DepthGuard guard(depth_);
-  if (guard.too_deep()) return too_deep(c);
-  c.bump();
-  std::uint32_t count = 0;
+  if (guard.too_deep()) return fail_too_deep(c);
+  bump(c);
+  count = 0;
   for (;;) {
     if (c.is_punct('>')) {
-      c.bump();
-      return count;
+      bump(c);
+      return true;
     }
-    QUARN_TRY(attributes(c, nullptr));
+    if (!attributes(c, nullptr)) return false;
     if (is_lifetime(c)) {
       bump(c, 2);
       if (is_lone_colon(c)) {
-        c.bump();
+        bump(c);
         lifetime_bounds(c);
       }
-    } else if (c.is_keyword("const")) {
-      c.bump();
-      QUARN_TRY(parse_ident(c));
-      if (!is_lone_colon(c)) return expected(c, "`:`");
-      c.bump();
-      QUARN_TRY(type(c, false));
+    } else if (is_keyword(c, "const")) {
+      bump(c);
+      if (!ident(c)) return false;
+      if (!is_lone_colon(c)) return fail_expected(c, "`:`");
+      bump(c);
+      if (!type(c, false)) return false;
       if (c.is_punct('=')) {
-        c.bump();
-        QUARN_TRY(const_arg(c));
+        bump(c);
+        if (!const_arg(c)) return false;
       }
     } else if (c.is_ident()) {
-      QUARN_TRY(parse_ident(c));
+      if (!ident(c)) return false;
       if (is_lone_colon(c)) {
-        c.bump();
-        QUARN_TRY(bounds(c, true, false));
+        bump(c);
+        if (!bounds(c, true, false)) return false;
       }
       if (c.is_punct('=')) {
-        c.bump();
-        QUARN_TRY(type(c, true));
+        bump(c);
+        if (!type(c, true)) return false;
       }
     } else {
-      return expected(c, "one of: lifetime, identifier, `const`");
+      return fail_expected(c, "one of: lifetime, identifier, `const`");
     }
     ++count;
     if (c.is_punct('>')) continue;
-    if (!c.is_punct(',')) return expected(c, "`,` or `>`");
-    c.bump();
+    if (!c.is_punct(',')) return fail_expected(c, "`,` or `>`");
+    bump(c);
   }
 }
 
 // The contents of `{...}`: `attrs vis name: Type`, comma separated.
-Status Parser::named_fields(Cursor c) {
+bool Parser::named_fields(Cursor c) {
   while (!c.eof()) {
-    QUARN_TRY(attributes(c, nullptr));
-    QUARN_TRY(visibility(c));
-    QUARN_TRY(parse_ident(c));
-    if (!is_lone_colon(c)) return expected(c, "`:`");
-    c.bump();
-    QUARN_TRY(type(c, true));
+    if (!attributes(c, nullptr)) return false;
+    if (!visibility(c)) return false;
+    if (!ident(c)) return false;
+    if (!is_lone_colon(c)) return fail_expected(c, "`:`");
+    bump(c);
+    if (!type(c, true)) return false;
     if (c.is_punct('=')) {  // a default field value
-      c.bump();
-      QUARN_TRY(expression(c));
+      bump(c);
+      if (!expression(c)) return false;
     }
     if (c.eof()) break;
-    if (!c.is_punct(',')) return expected(c, "`,`");
-    c.bump();
+    if (!c.is_punct(',')) return fail_expected(c, "`,`");
+    bump(c);
   }
-  return Ok{};
+  return true;
 }
 
 // The contents of `(...)`: `attrs vis Type`, comma separated; also the
 // parameters of `Fn(A, B)` sugar.
-Status Parser::unnamed_fields(Cursor c) {
+bool Parser::unnamed_fields(Cursor c) {
   while (!c.eof()) {
-    QUARN_TRY(attributes(c, nullptr));
-    QUARN_TRY(visibility(c));
-    QUARN_TRY(type(c, true));
+    if (!attributes(c, nullptr)) return false;
+    if (!visibility(c)) return false;
+    if (!type(c, true)) return false;
     if (c.eof()) break;
-    if (!c.is_punct(',')) return expected(c, "`,`");
-    c.bump();
+    if (!c.is_punct(',')) return fail_expected(c, "`,`");
+    bump(c);
   }
-  return Ok{};
+  return true;
 }
 
-Status Parser::variants(Cursor c, DeriveInput& out) {
+bool Parser::variants(Cursor c, DeriveInput& out) {
   while (!c.eof()) {
     VariantSyntax v;
     v.attrs_begin = static_cast<std::uint32_t>(out.attrs.size());
-    QUARN_TRY(attributes(c, &out.attrs));
+    if (!attributes(c, &out.attrs)) return false;
     v.attrs_end = static_cast<std::uint32_t>(out.attrs.size());
-    QUARN_TRY(visibility(c));
-    QUARN_TRY_ASSIGN(v.ident, parse_ident(c));
+    if (!visibility(c)) return false;
+    if (!ident(c, v.ident)) return false;
     if (c.is_group(Delim::brace)) {
       v.fields = FieldsKind::named;
-      QUARN_TRY(named_fields(c.enter()));
-      c.bump();
+      if (!named_fields(c.enter())) return false;
+      bump(c);
     } else if (c.is_group(Delim::paren)) {
       v.fields = FieldsKind::unnamed;
-      QUARN_TRY(unnamed_fields(c.enter()));
-      c.bump();
+      if (!unnamed_fields(c.enter())) return false;
+      bump(c);
     }
     if (c.is_punct('=')) {
       v.has_discriminant = true;
-      c.bump();
-      QUARN_TRY(expression(c));
+      bump(c);
+      if (!expression(c)) return false;
     }
     out.variants.push_back(v);
     if (c.eof()) break;
-    if (!c.is_punct(',')) return expected(c, "`,`");
-    c.bump();
+    if (!c.is_punct(',')) return fail_expected(c, "`,`");
+    bump(c);
   }
-  return Ok{};
+  return true;
+}
+
+// Keywords after which an expression still expects an operand.
+bool keeps_operand(Str w) {
+  static constexpr Str words[] = {"async",  "become", "box",  "break", "const",  "do",
+                                  "else",   "for",    "if",   "in",    "let",    "loop",
+                                  "match",  "move",   "mut",  "ref",   "return", "static",
+                                  "unsafe", "while",  "yield"};
+  for (Str k : words) {
+    if (k == w) return true;
+  }
+  return false;
+}
+
+// Length in tokens of the operator at `c` when it follows an operand: the
+// longest compound operator its joint punctuation spells, else one.
+int operator_length(const Cursor& c) {
+  char text[max_operator_length] = {};
+  std::size_t n = 0;
+  for (Cursor k = c; n < max_operator_length; bump(k)) {
+    const Token* t = k.get();
+    if (!t || t->kind != Kind::punct || t->ch == ',') break;
+    text[n++] = t->ch;
+    if (t->spacing != Spacing::joint) break;
+  }
+  const std::size_t length = quarn_repr::operator_length({text, n});
+  return length > 1 ? static_cast<int>(length) : 1;
 }
 
 // Finds the end of an expression: the next `,` outside any group, or the end.
@@ -159,202 +223,196 @@ Status Parser::variants(Cursor c, DeriveInput& out) {
 // groups in generic arguments (`f::<A, B>()`, `<T as Tr<A, B>>::X`, `x as
 // S<A, B>`) and closure parameters (`|a, b| 0`), while `<` and `|` after an
 // operand are operators.
-Status Parser::expression(Cursor& c) {
-  if (c.eof() || c.is_punct(',')) return expected(c, "expression");
+bool Parser::expression(Cursor& c) {
+  if (c.eof() || c.is_punct(',')) return fail_expected(c, "expression");
   bool operand = true;  // whether an operand comes next
   while (!c.eof() && !c.is_punct(',')) {
     const Token& t = *c.get();
     if (is_turbofish(c)) {
       bump(c, 2);
-      QUARN_TRY(generic_args(c));
+      if (!generic_args(c)) return false;
       operand = false;
       continue;
     }
     switch (t.kind) {
       case Kind::ident:
-        if (c.is_keyword("as")) {
-          c.bump();
-          QUARN_TRY(type(c, false));
+        if (is_keyword(c, "as")) {
+          bump(c);
+          if (!type(c, false)) return false;
           operand = false;
-        } else if (c.is_keyword("for") && c.next().is_punct('<')) {  // a closure binder
-          c.bump();
-          QUARN_TRY(generic_params(c));
+        } else if (is_keyword(c, "for") && next(c).is_punct('<')) {  // a closure binder
+          bump(c);
+          if (!generic_params(c)) return false;
           operand = true;
         } else {
           operand = !t.raw && keeps_operand(c.stream().text(t));
-          c.bump();
+          bump(c);
         }
         break;
       case Kind::punct:
         if (!operand) {
           if (t.ch == '?') {
-            c.bump();
+            bump(c);
           } else {
             bump(c, operator_length(c));
             operand = true;
           }
         } else if (t.ch == '<') {
-          QUARN_TRY(qself(c));
+          if (!qself(c)) return false;
           operand = false;
         } else if (t.ch == '|') {
-          c.bump();
-          QUARN_TRY(closure_params(c));
+          bump(c);
+          if (!closure_params(c)) return false;
         } else if (is_lifetime(c)) {  // a label
           bump(c, 2);
           operand = false;
         } else {
-          c.bump();  // a prefix operator
+          bump(c);  // a prefix operator
         }
         break;
       default:  // literals and groups
-        c.bump();
+        bump(c);
         operand = false;
         break;
     }
   }
-  return Ok{};
+  return true;
 }
 
 // After the opening `|`: patterns with optional types, up to the closing `|`,
 // then an optional return type.
-Status Parser::closure_params(Cursor& c) {
+bool Parser::closure_params(Cursor& c) {
   while (!c.eof()) {
     if (c.is_punct('|')) {
-      c.bump();
+      bump(c);
       if (is_arrow(c)) {
         bump(c, 2);
-        QUARN_TRY(type(c, false));
+        if (!type(c, false)) return false;
       }
-      return Ok{};
+      return true;
     }
     if (is_lone_colon(c)) {
-      c.bump();
-      QUARN_TRY(type(c, false));
+      bump(c);
+      if (!type(c, false)) return false;
     } else if (is_turbofish(c)) {
       bump(c, 2);
-      QUARN_TRY(generic_args(c));
+      if (!generic_args(c)) return false;
     } else {
-      c.bump();
+      bump(c);
     }
   }
-  return expected(c, "`|`");
+  return fail_expected(c, "`|`");
 }
 
-Result<DeriveInput> Parser::item(Cursor& c) {
-  DeriveInput out;
-  QUARN_TRY(attributes(c, &out.attrs));
+bool Parser::item(Cursor& c, DeriveInput& out) {
+  if (!attributes(c, &out.attrs)) return false;
   out.item_attrs = static_cast<std::uint32_t>(out.attrs.size());
-  QUARN_TRY(visibility(c));
-  if (c.is_keyword("struct")) {
+  if (!visibility(c)) return false;
+  if (is_keyword(c, "struct")) {
     out.kind = ItemKind::struct_item;
-  } else if (c.is_keyword("enum")) {
+  } else if (is_keyword(c, "enum")) {
     out.kind = ItemKind::enum_item;
-  } else if (c.is_keyword("union")) {
+  } else if (is_keyword(c, "union")) {
     out.kind = ItemKind::union_item;
   } else {
-    return expected(c, "one of: `struct`, `enum`, `union`");
+    return fail_expected(c, "one of: `struct`, `enum`, `union`");
   }
-  c.bump();
-  QUARN_TRY_ASSIGN(out.ident, parse_ident(c));
-  if (c.is_punct('<')) {
-    QUARN_TRY_ASSIGN(out.generic_params, generic_params(c));
-  }
+  bump(c);
+  if (!ident(c, out.ident)) return false;
+  if (c.is_punct('<') && !generic_params(c, out.generic_params)) return false;
   if (out.kind == ItemKind::struct_item && c.is_group(Delim::paren)) {
-    QUARN_TRY(unnamed_fields(c.enter()));
-    c.bump();
-    if (c.is_keyword("where")) {
+    if (!unnamed_fields(c.enter())) return false;
+    bump(c);
+    if (is_keyword(c, "where")) {
       out.has_where = true;
-      QUARN_TRY(where_clause(c));
+      if (!where_clause(c)) return false;
     }
-    if (!c.is_punct(';')) return expected(c, "`;`");
-    c.bump();
-    return out;
+    if (!c.is_punct(';')) return fail_expected(c, "`;`");
+    bump(c);
+    return true;
   }
-  const bool had_where = c.is_keyword("where");
+  const bool had_where = is_keyword(c, "where");
   if (had_where) {
     out.has_where = true;
-    QUARN_TRY(where_clause(c));
+    if (!where_clause(c)) return false;
   }
   if (out.kind == ItemKind::struct_item && c.is_punct(';')) {
-    c.bump();
-    return out;
+    bump(c);
+    return true;
   }
   if (!c.is_group(Delim::brace)) {
-    if (out.kind != ItemKind::struct_item) return expected(c, "curly braces");
-    return expected(c, had_where ? "one of: curly braces, `;`"
-                                 : "one of: `where`, parentheses, curly braces, `;`");
+    if (out.kind != ItemKind::struct_item) return fail_expected(c, "curly braces");
+    return fail_expected(c, had_where ? "one of: curly braces, `;`"
+                                      : "one of: `where`, parentheses, curly braces, `;`");
   }
   Cursor body = c.enter();
-  c.bump();
+  bump(c);
   if (out.kind == ItemKind::enum_item) {
-    QUARN_TRY(variants(body, out));
+    if (!variants(body, out)) return false;
   } else {
-    QUARN_TRY(named_fields(body));
+    if (!named_fields(body)) return false;
   }
-  return out;
+  return true;
 }
 
 // --- meta items -------------------------------------------------------------
 
 bool is_meta_literal(const Cursor& c) {
-  return is_literal(c) || is_bool(c) || (c.is_punct('-') && is_literal(c.next()));
+  return is_literal(c) || is_bool(c) || (c.is_punct('-') && is_literal(next(c)));
 }
 
 // Consumes a literal (a negated one included); returns the literal token.
 std::uint32_t take_literal(Cursor& c) {
-  if (c.is_punct('-')) c.bump();
+  if (c.is_punct('-')) bump(c);
   const std::uint32_t index = c.index();
-  c.bump();
+  bump(c);
   return index;
 }
 
-Status meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t depth);
-
 // The contents of a meta list: nested items, comma separated.
-Status meta_list(Cursor c, Meta& meta, std::uint32_t depth) {
-  if (depth > max_depth) return too_deep(c);
+bool Parser::meta_list(Cursor c, Meta& meta, std::uint32_t depth) {
+  if (depth > max_depth) return fail_too_deep(c);
   while (!c.eof()) {
     const std::size_t at = meta.items.size();
-    if (!meta.items.emplace_back()) return Error::at(c.span(), "out of memory");
+    if (!meta.items.emplace_back()) return fail(Error::at(c.span(), "out of memory"));
     if (is_meta_literal(c)) {
       meta.items[at].shape = MetaShape::literal;
       meta.items[at].value = take_literal(c);
     } else {
-      if (!c.is_ident() && !is_path_sep(c)) return expected(c, "identifier or literal");
-      QUARN_TRY(any_path(c, meta.items[at].path));
-      QUARN_TRY(meta_after_path(c, meta, at, depth));
+      if (!c.is_ident() && !is_path_sep(c)) return fail_expected(c, "identifier or literal");
+      if (!any_path(c, meta.items[at].path)) return false;
+      if (!meta_after_path(c, meta, at, depth)) return false;
     }
     meta.items[at].subtree_end = static_cast<std::uint32_t>(meta.items.size());
     if (c.eof()) break;
-    if (!c.is_punct(',')) return expected(c, "`,`");
-    c.bump();
+    if (!c.is_punct(',')) return fail_expected(c, "`,`");
+    bump(c);
   }
-  return Ok{};
+  return true;
 }
 
 // What follows a meta path: nothing, `(list)` or `= literal`. Anything else
 // is left for the caller.
-Status meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t depth) {
+bool Parser::meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t depth) {
   if (c.is_group(Delim::paren)) {
     meta.items[at].shape = MetaShape::list;
     Cursor inner = c.enter();
-    c.bump();
+    bump(c);
     return meta_list(inner, meta, depth + 1);
   }
   if (c.is_punct('=')) {
     meta.items[at].shape = MetaShape::name_value;
-    c.bump();
-    if (!is_meta_literal(c)) return expected(c, "literal");
+    bump(c);
+    if (!is_meta_literal(c)) return fail_expected(c, "literal");
     meta.items[at].value = take_literal(c);
-    return Ok{};
+    return true;
   }
   meta.items[at].shape = MetaShape::path;
-  return Ok{};
+  return true;
 }
 
 }  // namespace syntax_detail
 
-using syntax_detail::meta_after_path;
 using syntax_detail::Parser;
 
 bool path_is(const TokenStream& ts, const Path& path, Str word) {
@@ -366,7 +424,9 @@ bool path_is(const TokenStream& ts, const Path& path, Str word) {
 
 Result<DeriveInput> parse_derive_input(Cursor& c) {
   Parser parser;
-  return parser.item(c);
+  DeriveInput out;
+  if (!parser.item(c, out)) return move(parser.error());
+  return out;
 }
 
 Result<Meta> parse_meta(const Attribute& attr) {
@@ -377,7 +437,8 @@ Result<Meta> parse_meta(const Attribute& attr) {
   if (!c.eof() && !c.is_group(Delim::paren) && !c.is_punct('=')) {
     return expected(c, "parentheses or `=`");
   }
-  QUARN_TRY(meta_after_path(c, meta, 0, 1));
+  Parser parser;
+  if (!parser.meta_after_path(c, meta, 0, 1)) return move(parser.error());
   if (!c.eof()) return Error::at(c.span(), "unexpected token");
   meta.items[0].subtree_end = static_cast<std::uint32_t>(meta.items.size());
   return meta;

@@ -7,68 +7,32 @@
 #include "base/meta.hpp"
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
-#include "tokens/operators.hpp"
 #include "tokens/result.hpp"
 
 namespace quarn_repr::syntax_detail {
 
-// --- token tests ------------------------------------------------------------
+// --- token tests and steps --------------------------------------------------
+// Out of line (peek.cpp), with the cursor's own steps and keyword test
+// wrapped: inlined at each of the parser's few hundred call sites, their
+// loops and text compares were most of its compile time, where a call costs
+// its run time next to nothing.
 
-inline bool is_path_sep(const Cursor& c) { return c.is_joint_punct(':') && c.next().is_punct(':'); }
-inline bool is_lone_colon(const Cursor& c) { return c.is_punct(':') && !is_path_sep(c); }
-inline bool is_arrow(const Cursor& c) { return c.is_joint_punct('-') && c.next().is_punct('>'); }
-inline bool is_lifetime(const Cursor& c) { return c.is_punct('\'') && c.next().is_ident(); }
-inline bool is_literal(const Cursor& c) {
-  const Token* t = c.get();
-  return t && t->kind == Kind::literal;
-}
-inline bool is_bool(const Cursor& c) { return c.is_keyword("true") || c.is_keyword("false"); }
-inline bool is_turbofish(const Cursor& c) {
-  return is_path_sep(c) && c.next().next().is_punct('<');
-}
+void bump(Cursor& c);
+void bump(Cursor& c, int n);
+Cursor next(const Cursor& c);
+bool is_keyword(const Cursor& c, Str word);
 
-inline void bump(Cursor& c, int n) {
-  for (int i = 0; i < n; ++i) c.bump();
-}
-
+bool is_path_sep(const Cursor& c);
+bool is_lone_colon(const Cursor& c);
+bool is_arrow(const Cursor& c);
+bool is_lifetime(const Cursor& c);
+bool is_literal(const Cursor& c);
+bool is_bool(const Cursor& c);
+bool is_turbofish(const Cursor& c);
 // An identifier that may name a path segment: any non-keyword, and the
 // keywords that start paths.
-inline bool is_segment_ident(const Cursor& c) {
-  const Token* t = c.get();
-  if (!t || t->kind != Kind::ident) return false;
-  if (t->raw) return true;
-  const Str w = c.stream().text(*t);
-  return w == "crate" || w == "self" || w == "super" || w == "Self" || !is_refused_word(w);
-}
-
-inline bool is_path_start(const Cursor& c) { return is_segment_ident(c) || is_path_sep(c); }
-
-// Keywords after which an expression still expects an operand.
-inline bool keeps_operand(Str w) {
-  static constexpr Str words[] = {"async",  "become", "box",  "break", "const",  "do",
-                                  "else",   "for",    "if",   "in",    "let",    "loop",
-                                  "match",  "move",   "mut",  "ref",   "return", "static",
-                                  "unsafe", "while",  "yield"};
-  for (Str k : words) {
-    if (k == w) return true;
-  }
-  return false;
-}
-
-// Length in tokens of the operator at `c` when it follows an operand: the
-// longest compound operator its joint punctuation spells, else one.
-inline int operator_length(const Cursor& c) {
-  char text[max_operator_length] = {};
-  std::size_t n = 0;
-  for (Cursor k = c; n < max_operator_length; k.bump()) {
-    const Token* t = k.get();
-    if (!t || t->kind != Kind::punct || t->ch == ',') break;
-    text[n++] = t->ch;
-    if (t->spacing != Spacing::joint) break;
-  }
-  const std::size_t length = quarn_repr::operator_length({text, n});
-  return length > 1 ? static_cast<int>(length) : 1;
-}
+bool is_segment_ident(const Cursor& c);
+bool is_path_start(const Cursor& c);
 
 // How deep the parser recurses: one level per type, generic argument or
 // parameter list, bound and meta list inside another (`Option<` costs two).
@@ -91,26 +55,6 @@ class DepthGuard {
   std::uint32_t& depth_;
 };
 
-inline Error too_deep(const Cursor& c) { return Error::at(c.span(), "too deeply nested"); }
-
-// A path whose segments may be any identifier, keywords included, with no
-// generic arguments: attribute and meta paths, `pub(in path)`.
-inline Status any_path(Cursor& c, Path& path) {
-  path = Path{};
-  if (is_path_sep(c)) {
-    path.leading_colon = true;
-    bump(c, 2);
-  }
-  for (;;) {
-    if (!c.is_ident()) return expected(c, "identifier");
-    if (path.segments == 0) path.first = c.index();
-    ++path.segments;
-    c.bump();
-    if (!is_path_sep(c)) return Ok{};
-    bump(c, 2);
-  }
-}
-
 // What a caller needs to know about a type it parsed.
 struct TypeInfo {
   // A path of one identifier segment, possibly with `<...>`: in generic
@@ -118,34 +62,64 @@ struct TypeInfo {
   bool single_segment = false;
 };
 
+// The methods return false on malformed input, with the error in error().
+// Errors are kept here rather than passed up in a Result at every level:
+// the first one ends the parse, and a plain bool keeps each of the many
+// checks a test and a branch, where a Result would cost every call site a
+// move and a destructor to compile and to run.
 class Parser {
  public:
-  Result<DeriveInput> item(Cursor& c);
+  bool item(Cursor& c, DeriveInput& out);
+  bool meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t depth);
+  Error& error() { return error_; }
 
  private:
-  Status attributes(Cursor& c, Vec<Attribute>* out);
-  Status visibility(Cursor& c);
-  Result<std::uint32_t> generic_params(Cursor& c);
-  Status const_arg(Cursor& c);
-  Status where_clause(Cursor& c);
+  // Each records the error and returns false; out of line, so that a failure
+  // site is one call.
+  bool fail(Error&& error);
+  bool fail_expected(const Cursor& c, Str what);
+  bool fail_too_deep(const Cursor& c);
+  // parse_ident, its error recorded.
+  bool ident(Cursor& c, std::uint32_t& index);
+  bool ident(Cursor& c) {
+    std::uint32_t index = 0;
+    return ident(c, index);
+  }
+
+  bool any_path(Cursor& c, Path& path);
+  bool attributes(Cursor& c, Vec<Attribute>* out);
+  bool visibility(Cursor& c);
+  bool generic_params(Cursor& c, std::uint32_t& count);
+  bool generic_params(Cursor& c) {
+    std::uint32_t count = 0;
+    return generic_params(c, count);
+  }
+  bool const_arg(Cursor& c);
+  bool where_clause(Cursor& c);
   void lifetime_bounds(Cursor& c);
-  Status bounds(Cursor& c, bool allow_plus, bool required);
-  Status bound(Cursor& c);
-  Result<TypeInfo> type(Cursor& c, bool allow_plus);
-  Result<TypeInfo> unwrapped_type(Cursor& c, bool allow_plus);
-  Status fn_pointer(Cursor& c);
-  Status qself(Cursor& c);
-  Status type_path(Cursor& c, TypeInfo& info);
-  Status path_segments(Cursor& c, TypeInfo& info);
-  Status generic_args(Cursor& c);
-  Status generic_arg(Cursor& c);
-  Status named_fields(Cursor c);
-  Status unnamed_fields(Cursor c);
-  Status variants(Cursor c, DeriveInput& out);
-  Status expression(Cursor& c);
-  Status closure_params(Cursor& c);
+  bool bounds(Cursor& c, bool allow_plus, bool required);
+  bool bound(Cursor& c);
+  bool type(Cursor& c, bool allow_plus, TypeInfo& info);
+  bool type(Cursor& c, bool allow_plus) {
+    TypeInfo info;
+    return type(c, allow_plus, info);
+  }
+  bool unwrapped_type(Cursor& c, bool allow_plus, TypeInfo& info);
+  bool fn_pointer(Cursor& c);
+  bool qself(Cursor& c);
+  bool type_path(Cursor& c, TypeInfo& info);
+  bool path_segments(Cursor& c, TypeInfo& info);
+  bool generic_args(Cursor& c);
+  bool generic_arg(Cursor& c);
+  bool named_fields(Cursor c);
+  bool unnamed_fields(Cursor c);
+  bool variants(Cursor c, DeriveInput& out);
+  bool expression(Cursor& c);
+  bool closure_params(Cursor& c);
+  bool meta_list(Cursor c, Meta& meta, std::uint32_t depth);
 
   std::uint32_t depth_ = 0;
+  Error error_;
 };
 
 }  // namespace quarn_repr::syntax_detail

@@ -5,53 +5,52 @@ namespace quarn_repr::syntax_detail {
 
 // A const generic argument or default: a literal, a negated literal, a block
 // or a path.
-Status Parser::const_arg(Cursor& c) {
+bool Parser::const_arg(Cursor& c) {
   if (is_literal(c) || is_bool(c) || c.is_group(Delim::brace)) {
-    c.bump();
-    return Ok{};
+    bump(c);
+    return true;
   }
   if (c.is_punct('-')) {
-    c.bump();
-    if (!is_literal(c)) return expected(c, "literal");
-    c.bump();
-    return Ok{};
+    bump(c);
+    if (!is_literal(c)) return fail_expected(c, "literal");
+    bump(c);
+    return true;
   }
-  QUARN_TRY(type(c, false));
-  return Ok{};
+  return type(c, false);
 }
 
 // At `where`; predicates run up to the body or the `;`.
-Status Parser::where_clause(Cursor& c) {
-  c.bump();
+bool Parser::where_clause(Cursor& c) {
+  bump(c);
   while (!c.eof() && !c.is_group(Delim::brace) && !c.is_punct(';')) {
     if (is_lifetime(c)) {
       bump(c, 2);
-      if (!is_lone_colon(c)) return expected(c, "`:`");
-      c.bump();
+      if (!is_lone_colon(c)) return fail_expected(c, "`:`");
+      bump(c);
       lifetime_bounds(c);
     } else {
-      if (c.is_keyword("for") && c.next().is_punct('<')) {
-        c.bump();
-        QUARN_TRY(generic_params(c));
+      if (is_keyword(c, "for") && next(c).is_punct('<')) {
+        bump(c);
+        if (!generic_params(c)) return false;
       }
       // The bounded type may be a trait object with bounds of its own:
       // `dyn A + Send: C`.
-      QUARN_TRY(type(c, true));
-      if (!is_lone_colon(c)) return expected(c, "`:`");
-      c.bump();
-      QUARN_TRY(bounds(c, true, false));
+      if (!type(c, true)) return false;
+      if (!is_lone_colon(c)) return fail_expected(c, "`:`");
+      bump(c);
+      if (!bounds(c, true, false)) return false;
     }
     if (!c.is_punct(',')) break;
-    c.bump();
+    bump(c);
   }
-  return Ok{};
+  return true;
 }
 
 void Parser::lifetime_bounds(Cursor& c) {
   while (is_lifetime(c)) {
     bump(c, 2);
     if (!c.is_punct('+')) return;
-    c.bump();
+    bump(c);
   }
 }
 
@@ -61,56 +60,56 @@ bool starts_bound(const Cursor& c) {
     return true;
   }
   if (c.is_punct('?') || c.is_punct('~')) return true;
-  return c.is_keyword("for") || c.is_keyword("const") || c.is_keyword("use");
+  return is_keyword(c, "for") || is_keyword(c, "const") || is_keyword(c, "use");
 }
 
 // `A + 'b + ?Sized`, a trailing `+` allowed; without `allow_plus` only one.
-Status Parser::bounds(Cursor& c, bool allow_plus, bool required) {
-  if (required && !starts_bound(c)) return expected(c, "trait bound");
+bool Parser::bounds(Cursor& c, bool allow_plus, bool required) {
+  if (required && !starts_bound(c)) return fail_expected(c, "trait bound");
   while (starts_bound(c)) {
-    QUARN_TRY(bound(c));
+    if (!bound(c)) return false;
     if (!allow_plus || !c.is_punct('+')) break;
-    c.bump();
+    bump(c);
   }
-  return Ok{};
+  return true;
 }
 
-Status Parser::bound(Cursor& c) {
+bool Parser::bound(Cursor& c) {
   DepthGuard guard(depth_);
-  if (guard.too_deep()) return too_deep(c);
+  if (guard.too_deep()) return fail_too_deep(c);
   if (is_lifetime(c)) {
     bump(c, 2);
-    return Ok{};
+    return true;
   }
   if (c.is_group(Delim::paren)) {
     Cursor inner = c.enter();
-    c.bump();
-    QUARN_TRY(bound(inner));
-    if (!inner.eof()) return expected(inner, "`)`");
-    return Ok{};
+    bump(c);
+    if (!bound(inner)) return false;
+    if (!inner.eof()) return fail_expected(inner, "`)`");
+    return true;
   }
-  if (c.is_keyword("use") && c.next().is_punct('<')) {  // precise capturing
-    c.bump();
+  if (is_keyword(c, "use") && next(c).is_punct('<')) {  // precise capturing
+    bump(c);
     return generic_args(c);
   }
   for (;;) {  // modifiers and a binder, in any order
     // One-token modifiers: `?`, `const`, `[const]`, and `async` before a path.
     const bool modifier =
-        c.is_punct('?') || c.is_keyword("const") ||
-        (c.is_group(Delim::bracket) && c.enter().is_keyword("const") && c.enter().next().eof()) ||
-        (c.is_keyword("async") && (is_path_start(c.next()) || c.next().is_keyword("for")));
-    if (c.is_punct('~') && c.next().is_keyword("const")) {
+        c.is_punct('?') || is_keyword(c, "const") ||
+        (c.is_group(Delim::bracket) && is_keyword(c.enter(), "const") && next(c.enter()).eof()) ||
+        (is_keyword(c, "async") && (is_path_start(next(c)) || is_keyword(next(c), "for")));
+    if (c.is_punct('~') && is_keyword(next(c), "const")) {
       bump(c, 2);
     } else if (modifier) {
-      c.bump();
-    } else if (c.is_keyword("for") && c.next().is_punct('<')) {
-      c.bump();
-      QUARN_TRY(generic_params(c));
+      bump(c);
+    } else if (is_keyword(c, "for") && next(c).is_punct('<')) {
+      bump(c);
+      if (!generic_params(c)) return false;
     } else {
       break;
     }
   }
-  if (!is_path_start(c)) return expected(c, "trait bound");
+  if (!is_path_start(c)) return fail_expected(c, "trait bound");
   TypeInfo info;
   return type_path(c, info);
 }
@@ -130,247 +129,246 @@ std::uint32_t fragment_end(const Cursor& c) {
 
 // A type that starts an invisible group (a `$t:ty` fragment) ends with it, as
 // in the compiler: `&$t` with `$t` = `dyn A + B` is one reference type.
-Result<TypeInfo> Parser::type(Cursor& c, bool allow_plus) {
+bool Parser::type(Cursor& c, bool allow_plus, TypeInfo& info) {
   const std::uint32_t end = fragment_end(c);
-  if (end == no_index) return unwrapped_type(c, allow_plus);
+  if (end == no_index) return unwrapped_type(c, allow_plus, info);
   Cursor inner(c.stream(), c.index(), end, c.stream()[end].span);
-  auto info = unwrapped_type(inner, true);
+  const bool ok = unwrapped_type(inner, true, info);
   // Whatever the group holds beyond one type is read as if unwrapped.
   c = Cursor(c.stream(), inner.index(), c.scope(), c.eof_span());
-  return info;
+  return ok;
 }
 
-Result<TypeInfo> Parser::unwrapped_type(Cursor& c, bool allow_plus) {
+bool Parser::unwrapped_type(Cursor& c, bool allow_plus, TypeInfo& info) {
   DepthGuard guard(depth_);
-  if (guard.too_deep()) return too_deep(c);
-  TypeInfo info;
+  if (guard.too_deep()) return fail_too_deep(c);
+  info = TypeInfo{};
   if (c.is_group(Delim::paren)) {  // `()`, `(T)`, `(T,)`, `(T, U)`
     Cursor inner = c.enter();
-    c.bump();
-    if (inner.eof()) return info;
-    QUARN_TRY(type(inner, true));
+    bump(c);
+    if (inner.eof()) return true;
+    if (!type(inner, true)) return false;
     if (inner.eof()) {
       if (allow_plus && c.is_punct('+')) {  // `(Tr) + Send`
-        c.bump();
-        QUARN_TRY(bounds(c, true, false));
+        bump(c);
+        if (!bounds(c, true, false)) return false;
       }
-      return info;
+      return true;
     }
     while (!inner.eof()) {
-      if (!inner.is_punct(',')) return expected(inner, "`,`");
-      inner.bump();
+      if (!inner.is_punct(',')) return fail_expected(inner, "`,`");
+      bump(inner);
       if (inner.eof()) break;
-      QUARN_TRY(type(inner, true));
+      if (!type(inner, true)) return false;
     }
-    return info;
+    return true;
   }
   if (c.is_group(Delim::bracket)) {  // `[T]`, `[T; N]`
     Cursor inner = c.enter();
-    c.bump();
-    QUARN_TRY(type(inner, true));
-    if (inner.eof()) return info;
-    if (!inner.is_punct(';')) return expected(inner, "`;`");
-    inner.bump();
-    if (inner.eof()) return expected(inner, "expression");
-    return info;  // the length is the rest of the group
+    bump(c);
+    if (!type(inner, true)) return false;
+    if (inner.eof()) return true;
+    if (!inner.is_punct(';')) return fail_expected(inner, "`;`");
+    bump(inner);
+    if (inner.eof()) return fail_expected(inner, "expression");
+    return true;  // the length is the rest of the group
   }
   if (c.is_punct('&')) {
-    c.bump();
+    bump(c);
     if (is_lifetime(c)) bump(c, 2);
-    if (c.is_keyword("mut")) c.bump();
-    QUARN_TRY(type(c, false));
-    return info;
+    if (is_keyword(c, "mut")) bump(c);
+    return type(c, false);
   }
   if (c.is_punct('*')) {
-    c.bump();
-    if (!c.is_keyword("const") && !c.is_keyword("mut")) return expected(c, "`const` or `mut`");
-    c.bump();
-    QUARN_TRY(type(c, false));
-    return info;
+    bump(c);
+    if (!is_keyword(c, "const") && !is_keyword(c, "mut"))
+      return fail_expected(c, "`const` or `mut`");
+    bump(c);
+    return type(c, false);
   }
   if (c.is_punct('!')) {
-    c.bump();
-    return info;
+    bump(c);
+    return true;
   }
   if (c.is_punct('<')) {  // `<T as Tr>::X`
-    QUARN_TRY(qself(c));
-    if (!is_path_sep(c)) return expected(c, "`::`");
+    if (!qself(c)) return false;
+    if (!is_path_sep(c)) return fail_expected(c, "`::`");
     bump(c, 2);
-    QUARN_TRY(path_segments(c, info));
+    if (!path_segments(c, info)) return false;
     info.single_segment = false;
-    return info;
+    return true;
   }
-  if (c.is_keyword("_")) {
-    c.bump();
-    return info;
+  if (is_keyword(c, "_")) {
+    bump(c);
+    return true;
   }
-  if (c.is_keyword("fn") || c.is_keyword("unsafe") || c.is_keyword("extern")) {
-    QUARN_TRY(fn_pointer(c));
-    return info;
+  if (is_keyword(c, "fn") || is_keyword(c, "unsafe") || is_keyword(c, "extern")) {
+    return fn_pointer(c);
   }
-  if (c.is_keyword("for") && c.next().is_punct('<')) {
-    c.bump();
-    QUARN_TRY(generic_params(c));
-    if (c.is_keyword("fn") || c.is_keyword("unsafe") || c.is_keyword("extern")) {
-      QUARN_TRY(fn_pointer(c));
-      return info;
+  if (is_keyword(c, "for") && next(c).is_punct('<')) {
+    bump(c);
+    if (!generic_params(c)) return false;
+    if (is_keyword(c, "fn") || is_keyword(c, "unsafe") || is_keyword(c, "extern")) {
+      return fn_pointer(c);
     }
     // A bare trait object: `for<'a> Tr<'a> + Send`.
-    if (!is_path_start(c)) return expected(c, "type");
-    QUARN_TRY(type_path(c, info));
+    if (!is_path_start(c)) return fail_expected(c, "type");
+    if (!type_path(c, info)) return false;
     info.single_segment = false;
     if (allow_plus && c.is_punct('+')) {
-      c.bump();
-      QUARN_TRY(bounds(c, true, false));
+      bump(c);
+      if (!bounds(c, true, false)) return false;
     }
-    return info;
+    return true;
   }
-  if (c.is_keyword("impl") || (c.is_keyword("dyn") && !is_path_sep(c.next()))) {
-    c.bump();
-    QUARN_TRY(bounds(c, allow_plus, true));
-    return info;
+  if (is_keyword(c, "impl") || (is_keyword(c, "dyn") && !is_path_sep(next(c)))) {
+    bump(c);
+    return bounds(c, allow_plus, true);
   }
-  if (!is_path_start(c)) return expected(c, "type");
-  QUARN_TRY(type_path(c, info));
-  if (c.is_punct('!') && c.next().get() && c.next().get()->kind == Kind::group) {  // `m!(..)`
+  if (!is_path_start(c)) return fail_expected(c, "type");
+  if (!type_path(c, info)) return false;
+  if (c.is_punct('!') && next(c).get() && next(c).get()->kind == Kind::group) {  // `m!(..)`
     bump(c, 2);
     info.single_segment = false;
-    return info;
+    return true;
   }
   if (allow_plus && c.is_punct('+')) {  // a bare trait object: `Tr + Send`
-    c.bump();
-    QUARN_TRY(bounds(c, true, false));
+    bump(c);
+    if (!bounds(c, true, false)) return false;
     info.single_segment = false;
   }
-  return info;
+  return true;
 }
 
 // `unsafe extern "C" fn(A, b: B, ...) -> R`, a binder already read.
-Status Parser::fn_pointer(Cursor& c) {
-  if (c.is_keyword("unsafe")) c.bump();
-  if (c.is_keyword("extern")) {
-    c.bump();
-    if (is_literal(c)) c.bump();
+bool Parser::fn_pointer(Cursor& c) {
+  if (is_keyword(c, "unsafe")) bump(c);
+  if (is_keyword(c, "extern")) {
+    bump(c);
+    if (is_literal(c)) bump(c);
   }
-  if (!c.is_keyword("fn")) return expected(c, "`fn`");
-  c.bump();
-  QUARN_TRY_ASSIGN(Cursor p, parse_parenthesized(c));
+  if (!is_keyword(c, "fn")) return fail_expected(c, "`fn`");
+  bump(c);
+  if (!c.is_group(Delim::paren)) return fail_expected(c, "parentheses");
+  Cursor p = c.enter();
+  bump(c);
   while (!p.eof()) {
-    QUARN_TRY(attributes(p, nullptr));
-    if (p.is_ident() && is_lone_colon(p.next())) bump(p, 2);  // `name:` or `_:`
-    if (p.is_punct('.')) {                                    // variadic `...`
+    if (!attributes(p, nullptr)) return false;
+    if (p.is_ident() && is_lone_colon(next(p))) bump(p, 2);  // `name:` or `_:`
+    if (p.is_punct('.')) {                                   // variadic `...`
       for (int i = 0; i < 3; ++i) {
-        if (!p.is_punct('.')) return expected(p, "`...`");
-        p.bump();
+        if (!p.is_punct('.')) return fail_expected(p, "`...`");
+        bump(p);
       }
     } else {
-      QUARN_TRY(type(p, true));
+      if (!type(p, true)) return false;
     }
     if (p.eof()) break;
-    if (!p.is_punct(',')) return expected(p, "`,`");
-    p.bump();
+    if (!p.is_punct(',')) return fail_expected(p, "`,`");
+    bump(p);
   }
   if (is_arrow(c)) {
     bump(c, 2);
-    QUARN_TRY(type(c, false));
+    if (!type(c, false)) return false;
   }
-  return Ok{};
+  return true;
 }
 
 // `<T>` or `<T as Tr>`, at `<`.
-Status Parser::qself(Cursor& c) {
-  c.bump();
-  QUARN_TRY(type(c, true));
-  if (c.is_keyword("as")) {
-    c.bump();
-    if (!is_path_start(c)) return expected(c, "trait");
+bool Parser::qself(Cursor& c) {
+  bump(c);
+  if (!type(c, true)) return false;
+  if (is_keyword(c, "as")) {
+    bump(c);
+    if (!is_path_start(c)) return fail_expected(c, "trait");
     TypeInfo info;
-    QUARN_TRY(type_path(c, info));
+    if (!type_path(c, info)) return false;
   }
-  if (!c.is_punct('>')) return expected(c, "`>`");
-  c.bump();
-  return Ok{};
+  if (!c.is_punct('>')) return fail_expected(c, "`>`");
+  bump(c);
+  return true;
 }
 
-Status Parser::type_path(Cursor& c, TypeInfo& info) {
+bool Parser::type_path(Cursor& c, TypeInfo& info) {
   bool leading = false;
   if (is_path_sep(c)) {
     leading = true;
     bump(c, 2);
   }
-  QUARN_TRY(path_segments(c, info));
+  if (!path_segments(c, info)) return false;
   if (leading) info.single_segment = false;
-  return Ok{};
+  return true;
 }
 
 // `a::b<T>::C(A) -> R`: segments with generic arguments, `::<` or `<`, and
 // the parenthesised `Fn` sugar.
-Status Parser::path_segments(Cursor& c, TypeInfo& info) {
+bool Parser::path_segments(Cursor& c, TypeInfo& info) {
   std::uint32_t segments = 0;
   bool sugar = false;
   for (;;) {
-    if (!is_segment_ident(c)) return expected(c, "identifier");
-    c.bump();
+    if (!is_segment_ident(c)) return fail_expected(c, "identifier");
+    bump(c);
     ++segments;
     if (c.is_punct('<')) {
-      QUARN_TRY(generic_args(c));
+      if (!generic_args(c)) return false;
     } else if (is_turbofish(c)) {
       bump(c, 2);
-      QUARN_TRY(generic_args(c));
+      if (!generic_args(c)) return false;
     } else if (c.is_group(Delim::paren)) {
       sugar = true;
-      QUARN_TRY(unnamed_fields(c.enter()));
-      c.bump();
+      if (!unnamed_fields(c.enter())) return false;
+      bump(c);
       if (is_arrow(c)) {
         bump(c, 2);
-        QUARN_TRY(type(c, false));
+        if (!type(c, false)) return false;
       }
     }
     if (!is_path_sep(c)) break;
     bump(c, 2);
   }
   info.single_segment = segments == 1 && !sugar;
-  return Ok{};
+  return true;
 }
 
 // At `<`.
-Status Parser::generic_args(Cursor& c) {
+bool Parser::generic_args(Cursor& c) {
   DepthGuard guard(depth_);
-  if (guard.too_deep()) return too_deep(c);
-  c.bump();
+  if (guard.too_deep()) return fail_too_deep(c);
+  bump(c);
   for (;;) {
     if (c.is_punct('>')) {
-      c.bump();
-      return Ok{};
+      bump(c);
+      return true;
     }
-    QUARN_TRY(generic_arg(c));
+    if (!generic_arg(c)) return false;
     if (c.is_punct('>')) continue;
-    if (!c.is_punct(',')) return expected(c, "`,` or `>`");
-    c.bump();
+    if (!c.is_punct(',')) return fail_expected(c, "`,` or `>`");
+    bump(c);
   }
 }
 
-Status Parser::generic_arg(Cursor& c) {
+bool Parser::generic_arg(Cursor& c) {
   if (is_lifetime(c)) {
     bump(c, 2);
-    return Ok{};
+    return true;
   }
   if (is_literal(c) || is_bool(c) || c.is_punct('-') || c.is_group(Delim::brace)) {
     return const_arg(c);
   }
-  QUARN_TRY_ASSIGN(const TypeInfo info, type(c, true));
-  if (!info.single_segment) return Ok{};
+  TypeInfo info;
+  if (!type(c, true, info)) return false;
+  if (!info.single_segment) return true;
   if (c.is_punct('=')) {  // `Item = u8`, `N = 3`
-    c.bump();
+    bump(c);
     if (is_literal(c) || is_bool(c) || c.is_punct('-') || c.is_group(Delim::brace)) {
       return const_arg(c);
     }
-    QUARN_TRY(type(c, true));
+    if (!type(c, true)) return false;
   } else if (is_lone_colon(c)) {  // `Item: Clone`
-    c.bump();
-    QUARN_TRY(bounds(c, true, false));
+    bump(c);
+    if (!bounds(c, true, false)) return false;
   }
-  return Ok{};
+  return true;
 }
 
 }  // namespace quarn_repr::syntax_detail
