@@ -37,8 +37,8 @@ REPS_CLEAN = 1 if QUICK else 5
 REPS_CLEAN_OTHER = 1 if QUICK else 3
 # The 20,000-variant crate takes the compiler a good while to check.
 REPS_CHECK = {"many": 2, "wide": 1} if QUICK else {"many": 7, "wide": 3}
-# Checks through the self-timing bridge, at each optimisation level.
-REPS_TIMED = {"many": 1, "wide": 1} if QUICK else {"many": 3, "wide": 1}
+# Expansions through the self-timing bridge, at each optimisation level.
+REPS_TIMED = {"many": 1, "wide": 1} if QUICK else {"many": 5, "wide": 3}
 REPS_CORE = 1 if QUICK else 5
 REPS_CXX = 1 if QUICK else 3
 REPS_RSS = 1 if QUICK else 3
@@ -326,13 +326,23 @@ def default_level(flags):
     return found[-1] if found else "?"
 
 
+def expand_once(d, env):
+    """Runs the compiler on the crate in `d` up to the end of macro
+    expansion: the derives run as in `cargo check`, without the minute of
+    type checking that follows at 20,000 variants."""
+    os.utime(d / "src" / "lib.rs")
+    cmd = ["cargo", "rustc", "--offline", "--quiet", "--profile", "check", "--lib", "--",
+           "-Zunpretty=expanded"]
+    run(cmd, cwd=d, env=env, stdout=subprocess.DEVNULL)
+
+
 def bridge_phases(tool, other_levels):
     """At the build script's own optimisation level and, with
     `other_levels`, at each other one of LEVELS (through CXXFLAGS, which
     come after the script's flags): the C++ compile at dev, default -j, and
-    the self-timing bridge's phases summed over one `cargo check` of each
-    expansion set (medians of REPS_TIMED); at the default level also the
-    replayed derive's own time."""
+    the self-timing bridge's phases summed over the expansion of each set's
+    crate (medians of REPS_TIMED); at the default level also the replayed
+    derive's own time."""
     scratch = OUT / "timed"
     timed_src = scratch / "src"
     problems = bridge_timing.timed_copy(SRC, timed_src)
@@ -349,8 +359,8 @@ def bridge_phases(tool, other_levels):
         extra = {"CXXFLAGS": level} if level else {}
         log(f"C++ compile at {name}")
         cxx = cxx_compile(user, MAIN, **extra)
-        env = check_env(scratch, scratch / f"target-{name}", BENCH_BRIDGE_LOG=str(bridge_log),
-                        **extra)
+        env = cargo_env(CARGO_TARGET_DIR=str(scratch / f"target-{name}"), CARGO_INCREMENTAL="0",
+                        RUSTC_BOOTSTRAP="1", BENCH_BRIDGE_LOG=str(bridge_log), **extra)
         kinds = ("derive", "replay") if level is None else ("derive",)
         dirs = [(key, kind, ds[kind]) for key, (_, ds) in sets.items() for kind in kinds]
         check_dependencies([d for _, _, d in dirs], env)
@@ -359,14 +369,13 @@ def bridge_phases(tool, other_levels):
             samples = []
             for _ in range(REPS_TIMED[key]):
                 bridge_log.unlink(missing_ok=True)
-                wall, entry = check_once(d, env)
+                expand_once(d, env)
                 phases = (json.loads(bridge_log.read_text()) if bridge_log.exists() else {})
                 phases = {k: v / 1e9 if k in ("total", "read", "core") else v
                           for k, v in phases.items()}
-                phases["rustc"] = entry["wall"]
                 samples.append(phases)
-                log(f"timed bridge {name} {key} {kind}: rustc {entry['wall']:.2f} s, "
-                    + ", ".join(f"{k} {v:.3f}" for k, v in phases.items()
+                log(f"timed bridge {name} {key} {kind}: "
+                    + ", ".join(f"{k} {v:.3f} s" for k, v in phases.items()
                                 if isinstance(v, float)))
             names = {k for s in samples for k in s}
             figures[(key, kind)] = {k: median([s[k] for s in samples if k in s]) for k in names}
@@ -527,14 +536,17 @@ def expand_rows(expand, expand_info):
                      f"written out {fmt_s(wall['written'])}", "", ""))
         # The passes after expansion see the same code either way; counting
         # only what differs keeps their noise out.
+        # The verdict goes by that: at 20,000 variants the type checker's
+        # minute on the same code swings the wall time by more than the 2 %
+        # that is judged.
         for base, name, target in (("replay", "replayed", 1.02), ("written", "written out", None)):
-            ratio = wall["derive"] / wall[base]
             only = 1 + (front["derive"] - front[base]) / fig["rustc"][base]
-            rows.append((f"  derive / {name} (cargo check, wall)",
-                         f"{ratio:.3f} (rustc CPU {cpu['derive'] / cpu[base]:.3f}; counting only "
-                         f"parse + macro expansion {only:.3f})",
+            rows.append((f"  derive / {name}",
+                         f"{only:.3f} counting only what differs, parse + macro expansion "
+                         f"(cargo check wall {wall['derive'] / wall[base]:.3f}, rustc CPU "
+                         f"{cpu['derive'] / cpu[base]:.3f})",
                          f"≤ {target}" if target else "",
-                         verdict(ratio <= target) if target else ""))
+                         verdict(only <= target) if target else ""))
         rows.append(("  code from any derive: replayed / written out (wall)",
                      f"{wall['replay'] / wall['written']:.3f} (parse + macro expansion: derive "
                      f"{fmt_s(front['derive'])} · replayed {fmt_s(front['replay'])} · written out "
@@ -553,7 +565,9 @@ def phase_split(f):
     return split
 
 
-def phase_rows(phases):
+def phase_rows(phases, expand):
+    """`expand`: the expansion section's samples, for the replayed crates'
+    rustc time, or None when it did not run."""
     if not phases["levels"]:
         return []
     rows = []
@@ -582,14 +596,17 @@ def phase_rows(phases):
         # replayed crate's whole check.
         excess = f["total"] - replay.get("total", 0.0)
         bound = max(PHASES, key=lambda p: split[p[0]])
+        share = ""
+        if expand:
+            rustc = median(expand[(key, "replay")]["rustc"])
+            share = (f", {excess / rustc * 100:+.1f} % of the replayed crate's check (rustc "
+                     f"{fmt_s(rustc)}), so derive / replayed ≈ {1 + excess / rustc:.3f} from the "
+                     "plug-in's own time")
         rows.append(("  what bounds derive / replayed",
                      f"plug-in {fmt_ms(f['total'])} − replayed derive's own "
                      f"{fmt_ms(replay.get('total', 0.0))} (parsing its impls from strings) = "
-                     f"{fmt_ms(excess)}, {excess / replay['rustc'] * 100:+.1f} % of the replayed "
-                     f"crate's rustc {fmt_s(replay['rustc'])}, so derive / replayed ≈ "
-                     f"{1 + excess / replay['rustc']:.3f} from the plug-in's own time; the "
-                     f"largest phase: {bound[1]} ({split[bound[0]] / f['total'] * 100:.0f} %)",
-                     "", ""))
+                     f"{fmt_ms(excess)}{share}; the largest phase: {bound[1]} "
+                     f"({split[bound[0]] / f['total'] * 100:.0f} %)", "", ""))
     return rows
 
 
@@ -609,7 +626,7 @@ def level_rows(phases):
                          f"{fmt_ms(f.get('total', 0.0))}")
         rows.append((f"optimisation level {title}",
                      f"C++ compile {fmt_s(data['cxx']['wall'])} wall at -j {CORES} · "
-                     f"inside cargo check: " + " · ".join(cells), "", ""))
+                     f"in the compiler's expansion: " + " · ".join(cells), "", ""))
     return rows
 
 
@@ -680,10 +697,14 @@ def render(rows):
         "Checks: `cargo check` after touching lib.rs, CARGO_INCREMENTAL=0; the written-out crates "
         "hold the impls printed by quarn-repr-expand; the replayed ones derive through a "
         "proc-macro that parses those same impls from strings.",
+        "Expansion ratios: 1 + (derive's parse + macro expansion passes − the other's) / the "
+        "other's whole rustc time, from rustc -Z time-passes in the same checks: the later "
+        "passes see the same code either way, and leaving them out leaves out their noise.",
         "Inside the expansion: a copy of the plug-in whose bridge times its phases "
-        "(bench/bridge_timing.py), in checks apart from the timed ones; building the output "
-        "stream is the call's time less the other two. Optimisation levels: the same, with "
-        "CXXFLAGS after the build script's own flags.",
+        "(bench/bridge_timing.py), run apart from the timed checks up to the end of expansion "
+        "(rustc -Zunpretty=expanded); building the output stream is the call's time less the "
+        "other two. Optimisation levels: the same, with CXXFLAGS after the build script's own "
+        "flags.",
         "Core: Google Benchmark medians; warm heap = GLIBC_TUNABLES keeping freed blocks on the "
         "heap, so 100,000 variants reuse pages as 100 do.",
     ]
@@ -706,6 +727,7 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     start = time.perf_counter()
     rows = []
+    expand = None
     if "clean" in only:
         note_load("clean builds")
         log("clean builds")
@@ -713,12 +735,14 @@ def main():
     if "expand" in only:
         note_load("checks")
         log("expansion inside the compiler")
-        rows += expand_rows(*expansion(tool))
+        expand = expansion(tool)
+        rows += expand_rows(*expand)
     if "breakdown" in only or "levels" in only:
         note_load("the timed bridge")
         log("inside one expansion" + (", at each optimisation level" if "levels" in only else ""))
         phases = bridge_phases(tool, other_levels="levels" in only)
-        rows += (phase_rows(phases) if "breakdown" in only else []) + level_rows(phases)
+        rows += phase_rows(phases, expand and expand[0]) if "breakdown" in only else []
+        rows += level_rows(phases)
     if "core" in only:
         note_load("the core benchmark")
         log("core benchmark")
