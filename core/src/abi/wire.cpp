@@ -185,25 +185,19 @@ Decoded decode(View<const std::uint8_t> bytes, std::uint32_t span_count) {
 }
 
 std::size_t encoded_size(const TokenStream& stream) {
+  // Indexed by Kind: a record's fixed bytes, and whether its text follows.
+  // A table rather than a switch: the kinds alternate without a pattern, and
+  // this loop runs over millions of entries.
+  static constexpr std::uint8_t fixed[] = {10, 7, 9, 6, 1};
+  static constexpr std::uint32_t has_text[] = {~0u, 0, ~0u, 0, 0};
+  static_assert(static_cast<int>(Kind::ident) == 0 && static_cast<int>(Kind::punct) == 1 &&
+                    static_cast<int>(Kind::literal) == 2 && static_cast<int>(Kind::group) == 3 &&
+                    static_cast<int>(Kind::end) == 4,
+                "the tables follow Kind");
   std::size_t size = 0;
   for (const Token& t : stream.tokens()) {
-    switch (t.kind) {
-      case Kind::ident:
-        size += 10 + t.len;
-        break;
-      case Kind::punct:
-        size += 7;
-        break;
-      case Kind::literal:
-        size += 9 + t.len;
-        break;
-      case Kind::group:
-        size += 6;
-        break;
-      case Kind::end:
-        size += 1;
-        break;
-    }
+    const auto k = static_cast<std::uint8_t>(t.kind);
+    size += fixed[k] + (t.len & has_text[k]);
   }
   return size;
 }
