@@ -40,6 +40,8 @@ use std::process::{Child, Command, Output, Stdio};
 
 #[path = "toolchain/cxx.rs"]
 mod cxx;
+#[path = "toolchain/units.rs"]
+mod units;
 
 const LIBRARY: &str = "quarn_repr_core";
 
@@ -87,7 +89,7 @@ fn run() -> Result<(), String> {
     }
     let compiler = find_compiler(&tools, &flags, own, user_flags.as_ref(), &work, msvc)?;
 
-    let groups = group(sources, jobs());
+    let groups = units::group(sources, jobs());
     let mut objects = Vec::new();
     // Never dropped, as with `Command` below: exiting reaps them.
     let mut running: Vec<ManuallyDrop<Child>> = Vec::new();
@@ -668,50 +670,6 @@ fn spawn(cmd: &mut Command, log: &str) -> io::Result<Child> {
 /// The number of compiles to run at once: cargo's job count.
 fn jobs() -> usize {
     cargo_var("NUM_JOBS").parse().unwrap_or(1)
-}
-
-/// Parsing the standard headers costs each translation unit about half a
-/// second, more than most of the core's files take to compile; so the
-/// sources are compiled as a few unity units of about this many bytes each,
-/// no more of them than there are jobs to run them in parallel.
-const UNIT_BYTES: u64 = 16 * 1024;
-
-/// Deals the sources, largest first, into the lightest of as many groups
-/// as pay for their headers and the jobs can run at once.
-fn group(mut sources: Vec<(u64, String)>, jobs: usize) -> Vec<Vec<String>> {
-    // Largest first, ties by path, so that the units are the same from
-    // build to build; a handful of files needs no better sort.
-    let mut total = 0;
-    for i in 0..sources.len() {
-        total += sources[i].0;
-        let mut j = i;
-        while j > 0 && sources[j - 1] < sources[j] {
-            sources.swap(j - 1, j);
-            j -= 1;
-        }
-    }
-    let mut count = sources.len().min(jobs);
-    let wanted = (total + UNIT_BYTES - 1) / UNIT_BYTES;
-    if count as u64 > wanted {
-        count = wanted as usize;
-    }
-    let mut sizes = Vec::new();
-    let mut groups = Vec::new();
-    while groups.len() < count.max(1) {
-        sizes.push(0);
-        groups.push(Vec::new());
-    }
-    for (len, path) in sources {
-        let mut lightest = 0;
-        for i in 1..sizes.len() {
-            if sizes[i] < sizes[lightest] {
-                lightest = i;
-            }
-        }
-        sizes[lightest] += len;
-        groups[lightest].push(path);
-    }
-    groups
 }
 
 /// Writes a unit that includes the group's sources, unless it is already

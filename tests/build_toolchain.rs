@@ -1,9 +1,12 @@
-//! The build script's decisions that depend on the target alone, checked
-//! without running a build: the C++ runtime each platform's compiler links.
+//! The build script's decisions checked without running a build: the C++
+//! runtime each platform's compiler links, and how the core's sources are
+//! dealt into units.
 
 #[allow(dead_code)]
 #[path = "../toolchain/cxx.rs"]
 mod cxx;
+#[path = "../toolchain/units.rs"]
+mod units;
 
 #[test]
 fn cxx_runtime_for_each_known_target() {
@@ -64,4 +67,41 @@ fn probe_matches_the_language_flags() {
             "{std_flag}"
         );
     }
+}
+
+/// As many units as the jobs allow, but none beyond what keeps each about
+/// the size of the largest file; largest first into the lightest, the same
+/// whatever order the files were found in.
+#[test]
+fn units_follow_the_jobs_and_the_largest_file() {
+    let files = [("a", 10), ("b", 7), ("c", 5), ("d", 3), ("e", 2), ("f", 1)];
+    let cases: &[(usize, &[&[&str]])] = &[
+        (1, &[&["a", "b", "c", "d", "e", "f"]]),
+        (2, &[&["a", "d", "f"], &["b", "c", "e"]]),
+        // 28 bytes need three units of at most about 10.
+        (3, &[&["a"], &["b", "e"], &["c", "d", "f"]]),
+        (16, &[&["a"], &["b", "e"], &["c", "d", "f"]]),
+        // A job count of 0 still compiles.
+        (0, &[&["a", "b", "c", "d", "e", "f"]]),
+    ];
+    for (jobs, want) in cases {
+        for reversed in [false, true] {
+            let mut sources: Vec<(u64, String)> = files
+                .iter()
+                .map(|(name, len)| (*len, name.to_string()))
+                .collect();
+            if reversed {
+                sources.reverse();
+            }
+            let got = units::group(sources, *jobs);
+            assert_eq!(got, *want, "jobs {jobs}, reversed {reversed}");
+        }
+    }
+    // Equal sizes: ordered by path, and as many units as files.
+    let same = vec![
+        (4, "x".to_string()),
+        (4, "y".to_string()),
+        (4, "w".to_string()),
+    ];
+    assert_eq!(units::group(same, 8), [["y"], ["x"], ["w"]]);
 }

@@ -1,8 +1,7 @@
-// Items, attributes, visibility, fields, variants, discriminants and meta
-// items; the public entry points.
+// Items, attributes, visibility, generic parameters, fields and variants;
+// the entry point, and the failure helpers every part of the parser uses.
 #include "syntax/parser.hpp"
 #include "syntax/syntax.hpp"
-#include "tokens/operators.hpp"
 
 namespace quarn_repr {
 
@@ -191,119 +190,6 @@ bool Parser::variants(Cursor c, DeriveInput& out) {
   return true;
 }
 
-// Keywords after which an expression still expects an operand.
-bool keeps_operand(Str w) {
-  static constexpr Str words[] = {"async",  "become", "box",  "break", "const",  "do",
-                                  "else",   "for",    "if",   "in",    "let",    "loop",
-                                  "match",  "move",   "mut",  "ref",   "return", "static",
-                                  "unsafe", "while",  "yield"};
-  for (Str k : words) {
-    if (k == w) return true;
-  }
-  return false;
-}
-
-// Length in tokens of the operator at `c` when it follows an operand: the
-// longest compound operator its joint punctuation spells, else one.
-int operator_length(const Cursor& c) {
-  char text[max_operator_length] = {};
-  std::size_t n = 0;
-  for (Cursor k = c; n < max_operator_length; bump(k)) {
-    const Token* t = k.get();
-    if (!t || t->kind != Kind::punct || t->ch == ',') break;
-    text[n++] = t->ch;
-    if (t->spacing != Spacing::joint) break;
-  }
-  const std::size_t length = quarn_repr::operator_length({text, n});
-  return length > 1 ? static_cast<int>(length) : 1;
-}
-
-// Finds the end of an expression: the next `,` outside any group, or the end.
-// Group contents are opaque; what needs care is the commas that stand outside
-// groups in generic arguments (`f::<A, B>()`, `<T as Tr<A, B>>::X`, `x as
-// S<A, B>`) and closure parameters (`|a, b| 0`), while `<` and `|` after an
-// operand are operators.
-bool Parser::expression(Cursor& c) {
-  if (c.eof() || c.is_punct(',')) return fail_expected(c, "expression");
-  bool operand = true;  // whether an operand comes next
-  while (!c.eof() && !c.is_punct(',')) {
-    const Token& t = *c.get();
-    if (is_turbofish(c)) {
-      bump(c, 2);
-      if (!generic_args(c)) return false;
-      operand = false;
-      continue;
-    }
-    switch (t.kind) {
-      case Kind::ident:
-        if (is_keyword(c, "as")) {
-          bump(c);
-          if (!type(c, false)) return false;
-          operand = false;
-        } else if (is_keyword(c, "for") && next(c).is_punct('<')) {  // a closure binder
-          bump(c);
-          if (!generic_params(c)) return false;
-          operand = true;
-        } else {
-          operand = !t.raw && keeps_operand(c.stream().text(t));
-          bump(c);
-        }
-        break;
-      case Kind::punct:
-        if (!operand) {
-          if (t.ch == '?') {
-            bump(c);
-          } else {
-            bump(c, operator_length(c));
-            operand = true;
-          }
-        } else if (t.ch == '<') {
-          if (!qself(c)) return false;
-          operand = false;
-        } else if (t.ch == '|') {
-          bump(c);
-          if (!closure_params(c)) return false;
-        } else if (is_lifetime(c)) {  // a label
-          bump(c, 2);
-          operand = false;
-        } else {
-          bump(c);  // a prefix operator
-        }
-        break;
-      default:  // literals and groups
-        bump(c);
-        operand = false;
-        break;
-    }
-  }
-  return true;
-}
-
-// After the opening `|`: patterns with optional types, up to the closing `|`,
-// then an optional return type.
-bool Parser::closure_params(Cursor& c) {
-  while (!c.eof()) {
-    if (c.is_punct('|')) {
-      bump(c);
-      if (is_arrow(c)) {
-        bump(c, 2);
-        if (!type(c, false)) return false;
-      }
-      return true;
-    }
-    if (is_lone_colon(c)) {
-      bump(c);
-      if (!type(c, false)) return false;
-    } else if (is_turbofish(c)) {
-      bump(c, 2);
-      if (!generic_args(c)) return false;
-    } else {
-      bump(c);
-    }
-  }
-  return fail_expected(c, "`|`");
-}
-
 bool Parser::item(Cursor& c, DeriveInput& out) {
   if (!attributes(c, &out.attrs)) return false;
   out.item_attrs = static_cast<std::uint32_t>(out.attrs.size());
@@ -355,93 +241,15 @@ bool Parser::item(Cursor& c, DeriveInput& out) {
   return true;
 }
 
-// --- meta items -------------------------------------------------------------
-
-bool is_meta_literal(const Cursor& c) {
-  return is_literal(c) || is_bool(c) || (c.is_punct('-') && is_literal(next(c)));
-}
-
-// Consumes a literal (a negated one included); returns the literal token.
-std::uint32_t take_literal(Cursor& c) {
-  if (c.is_punct('-')) bump(c);
-  const std::uint32_t index = c.index();
-  bump(c);
-  return index;
-}
-
-// The contents of a meta list: nested items, comma separated.
-bool Parser::meta_list(Cursor c, Meta& meta, std::uint32_t depth) {
-  if (depth > max_depth) return fail_too_deep(c);
-  while (!c.eof()) {
-    const std::size_t at = meta.items.size();
-    if (!meta.items.emplace_back()) return fail(Error::at(c.span(), "out of memory"));
-    if (is_meta_literal(c)) {
-      meta.items[at].shape = MetaShape::literal;
-      meta.items[at].value = take_literal(c);
-    } else {
-      if (!c.is_ident() && !is_path_sep(c)) return fail_expected(c, "identifier or literal");
-      if (!any_path(c, meta.items[at].path)) return false;
-      if (!meta_after_path(c, meta, at, depth)) return false;
-    }
-    meta.items[at].subtree_end = static_cast<std::uint32_t>(meta.items.size());
-    if (c.eof()) break;
-    if (!c.is_punct(',')) return fail_expected(c, "`,`");
-    bump(c);
-  }
-  return true;
-}
-
-// What follows a meta path: nothing, `(list)` or `= literal`. Anything else
-// is left for the caller.
-bool Parser::meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t depth) {
-  if (c.is_group(Delim::paren)) {
-    meta.items[at].shape = MetaShape::list;
-    Cursor inner = c.enter();
-    bump(c);
-    return meta_list(inner, meta, depth + 1);
-  }
-  if (c.is_punct('=')) {
-    meta.items[at].shape = MetaShape::name_value;
-    bump(c);
-    if (!is_meta_literal(c)) return fail_expected(c, "literal");
-    meta.items[at].value = take_literal(c);
-    return true;
-  }
-  meta.items[at].shape = MetaShape::path;
-  return true;
-}
-
 }  // namespace syntax_detail
 
 using syntax_detail::Parser;
-
-bool path_is(const TokenStream& ts, const Path& path, Str word) {
-  if (path.leading_colon || path.segments != 1 || path.has_generic_args) return false;
-  if (path.first == no_index || path.first >= ts.size()) return false;
-  const Token& t = ts[path.first];
-  return t.kind == Kind::ident && !t.raw && ts.text(t) == word;
-}
 
 Result<DeriveInput> parse_derive_input(Cursor& c) {
   Parser parser;
   DeriveInput out;
   if (!parser.item(c, out)) return move(parser.error());
   return out;
-}
-
-Result<Meta> parse_meta(const Attribute& attr) {
-  Meta meta;
-  if (!meta.items.emplace_back()) return Error::at(attr.rest.span(), "out of memory");
-  meta.items[0].path = attr.path;
-  Cursor c = attr.rest;
-  if (!c.eof() && !c.is_group(Delim::paren) && !c.is_punct('=')) {
-    return expected(c, "parentheses or `=`");
-  }
-  Parser parser;
-  if (!parser.meta_after_path(c, meta, 0, 1)) return move(parser.error());
-  if (!c.eof()) return Error::at(c.span(), "unexpected token");
-  meta.items[0].subtree_end = static_cast<std::uint32_t>(meta.items.size());
-  return meta;
 }
 
 }  // namespace quarn_repr

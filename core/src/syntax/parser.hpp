@@ -15,24 +15,33 @@ namespace quarn_repr::syntax_detail {
 // Out of line (peek.cpp), with the cursor's own steps and keyword test
 // wrapped: inlined at each of the parser's few hundred call sites, their
 // loops and text compares were most of its compile time, where a call costs
-// its run time next to nothing.
+// its run time next to nothing. Marked so that a unity build that puts
+// peek.cpp beside the parser does not inline them after all.
 
-void bump(Cursor& c);
-void bump(Cursor& c, int n);
-Cursor next(const Cursor& c);
-bool is_keyword(const Cursor& c, Str word);
+#if defined(_MSC_VER) && !defined(__clang__)
+#define QUARN_SYNTAX_NOINLINE __declspec(noinline)
+#define QUARN_SYNTAX_COLD __declspec(noinline)
+#else
+#define QUARN_SYNTAX_NOINLINE __attribute__((noinline))
+#define QUARN_SYNTAX_COLD __attribute__((noinline, cold))
+#endif
 
-bool is_path_sep(const Cursor& c);
-bool is_lone_colon(const Cursor& c);
-bool is_arrow(const Cursor& c);
-bool is_lifetime(const Cursor& c);
-bool is_literal(const Cursor& c);
-bool is_bool(const Cursor& c);
-bool is_turbofish(const Cursor& c);
+QUARN_SYNTAX_NOINLINE void bump(Cursor& c);
+QUARN_SYNTAX_NOINLINE void bump(Cursor& c, int n);
+QUARN_SYNTAX_NOINLINE Cursor next(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_keyword(const Cursor& c, Str word);
+
+QUARN_SYNTAX_NOINLINE bool is_path_sep(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_lone_colon(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_arrow(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_lifetime(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_literal(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_bool(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_turbofish(const Cursor& c);
 // An identifier that may name a path segment: any non-keyword, and the
 // keywords that start paths.
-bool is_segment_ident(const Cursor& c);
-bool is_path_start(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_segment_ident(const Cursor& c);
+QUARN_SYNTAX_NOINLINE bool is_path_start(const Cursor& c);
 
 // How deep the parser recurses: one level per type, generic argument or
 // parameter list, bound and meta list inside another (`Option<` costs two).
@@ -76,9 +85,9 @@ class Parser {
  private:
   // Each records the error and returns false; out of line, so that a failure
   // site is one call.
-  bool fail(Error&& error);
-  bool fail_expected(const Cursor& c, Str what);
-  bool fail_too_deep(const Cursor& c);
+  QUARN_SYNTAX_COLD bool fail(Error&& error);
+  QUARN_SYNTAX_COLD bool fail_expected(const Cursor& c, Str what);
+  QUARN_SYNTAX_COLD bool fail_too_deep(const Cursor& c);
   // parse_ident, its error recorded.
   bool ident(Cursor& c, std::uint32_t& index);
   bool ident(Cursor& c) {
