@@ -46,9 +46,11 @@ QUARN_SYNTAX_NOINLINE bool is_path_start(const Cursor& c);
 // How deep the parser recurses: one level per type, generic argument or
 // parameter list, bound and meta list inside another (`Option<` costs two).
 // rustc reads deeper, but the parser runs on the compiler's own thread: 8 MiB,
-// of which about 7.4 MiB are free when a derive is called. A level costs at
-// most about 1.7 KB of stack in an optimised build (clang; g++ -O1: 600 B),
-// so this stays under 2 MiB. Deeper input is an input error.
+// of which about 7.4 MiB are free when a derive is called. Measured on the
+// costliest shape, `Fn` sugar (`F(F(..))`), a level takes at most about 550 B
+// of stack as build.rs compiles it (g++ -O1; clang -O1: 370 B; either at -O2
+// or -Os: under 370 B) and 1.2 KB unoptimised, so the limit stays under
+// 1.3 MiB even with -O0 in CXXFLAGS. Deeper input is an input error.
 inline constexpr std::uint32_t max_depth = 1024;
 
 // Counts one level of recursion for as long as it lives.
