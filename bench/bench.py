@@ -33,7 +33,7 @@ QUICK = os.environ.get("BENCH_QUICK") == "1"
 CORES = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count() or 1
 
 # The configuration the targets name (dev, default -j) gets the most runs.
-REPS_CLEAN = 1 if QUICK else 5
+REPS_CLEAN = 1 if QUICK else 7
 REPS_CLEAN_OTHER = 1 if QUICK else 3
 # The 20,000-variant crate takes the compiler a good while to check.
 REPS_CHECK = {"many": 2, "wide": 1} if QUICK else {"many": 7, "wide": 3}
@@ -496,13 +496,18 @@ def clean_rows(clean, cxx):
                      "≤ +0.6 s in a quiet run" if main else "",
                      verdict(gap <= 0.6) if main else ""))
         if main:
-            fw = wall["fw"]
-            added = wall["fw+quarn_repr"] - fw
+            # Builds of the parsing stack swing by more than the difference
+            # judged; the builds of one round ran back to back, so the
+            # median of the rounds' differences is the steadier figure.
+            def added(kind):
+                return median([b["wall"] - a["wall"] for a, b in zip(by_kind["fw"], by_kind[kind])])
+            quarn = added("fw+quarn_repr")
             rows.append(("  beside a framework derive on the parsing stack: added by quarn_repr",
-                         f"+{fmt_s(added)} (derive alone {fmt_s(fw)}, with quarn_repr "
-                         f"{fmt_s(wall['fw+quarn_repr'])})", "≤ +0.15 s", verdict(added <= 0.15)))
+                         f"{quarn:+.2f} s, median of the rounds' differences (medians: derive "
+                         f"alone {fmt_s(wall['fw'])}, with quarn_repr "
+                         f"{fmt_s(wall['fw+quarn_repr'])})", "≤ +0.15 s", verdict(quarn <= 0.15)))
             rows.append(("  the same for the stack-based peer",
-                         f"+{fmt_s(wall['fw+syn'] - fw)} (with it {fmt_s(wall['fw+syn'])})",
+                         f"{added('fw+syn'):+.2f} s (median with it {fmt_s(wall['fw+syn'])})",
                          "", ""))
         samples = by_kind["quarn_repr"]
         script = unit_median(samples, "quarn_repr", "build-script")
