@@ -118,9 +118,11 @@
 //!
 //! # Building
 //!
-//! The derives are implemented in C++20, compiled by the build script with
+//! The derives are implemented in C++17, compiled by the build script with
 //! the system's C++ compiler: `c++`, `g++` or `clang++`, whichever runs
-//! first. These environment variables change that:
+//! first. One short compile checks the compiler first, so that a missing or
+//! too old compiler, or a flag it rejects, is told once by name. These
+//! environment variables change that (an empty one counts as unset):
 //!
 //! | Variable | Effect |
 //! |---|---|
@@ -128,6 +130,7 @@
 //! | `CXXFLAGS` | extra flags, after the build script's own |
 //! | `AR` | the archiver (default `ar`) |
 //! | `CXXSTDLIB` | the C++ runtime to link (`stdc++`, `c++`); empty for none |
+//! | `QUARN_REPR_CORE_DIR` | a prefix filled by `cmake --install` from the same version: link that core, compile nothing |
 //!
 //! Each is also read as `HOST_CXX` and as `CXX_<target>`, with the target
 //! triple written with `-` or `_`; the most specific one set wins. The core
