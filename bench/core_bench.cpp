@@ -9,8 +9,8 @@
 
 #include "abi/wire.hpp"
 #include "entry/derive.hpp"
-#include "quarn_repr.h"
 #include "lexer/lexer.hpp"
+#include "quarn_repr.h"
 
 namespace {
 

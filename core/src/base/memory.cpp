@@ -34,11 +34,13 @@ void advise_large(void* block, std::size_t bytes) noexcept {
   const auto page = static_cast<std::uintptr_t>(page_size);
   // The whole run of pages, not the 2 MiB-aligned middle: a mapping split
   // in parts with different flags could no longer grow by mremap.
-  const auto start = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t begin = start & ~(page - 1);
-  const std::uintptr_t end = (start + bytes + page - 1) & ~(page - 1);
+  // Pointer arithmetic on the block itself, so no address is made from an
+  // integer.
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(block) & (page - 1);
+  char* const begin = static_cast<char*>(block) - offset;
+  const std::size_t length = (offset + bytes + page - 1) & ~(page - 1);
   // Only a hint: where the kernel declines, the pages come in small as before.
-  (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  (void)madvise(begin, length, MADV_HUGEPAGE);
 #else
   (void)block;
   (void)bytes;
