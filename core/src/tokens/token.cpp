@@ -10,15 +10,7 @@ std::uint32_t TokenStream::store(Str text) {
   return offset;
 }
 
-void TokenStream::ident(Str text, SpanId span, bool raw) {
-  Token t;
-  t.kind = Kind::ident;
-  t.raw = raw;
-  t.span = span;
-  t.text = store(text);
-  t.len = static_cast<std::uint32_t>(text.size());
-  tokens_.push_back(t);
-}
+void TokenStream::ident(Str text, SpanId span, bool raw) { ident(keep(text), span, raw); }
 
 Text TokenStream::keep(Str text) {
   Text kept;
