@@ -36,6 +36,20 @@ record() {
   total_failed=$((total_failed + $4))
 }
 
+# record_counts STAGE WHAT MISSING COUNTS STATUS START: records COUNTS
+# ("passed failed [skipped]"), or one failure labelled WHAT (MISSING) when
+# there are none; a non-zero STATUS is at least one failure.
+record_counts() {
+  if [[ -z $4 ]]; then
+    record "$1" "$2 ($3)" 0 1 0 $((SECONDS - $6))
+    return
+  fi
+  local p f s
+  read -r p f s <<<"$4"
+  if [[ $5 -ne 0 && $f -eq 0 ]]; then f=1; fi
+  record "$1" "$2" "$p" "$f" "${s:-0}" $((SECONDS - $6))
+}
+
 # logged LOG COMMAND...: runs it with its output shown and kept in LOG; its
 # exit status is the command's.
 logged() {
@@ -72,7 +86,7 @@ ctest_counts() {
 ctest_stage() {
   local stage=$1 what=$2 build=$3 exclude=$4
   shift 4
-  local start=$SECONDS log=$logs/$stage.log counts
+  local start=$SECONDS log=$logs/$stage.log
   echo "== $stage: $what"
   if ! configure "$build" "$logs/$stage.configure.log" "$@" ||
     ! logged "$logs/$stage.build.log" cmake --build "$build" -j"$jobs"; then
@@ -81,14 +95,7 @@ ctest_stage() {
   fi
   logged "$log" ctest --test-dir "$build" --output-on-failure -j"$jobs" -E "$exclude"
   local status=$?
-  counts=$(ctest_counts "$log")
-  if [[ -z $counts ]]; then
-    record "$stage" "$what (no CTest summary)" 0 1 0 $((SECONDS - start))
-    return
-  fi
-  read -r p f s <<<"$counts"
-  if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
-  record "$stage" "$what" "$p" "$f" "$s" $((SECONDS - start))
+  record_counts "$stage" "$what" "no CTest summary" "$(ctest_counts "$log")" "$status" "$start"
 }
 
 # cli_stage STAGE WHAT TOOL START: the tool's command-line tests, one per
@@ -202,13 +209,7 @@ for stage in sanitize fuzz lint; do
     counts=$(sed -E -n "s/^$stage: ([0-9]+) passed, ([0-9]+) failed$/\1 \2/p" "$logs/$stage.log" |
       tail -n 1)
   fi
-  if [[ -z $counts ]]; then
-    record "$stage" "scripts/$stage.sh (no count: stopped early)" 0 1 0 $((SECONDS - start))
-    continue
-  fi
-  read -r p f s <<<"$counts"
-  if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
-  record "$stage" "scripts/$stage.sh" "$p" "$f" "${s:-0}" $((SECONDS - start))
+  record_counts "$stage" "scripts/$stage.sh" "no count: stopped early" "$counts" "$status" "$start"
 done
 
 echo
