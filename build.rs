@@ -153,8 +153,6 @@ fn run() -> Result<(), String> {
     Ok(())
 }
 
-
-
 fn cargo(key: &str, value: &str) {
     println!("cargo:{key}={value}");
 }
@@ -171,7 +169,6 @@ fn required(name: &str) -> Result<String, String> {
 fn cargo_var(name: &str) -> String {
     env::var(name).unwrap_or_default()
 }
-
 
 /// Splits on ASCII whitespace, the way a shell does without quotes.
 fn words(value: &str, into: &mut Vec<String>) {
@@ -337,7 +334,6 @@ fn cmake_version(text: &str) -> Option<&str> {
     let value = &text[find(text, key)? + key.len()..];
     Some(&value[..find(value, "\"")?])
 }
-
 
 fn own_flags(root: &str, msvc: bool) -> Vec<String> {
     // The core runs inside every compile of the user's crates, and cargo's
