@@ -96,7 +96,8 @@ inline bool says_something(std::string_view line) {
   const auto first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos) return false;
   line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
-  if (line.starts_with("//") && !line.starts_with("///") && !line.starts_with("//!")) return false;
+  const auto starts = [&](std::string_view p) { return line.substr(0, p.size()) == p; };
+  if (starts("//") && !starts("///") && !starts("//!")) return false;
   return !(line.size() == 1 && std::string_view("{}()[]").find(line[0]) != std::string_view::npos);
 }
 

@@ -33,6 +33,10 @@ constexpr int exit_failure = 2;
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
 constexpr std::string_view usage =
     "usage: quarn-repr-expand [--derive serialize|deserialize|both] [--tokens] FILE\n";
 
@@ -116,7 +120,7 @@ void write_all(std::FILE* to, std::string_view text) {
 std::string derive_hint(std::string_view which) {
   std::string lower;
   for (const char c : which) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  const bool macro_name = lower.ends_with("_repr");
+  const bool macro_name = lower.size() > 5 && lower.compare(lower.size() - 5, 5, "_repr") == 0;
   if (macro_name) lower.resize(lower.size() - 5);
   if (lower != "serialize" && lower != "deserialize" && lower != "both") return {};
   return std::string(macro_name ? "the values name the derives in lower case, without `_repr`"
@@ -148,7 +152,7 @@ int parse_args(int argc, char** argv, Options& opts) {
       opts.tokens = true;
     } else if (arg == "--lex") {
       opts.lex_only = true;
-    } else if (arg == "--derive" || arg.starts_with("--derive=")) {
+    } else if (arg == "--derive" || arg.substr(0, 9) == "--derive=") {
       std::string_view which;
       if (arg == "--derive") {
         if (i + 1 == argc) return usage_error("--derive needs a value");
@@ -314,7 +318,7 @@ void refuse_non_utf8(std::string& err, std::string_view name, std::string_view l
   }
   const std::string message =
       "couldn't read `" + std::string(label) + "`: stream did not contain valid UTF-8";
-  const std::size_t bom = source.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  const std::size_t bom = starts_with(source, byte_order_mark) ? byte_order_mark.size() : 0;
   if (fault.offset == bom) {
     cli::render(cli::Diagnostic{message, std::nullopt, {at}}, label, source, err);
     return;
@@ -351,7 +355,7 @@ int main(int argc, char** argv) {
     return exit_failure;
   }
   // rustc drops a byte order mark before it reads the text.
-  if (source.starts_with(byte_order_mark)) source.erase(0, byte_order_mark.size());
+  if (starts_with(source, byte_order_mark)) source.erase(0, byte_order_mark.size());
 
   SourceMap spans;
   auto lexed = lex(source, spans);
