@@ -354,6 +354,20 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Deserialize, input)
 }
 
+/// Implements `From<Enum>` for the `#[repr]` integer type: the value
+/// converts to its discriminant.
+#[proc_macro_derive(Into_repr, attributes(quarn))]
+pub fn derive_into(input: TokenStream) -> TokenStream {
+    run(ffi::Derive::Into, input)
+}
+
+/// Implements `TryFrom<Repr>` for the enum, or `From<Repr>` when it has a
+/// fallback variant.
+#[proc_macro_derive(TryFrom_repr, attributes(quarn))]
+pub fn derive_try_from(input: TokenStream) -> TokenStream {
+    run(ffi::Derive::TryFrom, input)
+}
+
 fn run(derive: ffi::Derive, input: TokenStream) -> TokenStream {
     tokens::expand(derive, input).unwrap_or_else(|message| fail(&message))
 }

@@ -129,7 +129,7 @@ TEST(Entries, CompileErrorSpansStartAndEnd) {
 
 TEST(Entries, DeclarationsTable) {
   auto table = declarations();
-  ASSERT_EQ(table.size(), 2u);
+  ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[0].name, "Serialize_repr");
   EXPECT_TRUE(table[0].helper_attributes.empty());
   EXPECT_EQ(table[0].entry, "derive_serialize");
@@ -137,6 +137,14 @@ TEST(Entries, DeclarationsTable) {
   ASSERT_EQ(table[1].helper_attributes.size(), 1u);
   EXPECT_EQ(table[1].helper_attributes[0], "quarn");
   EXPECT_EQ(table[1].entry, "derive_deserialize");
+  EXPECT_EQ(table[2].name, "Into_repr");
+  ASSERT_EQ(table[2].helper_attributes.size(), 1u);
+  EXPECT_EQ(table[2].helper_attributes[0], "quarn");
+  EXPECT_EQ(table[2].entry, "derive_into");
+  EXPECT_EQ(table[3].name, "TryFrom_repr");
+  ASSERT_EQ(table[3].helper_attributes.size(), 1u);
+  EXPECT_EQ(table[3].helper_attributes[0], "quarn");
+  EXPECT_EQ(table[3].entry, "derive_try_from");
 }
 
 TEST(Parse, ReadsTheDescription) {

@@ -41,7 +41,7 @@ qr_status out_of_memory(qr_bytes* out) { return failure(QR_OUT_OF_MEMORY, "out o
 // qr_expand once its out-parameter is known to be valid.
 qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_len,
                       std::uint32_t span_count, qr_bytes* out) {
-  if (derive != QR_DERIVE_SERIALIZE && derive != QR_DERIVE_DESERIALIZE) {
+  if (derive < QR_DERIVE_SERIALIZE || derive > QR_DERIVE_TRY_FROM) {
     String message("unknown derive ");
     append_decimal(message, static_cast<long long>(derive));
     return failure(QR_BAD_ARGUMENT, message, out);
@@ -57,8 +57,8 @@ qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_l
   // to read: every container keeps what it had.
   if (memory::exhausted()) return out_of_memory(out);
   if (!decoded) return failure(QR_BAD_WIRE, decoded.error().message, out);
-  const TokenStream answer =
-      expand(derive == QR_DERIVE_SERIALIZE ? Derive::serialize : Derive::deserialize, *decoded);
+  // The QR_DERIVE_ values are Derive's, in order.
+  const TokenStream answer = expand(static_cast<Derive>(derive), *decoded);
   if (memory::exhausted()) return out_of_memory(out);
   if (!answer.balanced()) return failure(QR_INTERNAL, "the answer has an unclosed group", out);
 
