@@ -26,6 +26,7 @@ struct Diagnostic {
   std::string message;
   std::optional<Mark> mark;  // without one only the notes follow the message
   std::vector<std::string> notes;
+  std::vector<std::string> helps;  // after the notes
 };
 
 namespace detail {
@@ -182,8 +183,9 @@ inline void render(const Diagnostic& d, std::string_view file, std::string_view 
   std::vector<std::size_t> columns;
   if (!d.mark) {
     detail::Renderer r(out, 1);
-    if (!d.notes.empty()) r.gutter();
+    if (!d.notes.empty() || !d.helps.empty()) r.gutter();
     for (const std::string& note : d.notes) r.line("  = note: " + note);
+    for (const std::string& help : d.helps) r.line("  = help: " + help);
     return;
   }
   const Mark& m = *d.mark;
@@ -255,13 +257,17 @@ inline void render(const Diagnostic& d, std::string_view file, std::string_view 
     const std::size_t end = m.to.column > 1 ? display_column(columns, m.to.column - 1) : 0;
     r.under("|" + std::string(end + 1, '_') + "^");
   }
-  if (!d.notes.empty()) r.gutter();
-  for (const std::string& note : d.notes) {
+  if (!d.notes.empty() || !d.helps.empty()) r.gutter();
+  const auto aside = [&](std::string_view kind, const std::string& text) {
     std::string l(width + 1, ' ');
-    l += "= note: ";
-    l += note;
+    l += "= ";
+    l += kind;
+    l += ": ";
+    l += text;
     r.line(std::move(l));
-  }
+  };
+  for (const std::string& note : d.notes) aside("note", note);
+  for (const std::string& help : d.helps) aside("help", help);
 }
 
 // Where `text` stops being well-formed UTF-8, told the way rustc tells it.
