@@ -82,7 +82,8 @@ class Scanner {
     for (std::uint32_t k = g + 1; k <= close; k = k == close ? k + 1 : after(k)) {
       if (k < close && !(toks_[k].kind == Kind::punct && toks_[k].ch == ',')) continue;
       const std::uint32_t last = k - 1;
-      if (k > first && toks_[last].kind == Kind::ident && !toks_[last].raw) {
+      // `r#Serialize_repr` is the same name to the compiler.
+      if (k > first && toks_[last].kind == Kind::ident) {
         const Str name = ts_.text(last);
         for (const DeriveName& d : derive_names) {
           if (name == d.name) item.derives.push_back({d.derive, first, last});
