@@ -40,8 +40,15 @@ use std::process::{Child, Command, Output, Stdio};
 
 #[path = "toolchain/cxx.rs"]
 mod cxx;
+#[path = "toolchain/sources.rs"]
+mod sources;
+#[path = "toolchain/text.rs"]
+mod text;
 #[path = "toolchain/units.rs"]
 mod units;
+
+use sources::find_sources;
+use text::{cat, find, io_error};
 
 const LIBRARY: &str = "quarn_repr_core";
 
@@ -146,29 +153,6 @@ fn run() -> Result<(), String> {
     Ok(())
 }
 
-/// Joins the parts into one string: `format!` would add an instance of its
-/// own for every call.
-fn cat(parts: &[&str]) -> String {
-    let mut joined = String::new();
-    for part in parts {
-        joined.push_str(part);
-    }
-    joined
-}
-
-/// Where `needle` first occurs in `haystack`.
-fn find(haystack: &str, needle: &str) -> Option<usize> {
-    let (hay, needle) = (haystack.as_bytes(), needle.as_bytes());
-    let mut start = 0;
-    while start + needle.len() <= hay.len() {
-        if &hay[start..start + needle.len()] == needle {
-            return Some(start);
-        }
-        start += 1;
-    }
-    None
-}
-
 fn cargo(key: &str, value: &str) {
     println!("cargo:{key}={value}");
 }
@@ -184,10 +168,6 @@ fn required(name: &str) -> Result<String, String> {
 
 fn cargo_var(name: &str) -> String {
     env::var(name).unwrap_or_default()
-}
-
-fn io_error(what: &str, path: &str, e: io::Error) -> String {
-    cat(&["cannot ", what, " ", path, ": ", &e.to_string()])
 }
 
 /// Splits on ASCII whitespace, the way a shell does without quotes.
@@ -353,35 +333,6 @@ fn cmake_version(text: &str) -> Option<&str> {
     let key = "set(PACKAGE_VERSION \"";
     let value = &text[find(text, key)? + key.len()..];
     Some(&value[..find(value, "\"")?])
-}
-
-/// Every `.cpp` under `dir`, with its size in bytes.
-fn find_sources(dir: &str, found: &mut Vec<(u64, String)>) -> Result<(), String> {
-    let entries = match fs::read_dir(dir) {
-        Ok(entries) => entries,
-        Err(e) => return Err(io_error("read", dir, e)),
-    };
-    for entry in entries {
-        let entry = match entry {
-            Ok(entry) => entry,
-            Err(e) => return Err(io_error("read", dir, e)),
-        };
-        let name = entry.file_name();
-        let Some(name) = name.to_str() else {
-            return Err(cat(&["a file name under ", dir, " is not UTF-8"]));
-        };
-        let path = cat(&[dir, "/", name]);
-        let meta = match entry.metadata() {
-            Ok(meta) => meta,
-            Err(e) => return Err(io_error("read", &path, e)),
-        };
-        if meta.is_dir() {
-            find_sources(&path, found)?;
-        } else if find(name, ".cpp") == Some(name.len() - 4) {
-            found.push((meta.len(), path));
-        }
-    }
-    Ok(())
 }
 
 fn own_flags(root: &str, msvc: bool) -> Vec<String> {

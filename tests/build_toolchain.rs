@@ -1,10 +1,15 @@
 //! The build script's decisions checked without running a build: the C++
-//! runtime each platform's compiler links, and how the core's sources are
-//! dealt into units.
+//! runtime each platform's compiler links, which files are the core's
+//! sources, and how they are dealt into units.
 
 #[allow(dead_code)]
 #[path = "../toolchain/cxx.rs"]
 mod cxx;
+#[path = "../toolchain/sources.rs"]
+mod sources;
+#[allow(dead_code)]
+#[path = "../toolchain/text.rs"]
+mod text;
 #[path = "../toolchain/units.rs"]
 mod units;
 
@@ -104,4 +109,39 @@ fn units_follow_the_jobs_and_the_largest_file() {
         (4, "w".to_string()),
     ];
     assert_eq!(units::group(same, 8), [["y"], ["x"], ["w"]]);
+}
+
+/// Every file whose name ends in `.cpp`, in every folder, and nothing else:
+/// names shorter than the suffix, the suffix twice, or inside the name.
+#[test]
+fn sources_are_the_cpp_files_at_any_depth() {
+    let dir = std::path::Path::new(env!("CARGO_TARGET_TMPDIR")).join("find-sources");
+    let _ = std::fs::remove_dir_all(&dir);
+    std::fs::create_dir_all(dir.join("abi/deep")).unwrap();
+    let files = [
+        ("a.h", false),
+        ("abi/a", false),
+        ("abi/x.hpp", false),
+        ("abi/b.cpp", true),
+        ("abi/deep/c.cpp", true),
+        ("two.cpp.cpp", true),
+        (".cpp", true),
+        ("d.cppx", false),
+        ("e.cpp.bak", false),
+    ];
+    for (name, _) in files {
+        std::fs::write(dir.join(name), name).unwrap();
+    }
+    let root = dir.to_str().unwrap();
+    let mut found = Vec::new();
+    sources::find_sources(root, &mut found).unwrap();
+    let mut got: Vec<(u64, String)> = found;
+    got.sort_by(|a, b| a.1.cmp(&b.1));
+    let mut want: Vec<(u64, String)> = files
+        .iter()
+        .filter(|(_, source)| *source)
+        .map(|(name, _)| (name.len() as u64, format!("{root}/{name}")))
+        .collect();
+    want.sort_by(|a, b| a.1.cmp(&b.1));
+    assert_eq!(got, want);
 }
