@@ -338,7 +338,6 @@ Walk walk(std::unique_ptr<SourceFile> root) {
   Frame top;
   top.file = root.get();
   top.items = scan_items(root->tokens, 0, static_cast<std::uint32_t>(root->tokens.size()));
-  w.top_items = top.items.size();
   w.lone = top.items.size() == 1 && top.items[0].kind != ItemKind::module;
   if (!is_stdin) {
     top.place.dir = root->path.parent_path();

@@ -50,9 +50,8 @@ struct Walk {
   };
   std::vector<std::unique_ptr<SourceFile>> files;  // files[0] is FILE
   std::vector<Entry> entries;
-  bool failed = false;        // a file could not be read, lexed or found
-  bool lone = false;          // FILE holds one item, and it is not a module
-  std::size_t top_items = 0;  // items at FILE's own top level
+  bool failed = false;  // a file could not be read, lexed or found
+  bool lone = false;    // FILE holds one item, and it is not a module
 };
 
 // Reads and lexes `name` (`-` for standard input, named `<stdin>`) as the
