@@ -194,7 +194,7 @@ TEST(Parse, OnlyABareOtherMarksTheFallback) {
       {"#[quarn(::other)]", false},
       {"#[other]", false},
       {"#[quarn(r#other)]", false},
-      {"#[serde(other)]", false},
+      {"#[wirebind(other)]", false},
       {"#[quarn(x(other))]", false},
   };
   for (const Case& c : cases) {

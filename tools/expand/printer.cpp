@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tokens/literal.hpp"
+#include "lexer/literal.hpp"
 #include "tokens/operators.hpp"
 
 namespace quarn_repr::cli {

@@ -93,12 +93,6 @@ class Str {
     const std::size_t rest = size_ - pos;
     return Str(data_ + pos, n < rest ? n : rest);
   }
-  constexpr void remove_prefix(std::size_t n) noexcept {
-    data_ += n;
-    size_ -= n;
-  }
-  constexpr void remove_suffix(std::size_t n) noexcept { size_ -= n; }
-
   constexpr std::size_t find(char c, std::size_t from = 0) const noexcept {
     for (std::size_t i = from; i < size_; ++i) {
       if (data_[i] == c) return i;
