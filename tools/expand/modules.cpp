@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "lexer/listing.hpp"
-#include "tokens/literal.hpp"
+#include "lexer/literal.hpp"
 
 namespace quarn_repr::cli {
 
