@@ -18,14 +18,16 @@
 //! - `CXXFLAGS`: added after the build's own flags, so they can override.
 //! - `AR`: the archiver (`ar`, `lib.exe` for MSVC).
 //! - `CXXSTDLIB`: the C++ runtime to link; set and empty links none.
-//! - `QUARN_REPR_CORE_DIR`: a prefix that `cmake --install` filled from the
-//!   same version of the sources. The plug-in then links
+//! - `QUARN_REPR_CORE_DIR`: an absolute path to a prefix that `cmake
+//!   --install` filled from the same sources. The plug-in then links
 //!   `<prefix>/lib/libquarn_repr_core.a` (or `lib64/`, `lib/<multiarch>/`, or
 //!   `quarn_repr_core.lib` for MSVC) with the C++ runtime and compiles
 //!   nothing. The `PACKAGE_VERSION` in
 //!   `lib*/cmake/quarn_repr/quarn_repr-config-version.cmake` must equal the
-//!   crate's version; a change to the variable, the library or that file
-//!   reruns this script.
+//!   crate's version, and the digest of the sources in
+//!   `quarn_repr-core-digest.txt` beside it the digest of the crate's own
+//!   `core/` (toolchain/sources.rs); a change to the variable, the library,
+//!   those files or the crate's core reruns this script.
 //!
 //! Before the core, one short compile with the same flags checks that the
 //! compiler runs, takes the flags and reaches the core's C++ standard, so
@@ -36,6 +38,7 @@ use std::env;
 use std::fs::{self, File};
 use std::io;
 use std::mem::ManuallyDrop;
+use std::path::Path;
 use std::process::{Child, Command, Output, Stdio};
 
 #[path = "toolchain/cxx.rs"]
@@ -67,19 +70,19 @@ fn run() -> Result<(), String> {
         target: &target,
         host: &host,
     };
-    if let Some((_, prefix)) = tools.lookup("QUARN_REPR_CORE_DIR", true) {
-        link(&tools, &prebuilt(&prefix, msvc)?);
-        return Ok(());
-    }
     for path in &["build.rs", "toolchain", "core/src", "core/include"] {
         cargo("rerun-if-changed", path);
     }
-
     let root = required("CARGO_MANIFEST_DIR")?;
+    if let Some((key, prefix)) = tools.lookup("QUARN_REPR_CORE_DIR", true) {
+        link(&tools, &prebuilt(&key, &prefix, &root, msvc)?);
+        return Ok(());
+    }
+
     let out_dir = required("OUT_DIR")?;
     let src = cat(&[&root, "/core/src"]);
     let mut sources = Vec::new();
-    find_sources(&src, &mut sources)?;
+    find_sources(&src, &[".cpp"], &mut sources)?;
     if sources.is_empty() {
         return Err(cat(&["no C++ sources found under ", &src]));
     }
@@ -255,10 +258,22 @@ fn library_name(msvc: bool) -> String {
     }
 }
 
-/// Finds the library in a `cmake --install` prefix and checks that it was
-/// built from this version of the core: the bridge and the core share a
-/// wire format that nothing else would check. Returns the library's folder.
-fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
+/// Finds the library in a `cmake --install` prefix (named by the variable
+/// `key`) and checks that it was built from this crate's core: the bridge and
+/// the core share a wire format that nothing else would check. Returns the
+/// library's folder.
+fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, String> {
+    // This script runs in the crate's folder, which is not where the user
+    // set the variable.
+    if !Path::new(prefix).is_absolute() {
+        return Err(cat(&[
+            key,
+            " must be an absolute path, not `",
+            prefix,
+            "`: cargo runs this build script in quarn_repr's own folder, not where the \
+             variable was set",
+        ]));
+    }
     let want = required("CARGO_PKG_VERSION")?;
     let name = library_name(msvc);
     // CMake's library folder: `lib`, `lib64`, or on Debian under `/usr` a
@@ -283,41 +298,61 @@ fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
             Ok(meta) if meta.is_file() => {}
             _ => continue,
         }
-        let config = cat(&[&dir, "/cmake/quarn_repr/quarn_repr-config-version.cmake"]);
+        let package = cat(&[&dir, "/cmake/quarn_repr/"]);
+        let config = cat(&[&package, "quarn_repr-config-version.cmake"]);
+        let digest_file = cat(&[&package, "quarn_repr-core-digest.txt"]);
         cargo("rerun-if-changed", &library);
         cargo("rerun-if-changed", &config);
-        let text = match fs::read_to_string(&config) {
-            Ok(text) => text,
-            Err(e) => {
+        cargo("rerun-if-changed", &digest_file);
+        let text = read_installed(key, &library, "version", &config)?;
+        match cmake_version(&text) {
+            Some(version) if version == want => {}
+            Some(version) => {
                 return Err(cat(&[
-                    "QUARN_REPR_CORE_DIR: cannot tell the version of ",
-                    &library,
+                    key,
                     ": ",
-                    &io_error("read", &config, e),
+                    prefix,
+                    " holds the core of version ",
+                    version,
+                    ", but this is quarn_repr ",
+                    &want,
+                    "; install the core from the same version of the sources, or unset ",
+                    key,
+                    " to build it here",
                 ]))
             }
-        };
-        return match cmake_version(&text) {
-            Some(version) if version == want => Ok(dir),
-            Some(version) => Err(cat(&[
-                "QUARN_REPR_CORE_DIR: ",
+            None => return Err(cat(&[key, ": no PACKAGE_VERSION in ", &config])),
+        }
+        let text = read_installed(key, &library, "sources", &digest_file)?;
+        // One line: the digest, then a newline (and on Windows perhaps a
+        // carriage return).
+        let mut end = 0;
+        while end < text.len() && !text.as_bytes()[end].is_ascii_whitespace() {
+            end += 1;
+        }
+        let installed = &text[..end];
+        let own = sources::core_digest(&cat(&[root, "/core"]))?;
+        if installed != own {
+            return Err(cat(&[
+                key,
+                ": ",
                 prefix,
-                " holds the core of version ",
-                version,
-                ", but this is quarn_repr ",
-                &want,
-                "; install the core from the same version of the sources, or unset \
-                 QUARN_REPR_CORE_DIR to build it here",
-            ])),
-            None => Err(cat(&[
-                "QUARN_REPR_CORE_DIR: no PACKAGE_VERSION in ",
-                &config,
-            ])),
-        };
+                " holds a core built from other sources than this quarn_repr's: its sources' \
+                 digest is ",
+                installed,
+                ", this crate's core/ has ",
+                &own,
+                "; install the core from this crate's sources, or unset ",
+                key,
+                " to build it here",
+            ]));
+        }
+        return Ok(dir);
     }
     cargo("rerun-if-changed", prefix);
     Err(cat(&[
-        "QUARN_REPR_CORE_DIR: no ",
+        key,
+        ": no ",
         &name,
         " in ",
         prefix,
@@ -326,6 +361,22 @@ fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
         "/lib64 (nor a folder per architecture in lib); set it to the prefix that \
          `cmake --install` filled, or unset it to build the core here",
     ]))
+}
+
+/// A file the install put beside `library`, which tells its `what`.
+fn read_installed(key: &str, library: &str, what: &str, path: &str) -> Result<String, String> {
+    match fs::read_to_string(path) {
+        Ok(text) => Ok(text),
+        Err(e) => Err(cat(&[
+            key,
+            ": cannot tell the ",
+            what,
+            " of ",
+            library,
+            ": ",
+            &io_error("read", path, e),
+        ])),
+    }
 }
 
 /// The value of `set(PACKAGE_VERSION "...")` in a CMake version file.

@@ -130,7 +130,7 @@
 //! | `CXXFLAGS` | extra flags, after the build script's own |
 //! | `AR` | the archiver (default `ar`) |
 //! | `CXXSTDLIB` | the C++ runtime to link (`stdc++`, `c++`); empty for none |
-//! | `QUARN_REPR_CORE_DIR` | a prefix filled by `cmake --install` from the same version: link that core, compile nothing |
+//! | `QUARN_REPR_CORE_DIR` | the absolute path of a prefix filled by `cmake --install` from the same sources (its version and source digest are checked): link that core, compile nothing |
 //!
 //! Each is also read as `HOST_CXX` and as `CXX_<target>`, with the target
 //! triple written with `-` or `_`; the most specific one set wins. The core

@@ -134,7 +134,7 @@ fn sources_are_the_cpp_files_at_any_depth() {
     }
     let root = dir.to_str().unwrap();
     let mut found = Vec::new();
-    sources::find_sources(root, &mut found).unwrap();
+    sources::find_sources(root, &[".cpp"], &mut found).unwrap();
     let mut got: Vec<(u64, String)> = found;
     got.sort_by(|a, b| a.1.cmp(&b.1));
     let mut want: Vec<(u64, String)> = files
@@ -144,4 +144,46 @@ fn sources_are_the_cpp_files_at_any_depth() {
         .collect();
     want.sort_by(|a, b| a.1.cmp(&b.1));
     assert_eq!(got, want);
+}
+
+/// The digest that tells an installed core's sources from the crate's own:
+/// it follows the core's C++ files, their names and their order, and
+/// nothing else.
+#[test]
+fn core_digest_follows_the_core_files_alone() {
+    let dir = std::path::Path::new(env!("CARGO_TARGET_TMPDIR")).join("core-digest");
+    let _ = std::fs::remove_dir_all(&dir);
+    std::fs::create_dir_all(dir.join("src/abi")).unwrap();
+    std::fs::create_dir_all(dir.join("include")).unwrap();
+    let write = |name: &str, text: &str| std::fs::write(dir.join(name), text).unwrap();
+    let digest = || sources::core_digest(dir.to_str().unwrap()).unwrap();
+    write("src/a.cpp", "int a;");
+    write("src/abi/b.hpp", "int b;");
+    write("include/c.h", "int c;");
+    let first = digest();
+    assert_eq!(first.len(), 8, "{first}");
+    // Files that are not the core's sources.
+    write("src/notes.txt", "x");
+    write("src/a.cpp.orig", "x");
+    write("include/d.hpp", "x");
+    write("tests.cpp", "x");
+    assert_eq!(digest(), first);
+    // The same bytes moved from one file to another, a file renamed, one
+    // added: each is other sources.
+    let mut seen = vec![first.clone()];
+    let changes: [(&str, Option<&str>); 4] = [
+        ("src/a.cpp", Some("int a;int b;")),
+        ("src/abi/b.hpp", Some("")),
+        ("src/abi/b.hpp", None),
+        ("src/abi/c.hpp", Some("int b;")),
+    ];
+    for (name, text) in changes {
+        match text {
+            Some(text) => write(name, text),
+            None => std::fs::remove_file(dir.join(name)).unwrap(),
+        }
+        let now = digest();
+        assert!(!seen.contains(&now), "{name}: digest {now} seen before");
+        seen.push(now);
+    }
 }
