@@ -65,7 +65,8 @@ same_text "a module with nothing of ours" "nothing in $src/plain.rs derives Seri
 bad=$scratch/bad
 mkdir -p "$bad/two" "$bad/cycle"
 good='#[derive(Serialize_repr)]\n#[repr(u8)]\nenum Good { A }\n'
-printf "mod gone;\nmod two;\n#[path = \"cycle/a.rs\"]\nmod a;\nmod lexes;\nmod bytes;\n$good" >"$bad/lib.rs"
+# A missing file under #[cfg(...)] is a module the condition may leave out.
+printf "mod gone;\nmod two;\n#[path = \"cycle/a.rs\"]\nmod a;\nmod lexes;\nmod bytes;\n#[cfg(windows)]\nmod maybe;\n$good" >"$bad/lib.rs"
 : >"$bad/two.rs"
 : >"$bad/two/mod.rs"
 printf '#[path = "b.rs"]\nmod b;\n' >"$bad/cycle/a.rs"
@@ -109,7 +110,7 @@ error: couldn'"'"'t read `bad/bytes.rs`: stream did not contain valid UTF-8
   |    ^ byte `255` is not valid utf-8
 ' "$scratch/shown"
 grep '^// ' "$scratch/out" >"$scratch/headings" || true
-same_text "expanded all the same" "// enum Good ($bad/lib.rs:9)
+same_text "expanded all the same" "// enum Good ($bad/lib.rs:11)
 " "$scratch/headings"
 
 # Inline modules nested past any real crate's depth are reported, not read.
