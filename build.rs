@@ -567,13 +567,44 @@ fn find_compiler(
     }
     match first_failure {
         Some(failure) => Err(failure),
-        None => Err(cat(&[
-            "no C++ compiler found (tried c++, g++ and clang++); install one or set CXX to a \
-             C++",
-            cxx::STANDARD,
-            " compiler",
-        ])),
+        None => Err(no_compiler(msvc)),
     }
+}
+
+/// Where none of the usual names is on the PATH: what to install on the
+/// usual systems, for a user of a minimal image whose `cc` is gcc without
+/// its C++ front end, and how to build without a compiler.
+fn no_compiler(msvc: bool) -> String {
+    let (tried, install) = if msvc {
+        (
+            "cl.exe",
+            "\n  Windows: the Visual Studio Build Tools, with the \"Desktop development with \
+             C++\" workload; run cargo from a Developer Command Prompt, which puts cl.exe on \
+             the PATH",
+        )
+    } else {
+        (
+            "c++, g++ and clang++",
+            "\n  Debian, Ubuntu: apt install g++\
+             \n  Fedora, RHEL:   dnf install gcc-c++\
+             \n  Alpine:         apk add g++\
+             \n  Arch:           pacman -S gcc\
+             \n  macOS:          xcode-select --install\
+             \n  Windows:        the Visual Studio Build Tools, with the \"Desktop development \
+             with C++\" workload",
+        )
+    };
+    cat(&[
+        "no C++ compiler found (tried ",
+        tried,
+        "); install one or set CXX to a C++",
+        cxx::STANDARD,
+        " compiler:",
+        install,
+        "\nA build that cannot have a C++ compiler can link a core built elsewhere: set \
+         QUARN_REPR_CORE_DIR to the absolute path of a prefix that `cmake --install` filled \
+         from the same sources",
+    ])
 }
 
 /// Says why the probe failed: the standard, the user's flags or the
