@@ -70,6 +70,9 @@ class TokenStream {
   // Groups: begin, append the contents, end. Groups nest.
   void begin_group(Delim delim, SpanId open = call_site);
   void end_group(SpanId close = call_site, SpanId whole = call_site);
+  // Appends a finished identifier or punctuation token, its text (if any)
+  // already in the pool: the fixed words of a generator's templates.
+  void push(const Token& t) { tokens_.push_back(t); }
   void reserve(std::size_t tokens, std::size_t text_bytes);
 
   // True when every begun group has been ended.
