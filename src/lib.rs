@@ -1,6 +1,6 @@
 //! Derive macros that make a field-less enum with an integer `#[repr(..)]`
 //! serialize as its discriminant through the `quarn` serialization framework,
-//! and deserialize from it.
+//! deserialize from it, and convert to and from the integer.
 //!
 //! ```
 //! use quarn_repr::{Deserialize_repr, Serialize_repr};
@@ -29,7 +29,19 @@
 //!   variant has is an error, or the variant marked `#[quarn(other)]` when
 //!   there is one.
 //!
-//! The pages of the two derives show the code that each one generates.
+//! - [`Into_repr`](derive@Into_repr) implements `From<Enum>` for the
+//!   `#[repr]` integer type: `u8::from(level)`, `level.into()`.
+//! - [`TryFrom_repr`](derive@TryFrom_repr) implements `TryFrom<Repr>` for the
+//!   enum, whose error is the value that no variant has; with a variant marked
+//!   `#[quarn(other)]` the conversion cannot fail, and it implements
+//!   `From<Repr>` instead.
+//!
+//! The pages of the derives show the code that each one generates.
+//!
+//! Every derive but `Serialize_repr` declares the helper attribute `quarn`,
+//! so `#[quarn(other)]` is accepted wherever one of them is derived, and any
+//! of them can be derived alone or with the others. `Serialize_repr` derived
+//! alone leaves `#[quarn(..)]` undeclared; it never needs one.
 //!
 //! # What the enum must be
 //!
@@ -355,14 +367,164 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 }
 
 /// Implements `From<Enum>` for the `#[repr]` integer type: the value
-/// converts to its discriminant.
+/// converts to its discriminant, so `u8::from(level)` and `level.into()`
+/// work outside serialization too.
+///
+/// ```
+/// use quarn_repr::Into_repr;
+///
+/// #[derive(Clone, Copy, Into_repr)]
+/// #[repr(u8)]
+/// enum Level {
+///     Low = 1,
+///     Mid = 5,
+///     High = 9,
+/// }
+///
+/// assert_eq!(u8::from(Level::Mid), 5);
+/// let byte: u8 = Level::High.into();
+/// assert_eq!(byte, 9);
+/// ```
+///
+/// The derive adds exactly this item next to the enum (this block is
+/// compiled and run as written):
+///
+/// ```
+/// # #[derive(Clone, Copy)]
+/// # #[repr(u8)]
+/// # enum Level {
+/// #     Low = 1,
+/// #     Mid = 5,
+/// #     High = 9,
+/// # }
+/// impl core::convert::From<Level> for u8 {
+///     #[allow(clippy::use_self)]
+///     fn from(__value: Level) -> Self {
+///         __value as u8
+///     }
+/// }
+/// # assert_eq!(u8::from(Level::Mid), 5);
+/// ```
+///
+/// The enum must meet the same rules as for the other derives, with the same
+/// errors (see the [top-level documentation](crate)). A variant marked
+/// `#[quarn(other)]` converts to its own discriminant like any other.
 #[proc_macro_derive(Into_repr, attributes(quarn))]
 pub fn derive_into(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Into, input)
 }
 
-/// Implements `TryFrom<Repr>` for the enum, or `From<Repr>` when it has a
-/// fallback variant.
+/// Implements `TryFrom<Repr>` for the enum, `Repr` being its `#[repr]`
+/// integer type: the value maps to the variant with that discriminant, and a
+/// value that no variant has is the error, unchanged.
+///
+/// ```
+/// use quarn_repr::TryFrom_repr;
+///
+/// #[derive(Debug, PartialEq, TryFrom_repr)]
+/// #[repr(u8)]
+/// enum Level {
+///     Low = 1,
+///     Mid = 5,
+///     High = 9,
+/// }
+///
+/// assert_eq!(Level::try_from(9), Ok(Level::High));
+/// assert_eq!(Level::try_from(3), Err(3));
+/// let level: Result<Level, u8> = 5.try_into();
+/// assert_eq!(level, Ok(Level::Mid));
+/// ```
+///
+/// The derive adds exactly this item next to the enum (this block is
+/// compiled and run as written):
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(u8)]
+/// # enum Level {
+/// #     Low = 1,
+/// #     Mid = 5,
+/// #     High = 9,
+/// # }
+/// impl core::convert::TryFrom<u8> for Level {
+///     type Error = u8;
+///     #[allow(clippy::use_self)]
+///     fn try_from(__value: u8) -> core::result::Result<Self, Self::Error> {
+///         struct discriminant;
+///         #[allow(non_upper_case_globals)]
+///         impl discriminant {
+///             const Low: u8 = Level::Low as u8;
+///             const Mid: u8 = Level::Mid as u8;
+///             const High: u8 = Level::High as u8;
+///         }
+///         match __value {
+///             discriminant::Low => core::result::Result::Ok(Level::Low),
+///             discriminant::Mid => core::result::Result::Ok(Level::Mid),
+///             discriminant::High => core::result::Result::Ok(Level::High),
+///             __other => core::result::Result::Err(__other),
+///         }
+///     }
+/// }
+/// # assert_eq!(Level::try_from(9), Ok(Level::High));
+/// # assert_eq!(Level::try_from(3), Err(3));
+/// ```
+///
+/// # With a fallback variant
+///
+/// When a variant is marked `#[quarn(other)]` every value converts, so the
+/// derive implements `From<Repr>` instead, and `TryFrom<Repr>` comes from the
+/// standard library's blanket impl, with `Infallible` as its error.
+///
+/// ```
+/// use quarn_repr::TryFrom_repr;
+///
+/// #[derive(Debug, PartialEq, TryFrom_repr)]
+/// #[repr(i32)]
+/// enum Mode {
+///     Read = -1,
+///     Write = 2,
+///     #[quarn(other)]
+///     Unknown = 0,
+/// }
+///
+/// assert_eq!(Mode::from(2), Mode::Write);
+/// assert_eq!(Mode::from(7), Mode::Unknown);
+/// assert_eq!(Mode::try_from(-1), Ok(Mode::Read));
+/// ```
+///
+/// The item for `Mode`:
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(i32)]
+/// # enum Mode {
+/// #     Read = -1,
+/// #     Write = 2,
+/// #     Unknown = 0,
+/// # }
+/// impl core::convert::From<i32> for Mode {
+///     #[allow(clippy::use_self)]
+///     fn from(__value: i32) -> Self {
+///         struct discriminant;
+///         #[allow(non_upper_case_globals)]
+///         impl discriminant {
+///             const Read: i32 = Mode::Read as i32;
+///             const Write: i32 = Mode::Write as i32;
+///             const Unknown: i32 = Mode::Unknown as i32;
+///         }
+///         match __value {
+///             discriminant::Read => Mode::Read,
+///             discriminant::Write => Mode::Write,
+///             discriminant::Unknown => Mode::Unknown,
+///             __other => Mode::Unknown,
+///         }
+///     }
+/// }
+/// # assert_eq!(Mode::from(7), Mode::Unknown);
+/// ```
+///
+/// The enum must meet the same rules as for the other derives, with the same
+/// errors (see the [top-level documentation](crate)).
 #[proc_macro_derive(TryFrom_repr, attributes(quarn))]
 pub fn derive_try_from(input: TokenStream) -> TokenStream {
     run(ffi::Derive::TryFrom, input)
@@ -513,17 +675,39 @@ mod tests {
     /// The expansions shown in the derives' pages are what the core writes.
     #[test]
     fn documented_expansions_match_the_core() {
-        let (input, span_count) = to_wire("#[repr(u8)] enum Level { Low = 1, Mid = 5, High = 9 }");
-        for (derive, first_line) in [
-            (ffi::Derive::Serialize, "impl quarn::Serialize for Level"),
+        let level = "#[repr(u8)] enum Level { Low = 1, Mid = 5, High = 9 }";
+        let mode = "#[repr(i32)] enum Mode { Read = -1, Write = 2, #[quarn(other)] Unknown = 0 }";
+        for (derive, source, first_line) in [
+            (
+                ffi::Derive::Serialize,
+                level,
+                "impl quarn::Serialize for Level",
+            ),
             (
                 ffi::Derive::Deserialize,
+                level,
                 "impl<'de> quarn::Deserialize<'de>",
             ),
+            (
+                ffi::Derive::Into,
+                level,
+                "impl core::convert::From<Level> for u8",
+            ),
+            (
+                ffi::Derive::TryFrom,
+                level,
+                "impl core::convert::TryFrom<u8> for Level",
+            ),
+            (
+                ffi::Derive::TryFrom,
+                mode,
+                "impl core::convert::From<i32> for Mode",
+            ),
         ] {
+            let (input, span_count) = to_wire(source);
             let answer = ffi::expand(derive, &input, span_count).unwrap();
             let records = read_all(answer.bytes(), span_count).unwrap();
-            assert_eq!(squeezed(&records), doc_example(first_line));
+            assert_eq!(squeezed(&records), doc_example(first_line), "{first_line}");
         }
     }
 }

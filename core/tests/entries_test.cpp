@@ -42,6 +42,9 @@ std::string template_shape(std::string_view source) {
   return shape(t.ts);
 }
 
+constexpr Derive all_derives[] = {Derive::serialize, Derive::deserialize, Derive::into,
+                                  Derive::try_from};
+
 struct Rejection {
   const char* source;
   const char* message;
@@ -56,7 +59,7 @@ class Rejections : public ::testing::TestWithParam<Rejection> {};
 TEST_P(Rejections, GiveExactlyTheCompileErrorTokens) {
   const Rejection& r = GetParam();
   auto in = lexed(r.source);
-  for (Derive derive : {Derive::serialize, Derive::deserialize}) {
+  for (Derive derive : all_derives) {
     TokenStream out = expand(derive, in.ts);
     ASSERT_EQ(out.size(), 5u) << shape(out);
     EXPECT_EQ(out.text(0), "compile_error");
@@ -427,6 +430,59 @@ TEST(Deserialize, FixedNamesGiveWayToTheEnumsName) {
                                  "}"));
 }
 
+TEST(Convert, TemplatesTokenForToken) {
+  auto in = lexed("#[repr(i16)]\nenum E { A = -1, #[quarn(rename)] B }");
+  TokenStream into = expand(Derive::into, in.ts);
+  EXPECT_EQ(shape(into), template_shape(R"(
+    impl core::convert::From<E> for i16 {
+        #[allow(clippy::use_self)]
+        fn from(__value: E) -> Self { __value as i16 }
+    })"));
+  expect_spans(into, in, {{"E", "2:6-2:7"}, {"i16", "1:8-1:11"}});
+
+  TokenStream try_from = expand(Derive::try_from, in.ts);
+  EXPECT_EQ(shape(try_from), template_shape(R"(
+    impl core::convert::TryFrom<i16> for E {
+        type Error = i16;
+        #[allow(clippy::use_self)]
+        fn try_from(__value: i16) -> core::result::Result<Self, Self::Error> {
+            struct discriminant;
+            #[allow(non_upper_case_globals)]
+            impl discriminant { const A: i16 = E::A as i16; const B: i16 = E::B as i16; }
+            match __value {
+                discriminant::A => core::result::Result::Ok(E::A),
+                discriminant::B => core::result::Result::Ok(E::B),
+                __other => core::result::Result::Err(__other),
+            }
+        }
+    })"));
+  expect_spans(try_from, in,
+               {{"E", "2:6-2:7"}, {"A", "2:10-2:11"}, {"B", "2:35-2:36"}, {"i16", "1:8-1:11"}});
+
+  // A fallback makes it total, wherever it stands; an enum named like the
+  // local struct renames the struct.
+  auto total = lexed("#[repr(u8)] enum discriminant { A, #[quarn(other)] B, C }");
+  EXPECT_EQ(shape(expand(Derive::try_from, total.ts)), template_shape(R"(
+    impl core::convert::From<u8> for discriminant {
+        #[allow(clippy::use_self)]
+        fn from(__value: u8) -> Self {
+            struct __discriminant;
+            #[allow(non_upper_case_globals)]
+            impl __discriminant {
+                const A: u8 = discriminant::A as u8;
+                const B: u8 = discriminant::B as u8;
+                const C: u8 = discriminant::C as u8;
+            }
+            match __value {
+                __discriminant::A => discriminant::A,
+                __discriminant::B => discriminant::B,
+                __discriminant::C => discriminant::C,
+                __other => discriminant::B,
+            }
+        }
+    })"));
+}
+
 // format_args! takes at most 65,535 arguments: the value read and one per
 // variant fit up to 65,534 variants. Past that the accepted values are written
 // by one argument, with the same message text.
@@ -527,7 +583,7 @@ TEST(Entries, DeprecatedEnumsAllowTheLintOnTheImpl) {
       }
     }
     auto without = lexed(bare);
-    for (Derive derive : {Derive::serialize, Derive::deserialize}) {
+    for (Derive derive : all_derives) {
       TokenStream out = expand(derive, in.ts);
       const std::string expected = (c.allows ? allow : "") + shape(expand(derive, without.ts));
       EXPECT_EQ(shape(out), expected) << c.source;
@@ -569,9 +625,9 @@ TEST(Entries, InvisibleGroupsReadLikePlainTokens) {
     }
   }
   ASSERT_TRUE(wrapped.balanced());
-  EXPECT_EQ(shape(expand(Derive::serialize, wrapped)), shape(expand(Derive::serialize, plain.ts)));
-  EXPECT_EQ(shape(expand(Derive::deserialize, wrapped)),
-            shape(expand(Derive::deserialize, plain.ts)));
+  for (Derive derive : all_derives) {
+    EXPECT_EQ(shape(expand(derive, wrapped)), shape(expand(derive, plain.ts)));
+  }
 }
 
 }  // namespace
