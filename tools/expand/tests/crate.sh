@@ -22,7 +22,7 @@ same_text "every derive of the crate, in source order" "// enum levels::detail::
 " "$scratch/headings"
 # The rejected item's error comes first on stderr, once for its two derives,
 # located in its own file.
-sed -n '1,/^$/p' "$scratch/err" >"$scratch/first"
+awk 'NF == 0 { exit } { print }' "$scratch/err" >"$scratch/first"
 same_text "the rejected item, in its module file" "error: must be a unit variant
  --> $src/shapes/mod.rs:9:5
   |
@@ -30,7 +30,6 @@ same_text "the rejected item, in its module file" "error: must be a unit variant
   |     ^^^^^^
   |
   = note: in \`enum shapes::Shape\`
-
 " "$scratch/first"
 grep -c '^error: must be a unit variant' "$scratch/err" >"$scratch/count" || true
 same_text "reported once" "1
