@@ -39,26 +39,74 @@
 //! The pages of the derives show the code that each one generates.
 //!
 //! Every derive but `Serialize_repr` declares the helper attribute `quarn`,
-//! so `#[quarn(other)]` is accepted wherever one of them is derived, and any
-//! of them can be derived alone or with the others. `Serialize_repr` derived
-//! alone leaves `#[quarn(..)]` undeclared; it never needs one.
+//! so `#[quarn(other)]` is accepted wherever one of them is derived:
+//! `Serialize_repr` goes with any of the others, and each of those can be
+//! derived alone. `Serialize_repr` derived alone does not declare it, so an
+//! enum with a fallback variant that derives only `Serialize_repr` meets the
+//! compiler's ``cannot find attribute `quarn` in this scope``.
+//!
+//! # Keeping unknown values
+//!
+//! The fallback variant may hold the value it stands for: a tuple variant with
+//! one field of the `#[repr]` type. A value that matches no other variant is
+//! read as `Unknown(value)`, and `Unknown(v)` is written as `v`, so a value
+//! read from a newer peer is forwarded unchanged.
+//!
+//! ```
+//! use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+//! #[repr(u8)]
+//! enum Status {
+//!     Ok = 0,
+//!     Busy = 1,
+//!     #[quarn(other)]
+//!     Unknown(u8),
+//! }
+//!
+//! use quarn::text::{from_str, to_string};
+//! assert_eq!(from_str::<Status>("9"), Ok(Status::Unknown(9)));
+//! assert_eq!(to_string(&Status::Unknown(9)), "9");
+//! assert_eq!(Status::from(1), Status::Busy);
+//! assert_eq!(u8::from(Status::Unknown(200)), 200);
+//!
+//! // A held value that a named variant has is written as that number, and
+//! // reads back as the named variant.
+//! assert_eq!(to_string(&Status::Unknown(1)), "1");
+//! assert_eq!(from_str::<Status>("1"), Ok(Status::Busy));
+//! ```
+//!
+//! Every other variant stays a unit variant, and the field's type must be the
+//! `#[repr]` identifier itself (`u8`, not `core::primitive::u8`), or the error
+//! is ``the fallback's field must be of the repr type `u8` ``, at the type. The
+//! enum numbers its variants as the compiler does, the fallback included:
+//! in `A = -5, #[quarn(other)] Other(i32), B` the variant `B` is `-3`, and the
+//! fallback may have its own `= value`. An enum with a field cannot be cast
+//! with `as`, so the generated code declares, inside each method, a private
+//! field-less copy of the enum, `__Discriminant`, with the same variants, the
+//! same `= value` expressions and the same `#[cfg]` attributes, and casts that;
+//! it needs no `unsafe`. The fallback has no match arm and no constant of its
+//! own there: a value equal to its place in the numbering is read as
+//! `Unknown(value)`.
 //!
 //! # What the enum must be
 //!
-//! A non-generic enum with at least one variant, only unit variants, and a
-//! `#[repr(..)]` attribute that names the integer type. Anything else is
+//! A non-generic enum with at least one variant, only unit variants (but for
+//! a fallback that keeps the value, above), and a `#[repr(..)]` attribute
+//! that names the integer type. Anything else is
 //! rejected with one compile error; the checks run in this order and only the
 //! first failure is reported:
 //!
 //! | Input | Error |
 //! |---|---|
 //! | a struct or a union | `input must be an enum` |
-//! | a variant with fields, `B(u8)`, `B()`, `C { x: u8 }` or `C {}` | `must be a unit variant` |
+//! | a variant with fields, `B(u8)`, `B()`, `C { x: u8 }` or `C {}`, other than one field on the fallback | `must be a unit variant` |
 //! | `enum E {}` | `there must be at least one variant` |
 //! | type, lifetime or const parameters, or a `where` clause | `generic enum is not supported` |
 //! | a malformed first `repr` attribute | see below |
 //! | no `repr` attribute | `missing #[repr(...)] attribute` |
 //! | two variants marked `#[quarn(other)]` | `only one variant can be #[quarn(other)]` |
+//! | a fallback's field of another type than the `repr` | ``the fallback's field must be of the repr type `u8` `` |
 //!
 //! Only the first `repr` attribute counts, and its parentheses must hold
 //! exactly one identifier:
@@ -71,9 +119,10 @@
 //! | `#[repr(1)]`, `#[repr(type)]` | `expected identifier` |
 //! | `#[repr(u8, C)]`, `#[repr(u8,)]`, `#[repr(align(4))]` | `unexpected token` |
 //!
-//! `must be a unit variant` points at the variant's name and a malformed
-//! `repr` at the offending token (at the derive when the parentheses are
-//! missing); every other error points at the derive.
+//! `must be a unit variant` points at the variant's name, the fallback's
+//! field type error at the type and a malformed `repr` at the offending token
+//! (at the derive when the parentheses are missing); every other error points
+//! at the derive.
 //! A malformed `#[quarn(..)]` attribute on a variant is reported with the
 //! parser's own message (``expected `,` ``, for instance). The identifier in
 //! `repr` is not checked to be an integer type: with `#[repr(C)]` the derive
@@ -357,6 +406,11 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// // Serialization ignores the marker.
 /// assert_eq!(to_string(&Mode::Unknown), "0");
 /// ```
+///
+/// A fallback can also keep the value it read, `#[quarn(other)] Unknown(i32)`:
+/// then the last arm is `__other => core::result::Result::Ok(Mode::Unknown(__other)),`
+/// and `Serialize_repr` writes the held value back. See [keeping unknown
+/// values](crate#keeping-unknown-values).
 ///
 /// Inside `#[quarn(..)]` only the bare word `other` means something: every
 /// other word or form (`#[quarn(rename)]`, `#[quarn(other = true)]`,

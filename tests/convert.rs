@@ -91,7 +91,11 @@ fn a_fallback_makes_the_conversion_total() {
         };
         assert_eq!(kind, expected, "{value}");
     }
-    let infallible: Result<Kind, core::convert::Infallible> = Kind::try_from(2);
+    // Generic code that asks for `TryFrom` gets the standard library's.
+    fn convert<T: TryFrom<u16>>(value: u16) -> Result<T, T::Error> {
+        T::try_from(value)
+    }
+    let infallible: Result<Kind, core::convert::Infallible> = convert(2);
     assert_eq!(infallible, Ok(Kind::Binary));
     assert_eq!(u16::from(Kind::Unknown), 0);
 }

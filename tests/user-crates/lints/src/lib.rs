@@ -89,3 +89,20 @@ pub mod nested {
         r#match,
     }
 }
+
+/// A status whose unknown values are kept, to be written back unchanged.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(u16)]
+pub enum Status {
+    /// Fine.
+    Ok = 200,
+    /// Any other code, as read.
+    #[quarn(other)]
+    Other(u16),
+    /// Numbered after the fallback.
+    Moved,
+    /// Deprecated, and still converted.
+    #[deprecated]
+    Gone = 410,
+}
