@@ -59,21 +59,32 @@ struct Prediction {
     bool fields = false;
     bool bad_meta = false;  // a `quarn` attribute that does not meta-parse
     bool fallback = false;
+    // A tuple variant of one field, and that field's type.
+    bool one_field = false;
+    enum class Held { unsure, repr, other } held = Held::unsure;
+    // A `quarn` attribute that may pass the parser's depth limit.
+    bool deep_meta = false;
+    // The fallback that holds the value it read.
+    bool holds() const { return fields && one_field && fallback && !bad_meta; }
   };
   bool is_enum = true;
   std::vector<VariantFacts> variants;
   bool generic = false;
   bool repr_seen = false;
   std::string repr_error;  // of the first repr attribute; empty when it is read
+  std::string repr_text;   // the identifier it holds, without `r#`
   bool leftover = false;
   bool deep = false;  // some nesting may pass the limit
   std::string name;
 
-  // The message, "" for an implementation, "?" for a syntax parser error.
+  // The message, "" for an implementation, "?" for a syntax parser error,
+  // "??" for either an implementation or an error.
   std::string message() const {
     if (!is_enum) return "input must be an enum";
     for (const VariantFacts& v : variants) {
-      if (v.fields) return "must be a unit variant";
+      // Too deep an attribute on a holding fallback makes it a variant with a field.
+      if (v.holds() && v.deep_meta) return "??";
+      if (v.fields && !v.holds()) return "must be a unit variant";
       if (v.bad_meta) return "?";
     }
     if (variants.empty()) return "there must be at least one variant";
@@ -83,6 +94,11 @@ struct Prediction {
     int fallbacks = 0;
     for (const VariantFacts& v : variants) fallbacks += v.fallback;
     if (fallbacks > 1) return "only one variant can be #[quarn(other)]";
+    for (const VariantFacts& v : variants) {
+      if (!v.holds() || v.held == VariantFacts::Held::repr) continue;
+      if (v.held == VariantFacts::Held::unsure || v.deep_meta) return "??";
+      return "the fallback's field must be of the repr type `" + repr_text + "`";
+    }
     if (leftover) return "unexpected token";
     return "";
   }
@@ -299,6 +315,11 @@ class Generator {
         if (!p_.repr_seen) {
           p_.repr_seen = true;
           p_.repr_error = f.outcome;
+          if (f.outcome.empty()) {
+            std::string_view text = f.text.substr(5, f.text.size() - 6);  // repr(...)
+            if (text.starts_with("r#")) text.remove_prefix(2);
+            p_.repr_text = text;
+          }
         }
         attribute(f.text);
       } else if (c < 3) {
@@ -479,7 +500,21 @@ class Generator {
     }
   }
 
-  void fields() {
+  void fields(Prediction::VariantFacts& v) {
+    // A fallback may hold the value: of the repr type, or of another.
+    if (v.fallback && !p_.repr_text.empty() && in_.below(3) != 2) {
+      v.one_field = true;
+      if (in_.below(2) == 0) {
+        v.held = Prediction::VariantFacts::Held::repr;
+        word("(");
+        word(p_.repr_text == "type" || p_.repr_text == "dyn" ? "r#" + p_.repr_text : p_.repr_text);
+        word(in_.below(2) == 0 ? ")" : ",)");
+      } else {
+        v.held = Prediction::VariantFacts::Held::other;
+        word("(crate::a::B<u8>,)");
+      }
+      return;
+    }
     switch (in_.below(8)) {
       case 0:
         word("()");
@@ -496,6 +531,7 @@ class Generator {
         word(")");
         break;
       case 4:
+        v.one_field = true;
         word("(");
         type(0);
         word(",)");
@@ -631,7 +667,11 @@ class Generator {
       } else if (c == 3) {
         const std::uint32_t d = depth(in_, 3);
         mark_deep_groups(d + 2);
+        const bool was_deep = p_.deep;
+        p_.deep = false;
         mark_deep_recursion(d + 2);
+        v.deep_meta = p_.deep;
+        p_.deep = p_.deep || was_deep;
         std::string meta = "quarn(";
         for (std::uint32_t i = 0; i < d; ++i) meta += "a(";
         meta += "other";
@@ -659,7 +699,7 @@ class Generator {
       v.name = name();
       if (in_.chance(24)) {
         v.fields = true;
-        fields();
+        fields(v);
       }
       if (in_.chance(64)) {
         word("=");
@@ -745,6 +785,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::Answer answer = fuzz::check_entries(input, map.size(), &out);
 
   const std::string expected = p.message();
+  if (expected == "??") return 0;
   if (answer == fuzz::Answer::compile_error && p.deep &&
       fuzz::message_literal(out).starts_with("\"too deeply nested")) {
     return 0;
@@ -766,13 +807,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Token& first = out[0];
   if (expected == "must be a unit variant") {
     // At the name of the first variant with fields.
-    const auto v =
-        std::find_if(p.variants.begin(), p.variants.end(), [](const auto& f) { return f.fields; });
+    const auto v = std::find_if(p.variants.begin(), p.variants.end(),
+                                [](const auto& f) { return f.fields && !f.holds(); });
     bool found = false;
     for (const Token& t : input.tokens()) {
       found |= t.kind == Kind::ident && t.span == first.span && input.text(t) == v->name;
     }
     FUZZ_CHECK(found);
+  } else if (expected.starts_with("the fallback's field")) {
+    FUZZ_CHECK(first.span != call_site);  // at the field's type
   } else if (expected.find(' ') != std::string::npos && !expected.starts_with("expected") &&
              !expected.starts_with("unexpected")) {
     FUZZ_CHECK(first.span == call_site && out[3].span == call_site);
