@@ -18,14 +18,16 @@
 //! - `CXXFLAGS`: added after the build's own flags, so they can override.
 //! - `AR`: the archiver (`ar`, `lib.exe` for MSVC).
 //! - `CXXSTDLIB`: the C++ runtime to link; set and empty links none.
-//! - `QUARN_REPR_CORE_DIR`: a prefix that `cmake --install` filled from the
-//!   same version of the sources. The plug-in then links
+//! - `QUARN_REPR_CORE_DIR`: an absolute path to a prefix that `cmake
+//!   --install` filled from the same sources. The plug-in then links
 //!   `<prefix>/lib/libquarn_repr_core.a` (or `lib64/`, `lib/<multiarch>/`, or
 //!   `quarn_repr_core.lib` for MSVC) with the C++ runtime and compiles
 //!   nothing. The `PACKAGE_VERSION` in
 //!   `lib*/cmake/quarn_repr/quarn_repr-config-version.cmake` must equal the
-//!   crate's version; a change to the variable, the library or that file
-//!   reruns this script.
+//!   crate's version, and the digest of the sources in
+//!   `quarn_repr-core-digest.txt` beside it the digest of the crate's own
+//!   `core/` (toolchain/sources.rs); a change to the variable, the library,
+//!   those files or the crate's core reruns this script.
 //!
 //! Before the core, one short compile with the same flags checks that the
 //! compiler runs, takes the flags and reaches the core's C++ standard, so
@@ -36,12 +38,20 @@ use std::env;
 use std::fs::{self, File};
 use std::io;
 use std::mem::ManuallyDrop;
+use std::path::Path;
 use std::process::{Child, Command, Output, Stdio};
 
 #[path = "toolchain/cxx.rs"]
 mod cxx;
+#[path = "toolchain/sources.rs"]
+mod sources;
+#[path = "toolchain/text.rs"]
+mod text;
 #[path = "toolchain/units.rs"]
 mod units;
+
+use sources::find_sources;
+use text::{cat, find, io_error};
 
 const LIBRARY: &str = "quarn_repr_core";
 
@@ -60,19 +70,19 @@ fn run() -> Result<(), String> {
         target: &target,
         host: &host,
     };
-    if let Some((_, prefix)) = tools.lookup("QUARN_REPR_CORE_DIR", true) {
-        link(&tools, &prebuilt(&prefix, msvc)?);
-        return Ok(());
-    }
     for path in &["build.rs", "toolchain", "core/src", "core/include"] {
         cargo("rerun-if-changed", path);
     }
-
     let root = required("CARGO_MANIFEST_DIR")?;
+    if let Some((key, prefix)) = tools.lookup("QUARN_REPR_CORE_DIR", true) {
+        link(&tools, &prebuilt(&key, &prefix, &root, msvc)?);
+        return Ok(());
+    }
+
     let out_dir = required("OUT_DIR")?;
     let src = cat(&[&root, "/core/src"]);
     let mut sources = Vec::new();
-    find_sources(&src, &mut sources)?;
+    find_sources(&src, &[".cpp"], &mut sources)?;
     if sources.is_empty() {
         return Err(cat(&["no C++ sources found under ", &src]));
     }
@@ -146,29 +156,6 @@ fn run() -> Result<(), String> {
     Ok(())
 }
 
-/// Joins the parts into one string: `format!` would add an instance of its
-/// own for every call.
-fn cat(parts: &[&str]) -> String {
-    let mut joined = String::new();
-    for part in parts {
-        joined.push_str(part);
-    }
-    joined
-}
-
-/// Where `needle` first occurs in `haystack`.
-fn find(haystack: &str, needle: &str) -> Option<usize> {
-    let (hay, needle) = (haystack.as_bytes(), needle.as_bytes());
-    let mut start = 0;
-    while start + needle.len() <= hay.len() {
-        if &hay[start..start + needle.len()] == needle {
-            return Some(start);
-        }
-        start += 1;
-    }
-    None
-}
-
 fn cargo(key: &str, value: &str) {
     println!("cargo:{key}={value}");
 }
@@ -184,10 +171,6 @@ fn required(name: &str) -> Result<String, String> {
 
 fn cargo_var(name: &str) -> String {
     env::var(name).unwrap_or_default()
-}
-
-fn io_error(what: &str, path: &str, e: io::Error) -> String {
-    cat(&["cannot ", what, " ", path, ": ", &e.to_string()])
 }
 
 /// Splits on ASCII whitespace, the way a shell does without quotes.
@@ -275,10 +258,22 @@ fn library_name(msvc: bool) -> String {
     }
 }
 
-/// Finds the library in a `cmake --install` prefix and checks that it was
-/// built from this version of the core: the bridge and the core share a
-/// wire format that nothing else would check. Returns the library's folder.
-fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
+/// Finds the library in a `cmake --install` prefix (named by the variable
+/// `key`) and checks that it was built from this crate's core: the bridge and
+/// the core share a wire format that nothing else would check. Returns the
+/// library's folder.
+fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, String> {
+    // This script runs in the crate's folder, which is not where the user
+    // set the variable.
+    if !Path::new(prefix).is_absolute() {
+        return Err(cat(&[
+            key,
+            " must be an absolute path, not `",
+            prefix,
+            "`: cargo runs this build script in quarn_repr's own folder, not where the \
+             variable was set",
+        ]));
+    }
     let want = required("CARGO_PKG_VERSION")?;
     let name = library_name(msvc);
     // CMake's library folder: `lib`, `lib64`, or on Debian under `/usr` a
@@ -303,41 +298,61 @@ fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
             Ok(meta) if meta.is_file() => {}
             _ => continue,
         }
-        let config = cat(&[&dir, "/cmake/quarn_repr/quarn_repr-config-version.cmake"]);
+        let package = cat(&[&dir, "/cmake/quarn_repr/"]);
+        let config = cat(&[&package, "quarn_repr-config-version.cmake"]);
+        let digest_file = cat(&[&package, "quarn_repr-core-digest.txt"]);
         cargo("rerun-if-changed", &library);
         cargo("rerun-if-changed", &config);
-        let text = match fs::read_to_string(&config) {
-            Ok(text) => text,
-            Err(e) => {
+        cargo("rerun-if-changed", &digest_file);
+        let text = read_installed(key, &library, "version", &config)?;
+        match cmake_version(&text) {
+            Some(version) if version == want => {}
+            Some(version) => {
                 return Err(cat(&[
-                    "QUARN_REPR_CORE_DIR: cannot tell the version of ",
-                    &library,
+                    key,
                     ": ",
-                    &io_error("read", &config, e),
+                    prefix,
+                    " holds the core of version ",
+                    version,
+                    ", but this is quarn_repr ",
+                    &want,
+                    "; install the core from the same version of the sources, or unset ",
+                    key,
+                    " to build it here",
                 ]))
             }
-        };
-        return match cmake_version(&text) {
-            Some(version) if version == want => Ok(dir),
-            Some(version) => Err(cat(&[
-                "QUARN_REPR_CORE_DIR: ",
+            None => return Err(cat(&[key, ": no PACKAGE_VERSION in ", &config])),
+        }
+        let text = read_installed(key, &library, "sources", &digest_file)?;
+        // One line: the digest, then a newline (and on Windows perhaps a
+        // carriage return).
+        let mut end = 0;
+        while end < text.len() && !text.as_bytes()[end].is_ascii_whitespace() {
+            end += 1;
+        }
+        let installed = &text[..end];
+        let own = sources::core_digest(&cat(&[root, "/core"]))?;
+        if installed != own {
+            return Err(cat(&[
+                key,
+                ": ",
                 prefix,
-                " holds the core of version ",
-                version,
-                ", but this is quarn_repr ",
-                &want,
-                "; install the core from the same version of the sources, or unset \
-                 QUARN_REPR_CORE_DIR to build it here",
-            ])),
-            None => Err(cat(&[
-                "QUARN_REPR_CORE_DIR: no PACKAGE_VERSION in ",
-                &config,
-            ])),
-        };
+                " holds a core built from other sources than this quarn_repr's: its sources' \
+                 digest is ",
+                installed,
+                ", this crate's core/ has ",
+                &own,
+                "; install the core from this crate's sources, or unset ",
+                key,
+                " to build it here",
+            ]));
+        }
+        return Ok(dir);
     }
     cargo("rerun-if-changed", prefix);
     Err(cat(&[
-        "QUARN_REPR_CORE_DIR: no ",
+        key,
+        ": no ",
         &name,
         " in ",
         prefix,
@@ -348,40 +363,27 @@ fn prebuilt(prefix: &str, msvc: bool) -> Result<String, String> {
     ]))
 }
 
+/// A file the install put beside `library`, which tells its `what`.
+fn read_installed(key: &str, library: &str, what: &str, path: &str) -> Result<String, String> {
+    match fs::read_to_string(path) {
+        Ok(text) => Ok(text),
+        Err(e) => Err(cat(&[
+            key,
+            ": cannot tell the ",
+            what,
+            " of ",
+            library,
+            ": ",
+            &io_error("read", path, e),
+        ])),
+    }
+}
+
 /// The value of `set(PACKAGE_VERSION "...")` in a CMake version file.
 fn cmake_version(text: &str) -> Option<&str> {
     let key = "set(PACKAGE_VERSION \"";
     let value = &text[find(text, key)? + key.len()..];
     Some(&value[..find(value, "\"")?])
-}
-
-/// Every `.cpp` under `dir`, with its size in bytes.
-fn find_sources(dir: &str, found: &mut Vec<(u64, String)>) -> Result<(), String> {
-    let entries = match fs::read_dir(dir) {
-        Ok(entries) => entries,
-        Err(e) => return Err(io_error("read", dir, e)),
-    };
-    for entry in entries {
-        let entry = match entry {
-            Ok(entry) => entry,
-            Err(e) => return Err(io_error("read", dir, e)),
-        };
-        let name = entry.file_name();
-        let Some(name) = name.to_str() else {
-            return Err(cat(&["a file name under ", dir, " is not UTF-8"]));
-        };
-        let path = cat(&[dir, "/", name]);
-        let meta = match entry.metadata() {
-            Ok(meta) => meta,
-            Err(e) => return Err(io_error("read", &path, e)),
-        };
-        if meta.is_dir() {
-            find_sources(&path, found)?;
-        } else if find(name, ".cpp") == Some(name.len() - 4) {
-            found.push((meta.len(), path));
-        }
-    }
-    Ok(())
 }
 
 fn own_flags(root: &str, msvc: bool) -> Vec<String> {

@@ -171,7 +171,7 @@ constexpr std::array<std::string_view, 18> other_attrs = {
     "doc = r#\"raw \"text\"\"#",
     "doc(hidden)",
     "cfg_attr(test, repr(u8))",
-    "serde(other)",
+    "wirebind(other)",
     "::repr(u8)",
     "r#repr(u8)",
     "repr::inner(u8)",

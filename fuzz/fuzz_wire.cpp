@@ -13,7 +13,7 @@ using namespace quarn_repr;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const int derive = data[0] < 0xf0 ? data[0] & 1 : data[0] - 0xee;  // 2..17 are unknown
+  const int derive = data[0] < 0xf0 ? data[0] & 3 : data[0] - 0xec;  // 4..19 are unknown
   const std::uint32_t span_count = data[1] | std::uint32_t{data[2]} << 8;
   const std::span<const std::uint8_t> buffer(data + 3, size - 3);
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qr_bytes_free(&out);
   FUZZ_CHECK(out.data == nullptr && out.len == 0);
 
-  if (derive > 1 || span_count == 0) {
+  if (derive > QR_DERIVE_TRY_FROM || span_count == 0) {
     FUZZ_CHECK(status == QR_BAD_ARGUMENT && !answer.empty());
     return 0;
   }
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(reply.ok());
   (void)fuzz::check_answer(*reply, span_count);
   fuzz::check_stream(*decoded, span_count);
-  TokenStream direct = expand(derive == 0 ? Derive::serialize : Derive::deserialize, *decoded);
+  TokenStream direct = expand(static_cast<Derive>(derive), *decoded);
   std::string want;
   wire::encode(direct, want);
   FUZZ_CHECK(answer == want);

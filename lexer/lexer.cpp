@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
+#include "lexer/literal.hpp"
 #include "lexer/nfc.hpp"
 #include "lexer/unicode_xid.hpp"
-#include "tokens/literal.hpp"
 #include "tokens/punct.hpp"
 #include "tokens/utf8.hpp"
 

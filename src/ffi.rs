@@ -28,10 +28,13 @@ extern "C" {
     ) -> c_int;
 }
 
+/// The core's `QR_DERIVE_` values, in the order of its declarations table.
 #[derive(Clone, Copy)]
 pub enum Derive {
     Serialize = 0,
     Deserialize = 1,
+    Into = 2,
+    TryFrom = 3,
 }
 
 const QR_OK: c_int = 0;
@@ -276,7 +279,7 @@ mod tests {
             );
             index += 1;
         }
-        assert_eq!(index, 2);
+        assert_eq!(index, 4);
         assert!(declaration(index).is_none());
     }
 }

@@ -130,7 +130,7 @@
 //! | `CXXFLAGS` | extra flags, after the build script's own |
 //! | `AR` | the archiver (default `ar`) |
 //! | `CXXSTDLIB` | the C++ runtime to link (`stdc++`, `c++`); empty for none |
-//! | `QUARN_REPR_CORE_DIR` | a prefix filled by `cmake --install` from the same version: link that core, compile nothing |
+//! | `QUARN_REPR_CORE_DIR` | the absolute path of a prefix filled by `cmake --install` from the same sources (its version and source digest are checked): link that core, compile nothing |
 //!
 //! Each is also read as `HOST_CXX` and as `CXX_<target>`, with the target
 //! triple written with `-` or `_`; the most specific one set wins. The core
@@ -352,6 +352,20 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 #[proc_macro_derive(Deserialize_repr, attributes(quarn))]
 pub fn derive_deserialize(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Deserialize, input)
+}
+
+/// Implements `From<Enum>` for the `#[repr]` integer type: the value
+/// converts to its discriminant.
+#[proc_macro_derive(Into_repr, attributes(quarn))]
+pub fn derive_into(input: TokenStream) -> TokenStream {
+    run(ffi::Derive::Into, input)
+}
+
+/// Implements `TryFrom<Repr>` for the enum, or `From<Repr>` when it has a
+/// fallback variant.
+#[proc_macro_derive(TryFrom_repr, attributes(quarn))]
+pub fn derive_try_from(input: TokenStream) -> TokenStream {
+    run(ffi::Derive::TryFrom, input)
 }
 
 fn run(derive: ffi::Derive, input: TokenStream) -> TokenStream {

@@ -1,10 +1,15 @@
 //! The build script's decisions checked without running a build: the C++
-//! runtime each platform's compiler links, and how the core's sources are
-//! dealt into units.
+//! runtime each platform's compiler links, which files are the core's
+//! sources, and how they are dealt into units.
 
 #[allow(dead_code)]
 #[path = "../toolchain/cxx.rs"]
 mod cxx;
+#[path = "../toolchain/sources.rs"]
+mod sources;
+#[allow(dead_code)]
+#[path = "../toolchain/text.rs"]
+mod text;
 #[path = "../toolchain/units.rs"]
 mod units;
 
@@ -104,4 +109,81 @@ fn units_follow_the_jobs_and_the_largest_file() {
         (4, "w".to_string()),
     ];
     assert_eq!(units::group(same, 8), [["y"], ["x"], ["w"]]);
+}
+
+/// Every file whose name ends in `.cpp`, in every folder, and nothing else:
+/// names shorter than the suffix, the suffix twice, or inside the name.
+#[test]
+fn sources_are_the_cpp_files_at_any_depth() {
+    let dir = std::path::Path::new(env!("CARGO_TARGET_TMPDIR")).join("find-sources");
+    let _ = std::fs::remove_dir_all(&dir);
+    std::fs::create_dir_all(dir.join("abi/deep")).unwrap();
+    let files = [
+        ("a.h", false),
+        ("abi/a", false),
+        ("abi/x.hpp", false),
+        ("abi/b.cpp", true),
+        ("abi/deep/c.cpp", true),
+        ("two.cpp.cpp", true),
+        (".cpp", true),
+        ("d.cppx", false),
+        ("e.cpp.bak", false),
+    ];
+    for (name, _) in files {
+        std::fs::write(dir.join(name), name).unwrap();
+    }
+    let root = dir.to_str().unwrap();
+    let mut found = Vec::new();
+    sources::find_sources(root, &[".cpp"], &mut found).unwrap();
+    let mut got: Vec<(u64, String)> = found;
+    got.sort_by(|a, b| a.1.cmp(&b.1));
+    let mut want: Vec<(u64, String)> = files
+        .iter()
+        .filter(|(_, source)| *source)
+        .map(|(name, _)| (name.len() as u64, format!("{root}/{name}")))
+        .collect();
+    want.sort_by(|a, b| a.1.cmp(&b.1));
+    assert_eq!(got, want);
+}
+
+/// The digest that tells an installed core's sources from the crate's own:
+/// it follows the core's C++ files, their names and their order, and
+/// nothing else.
+#[test]
+fn core_digest_follows_the_core_files_alone() {
+    let dir = std::path::Path::new(env!("CARGO_TARGET_TMPDIR")).join("core-digest");
+    let _ = std::fs::remove_dir_all(&dir);
+    std::fs::create_dir_all(dir.join("src/abi")).unwrap();
+    std::fs::create_dir_all(dir.join("include")).unwrap();
+    let write = |name: &str, text: &str| std::fs::write(dir.join(name), text).unwrap();
+    let digest = || sources::core_digest(dir.to_str().unwrap()).unwrap();
+    write("src/a.cpp", "int a;");
+    write("src/abi/b.hpp", "int b;");
+    write("include/c.h", "int c;");
+    let first = digest();
+    assert_eq!(first.len(), 8, "{first}");
+    // Files that are not the core's sources.
+    write("src/notes.txt", "x");
+    write("src/a.cpp.orig", "x");
+    write("include/d.hpp", "x");
+    write("tests.cpp", "x");
+    assert_eq!(digest(), first);
+    // The same bytes moved from one file to another, a file renamed, one
+    // added: each is other sources.
+    let mut seen = vec![first.clone()];
+    let changes: [(&str, Option<&str>); 4] = [
+        ("src/a.cpp", Some("int a;int b;")),
+        ("src/abi/b.hpp", Some("")),
+        ("src/abi/b.hpp", None),
+        ("src/abi/c.hpp", Some("int b;")),
+    ];
+    for (name, text) in changes {
+        match text {
+            Some(text) => write(name, text),
+            None => std::fs::remove_file(dir.join(name)).unwrap(),
+        }
+        let now = digest();
+        assert!(!seen.contains(&now), "{name}: digest {now} seen before");
+        seen.push(now);
+    }
 }

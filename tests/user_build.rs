@@ -7,6 +7,12 @@ mod support;
 #[allow(dead_code)]
 #[path = "../toolchain/cxx.rs"]
 mod cxx;
+#[allow(dead_code)]
+#[path = "../toolchain/sources.rs"]
+mod sources;
+#[allow(dead_code)]
+#[path = "../toolchain/text.rs"]
+mod text;
 
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -85,8 +91,18 @@ fn tool_vars(host: &str) -> Vec<String> {
 /// `cargo <args>` on a fresh copy of the `levels` fixture under `name`,
 /// with exactly `vars` among the tool variables.
 fn levels_build(name: &str, args: &[&str], vars: &[(&str, &str)]) -> Output {
+    levels_build_with(manifest_dir(), name, args, vars)
+}
+
+/// As `levels_build`, with the `quarn_repr` at `quarn_repr`.
+fn levels_build_with(
+    quarn_repr: &Path,
+    name: &str,
+    args: &[&str],
+    vars: &[(&str, &str)],
+) -> Output {
     let dir = scratch(name).join("levels");
-    user_crate("levels", &dir, manifest_dir());
+    user_crate("levels", &dir, quarn_repr);
     let mut cmd = cargo(&dir, &scratch(name).join("target"), args);
     for var in tool_vars(&host_triple()) {
         cmd.env_remove(var);
@@ -239,11 +255,26 @@ fn make_executable(path: &Path) {
 #[cfg(not(unix))]
 fn make_executable(_: &Path) {}
 
+/// Copies the folder `from` to `to`, every file in it.
+fn copy_tree(from: &Path, to: &Path) {
+    fs::create_dir_all(to).unwrap();
+    for entry in fs::read_dir(from).unwrap() {
+        let path = entry.unwrap().path();
+        let dest = to.join(path.file_name().unwrap());
+        if path.is_dir() {
+            copy_tree(&path, &dest);
+        } else {
+            fs::copy(&path, &dest).unwrap();
+        }
+    }
+}
+
 /// `QUARN_REPR_CORE_DIR` names a `cmake --install` prefix: the plug-in
-/// links its library and compiles nothing (no compiler is even there),
-/// refuses a core of another version, and notices when the files change.
+/// links its library and compiles nothing (no compiler is even there). It
+/// refuses a relative path, a core of another version or one built from
+/// other sources, naming both digests, and notices when the files change.
 #[test]
-fn a_prebuilt_core_is_linked_after_its_version_is_checked() {
+fn a_prebuilt_core_is_linked_after_its_sources_are_checked() {
     let root = scratch("prebuilt");
     let build = root.join("cmake-build");
     let prefix = root.join("prefix");
@@ -285,13 +316,50 @@ fn a_prebuilt_core_is_linked_after_its_version_is_checked() {
     assert!(out.status.success(), "{}", stderr(&out));
     assert_eq!(String::from_utf8_lossy(&out.stdout), "levels: ok\n");
 
-    // Same variable, edited files: the script reruns and checks again.
+    let relative = [
+        ("QUARN_REPR_CORE_DIR", "prefix"),
+        ("CXX", "/nonexistent/c++"),
+    ];
+    let log = failure_log(&levels_build("prebuilt", &["build"], &relative), &relative);
+    let expected = "QUARN_REPR_CORE_DIR must be an absolute path, not `prefix`";
+    assert!(log.contains(expected), "no {expected:?} in:\n{log}");
+
+    // A crate whose core differs from the installed one by a comment.
+    let other = root.join("other-quarn_repr");
+    let _ = fs::remove_dir_all(&other);
+    for dir in ["src", "toolchain", "core/src", "core/include"] {
+        copy_tree(&manifest_dir().join(dir), &other.join(dir));
+    }
+    for file in ["Cargo.toml", "build.rs", "README.md"] {
+        fs::copy(manifest_dir().join(file), other.join(file)).unwrap();
+    }
+    let edited = other.join("core/src/entry/derive.cpp");
+    let text = fs::read_to_string(&edited).unwrap();
+    fs::write(&edited, text + "// another revision\n").unwrap();
     let libdir = ["lib", "lib64"]
         .into_iter()
         .map(|d| prefix.join(d))
         .find(|d| d.join("libquarn_repr_core.a").is_file())
         .expect("the install holds the library");
-    let config = libdir.join("cmake/quarn_repr/quarn_repr-config-version.cmake");
+    let package = libdir.join("cmake/quarn_repr");
+    let installed = fs::read_to_string(package.join("quarn_repr-core-digest.txt")).unwrap();
+    let installed = installed.trim();
+    let own = sources::core_digest(manifest_dir().join("core").to_str().unwrap()).unwrap();
+    assert_eq!(installed, own, "CMake and build.rs digest the core apart");
+    let theirs = sources::core_digest(other.join("core").to_str().unwrap()).unwrap();
+    assert_ne!(theirs, own);
+    let log = failure_log(
+        &levels_build_with(&other, "prebuilt-other", &["build"], &vars),
+        &vars,
+    );
+    let expected = format!(
+        "QUARN_REPR_CORE_DIR: {shown} holds a core built from other sources than this \
+         quarn_repr's: its sources' digest is {installed}, this crate's core/ has {theirs}"
+    );
+    assert!(log.contains(&expected), "no {expected:?} in:\n{log}");
+
+    // Same variable, edited files: the script reruns and checks again.
+    let config = package.join("quarn_repr-config-version.cmake");
     let text = fs::read_to_string(&config).unwrap();
     let version = env!("CARGO_PKG_VERSION");
     let quoted = format!("set(PACKAGE_VERSION \"{version}\")");

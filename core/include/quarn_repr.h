@@ -49,7 +49,12 @@ enum {
   QR_WIRE_GROUP = 6
 };
 
-enum { QR_DERIVE_SERIALIZE = 0, QR_DERIVE_DESERIALIZE = 1 };
+enum {
+  QR_DERIVE_SERIALIZE = 0,
+  QR_DERIVE_DESERIALIZE = 1,
+  QR_DERIVE_INTO = 2,
+  QR_DERIVE_TRY_FROM = 3
+};
 
 typedef enum qr_status {
   /* `out` holds the answer: the implementation, or compile-error tokens. */
@@ -83,10 +88,11 @@ qr_status qr_expand(int derive, const uint8_t *input, size_t input_len, uint32_t
 /* Frees a buffer returned by qr_expand. Accepts an empty buffer. */
 void qr_bytes_free(qr_bytes *bytes);
 
-/* The declarations table: `index` 0 and 1. Other hosts of this ABI learn the
- * derives' names, helper attributes and entries from it. Returns 0 for an
- * index out of range. Strings are static, NUL-terminated; helper names are
- * separated by commas (empty when there is none). */
+/* The declarations table: `index` 0 to 3, in the order of the QR_DERIVE_
+ * values. Other hosts of this ABI learn the derives' names, helper
+ * attributes and entries from it. Returns 0 for an index out of range.
+ * Strings are static, NUL-terminated; helper names are separated by commas
+ * (empty when there is none). */
 int qr_declaration(uint32_t index, const char **derive_name, const char **helper_attributes,
                    const char **entry);
 

@@ -1,13 +1,16 @@
 // The core's own small types: views that convert to and from the standard
-// ones, a vector that grows by realloc, and out-of-memory as a flag.
+// ones, a vector that grows by realloc, out-of-memory as a flag, and the
+// checks on their preconditions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "abi/wire.hpp"
+#include "base/assert.hpp"
 #include "base/memory.hpp"
 #include "base/optional.hpp"
 #include "base/string.hpp"
@@ -80,6 +83,43 @@ TEST(Vec, GrowsAndKeepsElements) {
   EXPECT_EQ(v.back(), 0u);
 }
 
+// What the container reads from itself must survive its own growth: each
+// round fills the capacity first, so the next write reallocates.
+TEST(Vec, TakesItsOwnElements) {
+  Vec<std::uint32_t> v;
+  ASSERT_TRUE(v.push_back(7));
+  for (int round = 0; round < 6; ++round) {
+    while (v.size() < v.capacity()) ASSERT_TRUE(v.push_back(v.back() + 1));
+    const std::vector<std::uint32_t> before(v.begin(), v.end());
+    ASSERT_TRUE(v.push_back(v[0]));
+    EXPECT_EQ(v.back(), 7u);
+    while (v.size() < v.capacity()) ASSERT_TRUE(v.push_back(v.back() + 1));
+    const std::vector<std::uint32_t> full(v.begin(), v.end());
+    ASSERT_TRUE(v.append(v.data(), v.size()));
+    std::vector<std::uint32_t> twice = full;
+    twice.insert(twice.end(), full.begin(), full.end());
+    EXPECT_EQ(std::vector<std::uint32_t>(v.begin(), v.end()), twice);
+    EXPECT_EQ(std::vector<std::uint32_t>(v.begin(), v.begin() + before.size()), before);
+  }
+}
+
+TEST(String, AppendsItself) {
+  String s = "abcdefgh";
+  std::string expected = "abcdefgh";
+  for (int round = 0; round < 5; ++round) {
+    while (s.size() < s.capacity()) s += 'h';
+    expected.resize(s.size(), 'h');
+    ASSERT_TRUE(s.append(s));
+    expected += expected;
+    EXPECT_EQ(s, expected);
+    while (s.size() < s.capacity()) s += 'h';
+    expected.resize(s.size(), 'h');
+    s += s.substr(2, 3);
+    expected += "cde";
+    EXPECT_EQ(s, expected);
+  }
+}
+
 TEST(View, FromContainersAndArrays) {
   std::vector<int> owned = {1, 2, 3, 4};
   const View<const int> all = owned;
@@ -98,6 +138,57 @@ TEST(View, FromContainersAndArrays) {
   EXPECT_EQ(from_vec.front(), 9);
 }
 
+struct Base {
+  int a;
+};
+struct Derived : Base {
+  int b;
+};
+
+TEST(View, ConvertsFromTheSameElementTypeOnly) {
+  EXPECT_TRUE((std::is_constructible_v<View<const int>, std::vector<int>&>));
+  EXPECT_TRUE((std::is_constructible_v<View<const int>, const std::vector<int>&>));
+  EXPECT_TRUE((std::is_constructible_v<View<const int>, View<int>>));
+  EXPECT_TRUE((std::is_constructible_v<View<int>, Vec<int>&>));
+  // Writable elements are not made from const ones.
+  EXPECT_FALSE((std::is_constructible_v<View<int>, const std::vector<int>&>));
+  // A pointer that converts is not the same array: Derived is wider than
+  // Base, so a Base view of it would step by the wrong size.
+  EXPECT_FALSE((std::is_constructible_v<View<const Base>, const Vec<Derived>&>));
+  EXPECT_FALSE((std::is_constructible_v<View<const Base>, std::vector<Derived>&>));
+  EXPECT_FALSE((std::is_constructible_v<View<const Base>, View<Derived>>));
+}
+
+// The containers' preconditions stop the program in the builds that check
+// them (the tests' own, outside Release).
+TEST(Assertions, StopAtABrokenPrecondition) {
+#if !QUARN_REPR_ASSERTS_ON
+  GTEST_SKIP() << "built without QUARN_REPR_ASSERTS";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Vec<int> v;
+  ASSERT_TRUE(v.reserve(8) && v.push_back(1) && v.push_back(2));
+  const Vec<int>& cv = v;
+  Vec<int> none;
+  const String s = "ab";
+  const View<const int> view = v;
+  const Optional<int> absent;
+  EXPECT_DEATH((void)v[2], "assertion failed: i < size_");
+  EXPECT_DEATH((void)cv[5], "assertion failed: i < size_");
+  EXPECT_DEATH((void)none.back(), "assertion failed: size_ != 0");
+  EXPECT_DEATH((void)none.front(), "assertion failed: size_ != 0");
+  EXPECT_DEATH(none.pop_back(), "assertion failed: size_ != 0");
+  EXPECT_DEATH((void)s[2], "assertion failed: i < size_");
+  EXPECT_DEATH((void)String().back(), "assertion failed: size_ != 0");
+  EXPECT_DEATH((void)Str(s).substr(2).front(), "assertion failed: size_ != 0");
+  EXPECT_DEATH((void)view[2], "assertion failed: i < size_");
+  EXPECT_DEATH((void)view.subview(2).back(), "assertion failed: size_ != 0");
+  EXPECT_DEATH((void)*absent, "assertion failed: has_");
+  // In range, nothing happens.
+  EXPECT_EQ(v[1] + cv.back() + s[1] + view.front(), 2 + 2 + 'b' + 1);
+#endif
+}
+
 TEST(Optional, HoldsOrNot) {
   Optional<String> none;
   EXPECT_FALSE(none);
@@ -108,26 +199,7 @@ TEST(Optional, HoldsOrNot) {
   EXPECT_FALSE(none.has_value());
 }
 
-// Fails every allocation of more than `limit` bytes.
-std::size_t limit = 0;
-void* limited(void* old, std::size_t bytes) {
-  return bytes > limit ? nullptr : std::realloc(old, bytes);
-}
-
-class OutOfMemory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    memory::clear();
-    previous_ = memory::set_reallocate(limited);
-  }
-  void TearDown() override {
-    memory::set_reallocate(previous_);
-    memory::clear();
-  }
-
- private:
-  memory::Reallocate previous_ = nullptr;
-};
+using OutOfMemory = test::OutOfMemory;
 
 TEST_F(OutOfMemory, IsAFlagAndKeepsWhatWasThere) {
   limit = 64;
@@ -151,12 +223,64 @@ TEST_F(OutOfMemory, IsAFlagAndKeepsWhatWasThere) {
   EXPECT_EQ(s, "smallxx");
 }
 
-TEST_F(OutOfMemory, SizesPastTheAddressSpace) {
-  limit = static_cast<std::size_t>(-1);
+TEST_F(OutOfMemory, FailedCopyKeepsTheOldContents) {
   Vec<std::uint64_t> v;
-  EXPECT_FALSE(v.reserve(static_cast<std::size_t>(-1) / 4));
+  ASSERT_TRUE(v.push_back(1) && v.push_back(2));
+  Vec<std::uint64_t> big;
+  ASSERT_TRUE(big.resize(100));
+  String s = "old";
+  const String long_text(std::string(200, 'n'));
+  limit = 64;
+  v = big;
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_EQ(std::vector<std::uint64_t>(v.begin(), v.end()), (std::vector<std::uint64_t>{1, 2}));
+  memory::clear();
+  s = long_text;
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_EQ(s, "old");
+  // A copy that fits needs no allocation.
+  memory::clear();
+  Vec<std::uint64_t> small;
+  ASSERT_TRUE(small.push_back(9));
+  v = small;
+  EXPECT_FALSE(memory::exhausted());
+  EXPECT_EQ(std::vector<std::uint64_t>(v.begin(), v.end()), (std::vector<std::uint64_t>{9}));
+}
+
+// A size that does not fit in size_t is refused before anything is
+// allocated or copied.
+TEST_F(OutOfMemory, SizesPastTheAddressSpace) {
+  // Read at run time: g++ warns about the writes on the refused path when it
+  // sees the size as a constant.
+  volatile std::size_t largest = static_cast<std::size_t>(-1);
+  const std::size_t max = largest;
+  Vec<std::uint64_t> v;
+  EXPECT_FALSE(v.reserve(max / 4));
   EXPECT_TRUE(memory::exhausted());
   EXPECT_TRUE(v.empty());
+
+  memory::clear();
+  String s = "abc";
+  EXPECT_FALSE(s.append(max, 'x'));
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_EQ(s, "abc");
+  memory::clear();
+  EXPECT_FALSE(s.append(max - 1, 'x'));
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_EQ(s, "abc");
+
+  memory::clear();
+  Vec<char> chars;
+  ASSERT_TRUE(chars.append("abc", 3));
+  EXPECT_FALSE(chars.append("x", max));
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_EQ(std::string(chars.begin(), chars.end()), "abc");
+  memory::clear();
+  ASSERT_TRUE(v.push_back(5));
+  EXPECT_FALSE(v.append(v.data(), max));
+  EXPECT_FALSE(v.append(v.data(), max / 8));
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_EQ(v.size(), 1u);
 }
 
 // Fails the allocation after `countdown` more have succeeded.

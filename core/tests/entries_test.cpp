@@ -7,6 +7,7 @@
 #include <string>
 
 #include "entry/derive.hpp"
+#include "generate/template.hpp"
 #include "support.hpp"
 
 namespace quarn_repr {
@@ -129,7 +130,7 @@ TEST(Entries, CompileErrorSpansStartAndEnd) {
 
 TEST(Entries, DeclarationsTable) {
   auto table = declarations();
-  ASSERT_EQ(table.size(), 2u);
+  ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[0].name, "Serialize_repr");
   EXPECT_TRUE(table[0].helper_attributes.empty());
   EXPECT_EQ(table[0].entry, "derive_serialize");
@@ -137,6 +138,14 @@ TEST(Entries, DeclarationsTable) {
   ASSERT_EQ(table[1].helper_attributes.size(), 1u);
   EXPECT_EQ(table[1].helper_attributes[0], "quarn");
   EXPECT_EQ(table[1].entry, "derive_deserialize");
+  EXPECT_EQ(table[2].name, "Into_repr");
+  ASSERT_EQ(table[2].helper_attributes.size(), 1u);
+  EXPECT_EQ(table[2].helper_attributes[0], "quarn");
+  EXPECT_EQ(table[2].entry, "derive_into");
+  EXPECT_EQ(table[3].name, "TryFrom_repr");
+  ASSERT_EQ(table[3].helper_attributes.size(), 1u);
+  EXPECT_EQ(table[3].helper_attributes[0], "quarn");
+  EXPECT_EQ(table[3].entry, "derive_try_from");
 }
 
 TEST(Parse, ReadsTheDescription) {
@@ -186,7 +195,7 @@ TEST(Parse, OnlyABareOtherMarksTheFallback) {
       {"#[quarn(::other)]", false},
       {"#[other]", false},
       {"#[quarn(r#other)]", false},
-      {"#[serde(other)]", false},
+      {"#[wirebind(other)]", false},
       {"#[quarn(x(other))]", false},
   };
   for (const Case& c : cases) {
@@ -213,6 +222,47 @@ void expect_spans(const TokenStream& out, const test::Lexed& in,
       EXPECT_EQ(t.open, call_site);
       EXPECT_EQ(out.close_span(t), call_site);
     }
+  }
+}
+
+constexpr Str sample_slots[] = {"name", "list", "text"};
+constexpr Str sample_text = R"(
+  #[a(b::c)] impl<'de> x::Y<'de> for #name {
+    fn f(&self) -> Z<'_> { match *self { #list _ => #text, } }
+    const S: &str = "a \"q\" b"; # ! ?
+  })";
+constexpr auto sample = tpl::compile<sample_text, sample_slots>();
+constexpr Str item_text = "#name::#name => one,";
+constexpr Str item_words = "first::second r#third";
+constexpr auto item = tpl::compile<item_text, sample_slots>();
+
+// The template rules: words, joint pairs, lifetimes, groups, literals as
+// written, `#` before a non-word, and holes filled by name, text or splice.
+TEST(Templates, ReadAsTheRustTheyWrite) {
+  auto names = lexed(item_words);
+  TokenStream ts;
+  tpl::Fill fills[3];
+  fills[0] = tpl::copy(ts, Ident{names.ts.text(0), false, names.ts[0].span});
+  fills[2] = tpl::Fill::string("say \"hi\"");
+  const tpl::Bound<item> each(ts);
+  const auto items = [&](TokenStream& out) {
+    for (std::uint32_t i : {3u, 4u}) {
+      fills[0].set(emit::keep(out, Ident{names.ts.text(i), names.ts[i].raw, names.ts[i].span}));
+      each.emit(out, fills);
+    }
+  };
+  fills[1] = tpl::Fill::splice(items);
+  tpl::Bound<sample>(ts).emit(ts, fills);
+  EXPECT_EQ(shape(ts), template_shape(R"(
+    #[a(b::c)] impl<'de> x::Y<'de> for first {
+      fn f(&self) -> Z<'_> { match *self { second::second => one, r#third::r#third => one, _ => "say \"hi\"", } }
+      const S: &str = "a \"q\" b"; # ! ?
+    })"));
+  const std::map<std::string, SpanId> kept = {
+      {"first", names.ts[0].span}, {"second", names.ts[3].span}, {"third", names.ts[4].span}};
+  for (const Token& t : ts.tokens()) {
+    const auto it = t.kind == Kind::ident ? kept.find(std::string(ts.text(t))) : kept.end();
+    EXPECT_EQ(t.span, it == kept.end() ? call_site : it->second) << ts.text(t);
   }
 }
 

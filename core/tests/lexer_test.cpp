@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "lexer/literal.hpp"
 #include "support.hpp"
-#include "tokens/literal.hpp"
 
 namespace quarn_repr {
 namespace {

@@ -1,12 +1,15 @@
-// Shared test helpers: lex Rust source into tokens, and print token streams
-// and spans in the same line form as the command-line tool.
+// Shared test helpers: lex Rust source into tokens, print token streams and
+// spans in the same line form as the command-line tool, and make the core's
+// allocations fail on demand.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "base/memory.hpp"
 #include "lexer/lexer.hpp"
 #include "lexer/listing.hpp"
 #include "tokens/token.hpp"
@@ -46,5 +49,29 @@ inline std::string dump(const TokenStream& ts, const SourceMap* map) {
   append_tokens(ts, map, out);
   return out;
 }
+
+// A test during which every allocation of more than `limit` bytes fails
+// (none at first); the out-of-memory flag is clear before and after it.
+class OutOfMemory : public ::testing::Test {
+ protected:
+  static inline std::size_t limit = 0;
+
+  void SetUp() override {
+    memory::clear();
+    limit = static_cast<std::size_t>(-1);
+    previous_ = memory::set_reallocate(limited);
+  }
+  void TearDown() override {
+    memory::set_reallocate(previous_);
+    memory::clear();
+  }
+
+ private:
+  static void* limited(void* old, std::size_t bytes) {
+    return bytes > limit ? nullptr : std::realloc(old, bytes);
+  }
+
+  memory::Reallocate previous_ = nullptr;
+};
 
 }  // namespace quarn_repr::test

@@ -1,15 +1,28 @@
-// The token builder's group links and the literal unit: escaping a string
-// body, reading a literal back, and the printable test both share.
+// The token builder's group links (out of memory too) and the text it takes
+// from itself, and the literal unit: escaping a string body, reading a
+// literal back, and the printable test both share.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
+#include "lexer/literal.hpp"
 #include "support.hpp"
-#include "tokens/literal.hpp"
 
 namespace quarn_repr {
 namespace {
+
+using OutOfMemory = test::OutOfMemory;
+
+// Every group links to an end entry inside the stream that links back.
+void expect_links_in_range(const TokenStream& ts) {
+  for (std::uint32_t i = 0; i < ts.size(); ++i) {
+    if (ts[i].kind != Kind::group) continue;
+    ASSERT_LT(ts[i].link, ts.size()) << "group " << i;
+    EXPECT_EQ(ts[ts[i].link].kind, Kind::end) << "group " << i;
+    EXPECT_EQ(ts[ts[i].link].link, i) << "group " << i;
+  }
+}
 
 TEST(TokenStream, GroupsLinkBothWays) {
   TokenStream ts;
@@ -27,13 +40,62 @@ TEST(TokenStream, GroupsLinkBothWays) {
             "    literal \"a\\\"b\" call_site\n"
             "  end )\n"
             "end }\n");
-  for (std::uint32_t i = 0; i < ts.size(); ++i) {
-    if (ts[i].kind == Kind::group) {
-      EXPECT_EQ(ts[ts[i].link].link, i);
-    }
-  }
+  expect_links_in_range(ts);
   EXPECT_EQ(ts[1].open, 3u);
   EXPECT_EQ(ts.close_span(ts[1]), 6u);
+}
+
+// An end entry that could not be stored takes its group with it: the
+// group's link would point past the end, where a cursor entering it reads.
+TEST_F(OutOfMemory, AGroupWhoseEndFailedIsDropped) {
+  TokenStream ts;
+  ts.reserve(4, 16);
+  ts.begin_group(Delim::brace);
+  ts.ident("a");
+  ts.begin_group(Delim::paren);
+  ts.ident("b");
+  limit = 0;
+  ts.end_group();
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_EQ(ts.size(), 2u);
+  limit = static_cast<std::size_t>(-1);
+  ts.end_group();
+  ASSERT_TRUE(ts.balanced());
+  expect_links_in_range(ts);
+  EXPECT_EQ(test::dump(ts, nullptr),
+            "group { call_site\n"
+            "  ident a call_site\n"
+            "end }\n");
+
+  memory::clear();
+  TokenStream full;
+  full.reserve(1, 0);
+  full.begin_group(Delim::paren);
+  limit = 0;
+  full.end_group();
+  EXPECT_TRUE(memory::exhausted());
+  EXPECT_TRUE(full.empty() && full.balanced());
+}
+
+// Text read from the stream itself, written back into it: the pool grows
+// under the argument again and again.
+TEST(TokenStream, StoresItsOwnText) {
+  TokenStream ts;
+  ts.ident("name_of_some_length");
+  ts.literal("\"lit\"");
+  for (std::uint32_t from = 0; ts.size() < 40;) {
+    const auto n = static_cast<std::uint32_t>(ts.size());
+    ts.ident(ts.text(from));
+    ts.literal(ts.text(from + 1));
+    ts.string_literal(ts.text(from));
+    ts.string_literal(ts.text(from + 1));
+    ASSERT_EQ(ts.size(), n + 4u);
+    EXPECT_EQ(ts.text(n), "name_of_some_length");
+    EXPECT_EQ(ts.text(n + 1), "\"lit\"");
+    EXPECT_EQ(ts.text(n + 2), "\"name_of_some_length\"");
+    EXPECT_EQ(ts.text(n + 3), R"("\"lit\"")");
+    from = n;
+  }
 }
 
 std::string escaped(std::string_view value) {

@@ -315,7 +315,7 @@ TEST(Abi, ReportsBadArgumentsAndBuffersWithAMessage) {
   };
   const std::uint8_t unknown_tag[] = {9};
   const Case cases[] = {
-      {"unknown derive", 2, nullptr, 0, 1, QR_BAD_ARGUMENT, "unknown derive 2"},
+      {"unknown derive", 4, nullptr, 0, 1, QR_BAD_ARGUMENT, "unknown derive 4"},
       {"negative derive", -1, nullptr, 0, 1, QR_BAD_ARGUMENT, "unknown derive -1"},
       {"null input", QR_DERIVE_SERIALIZE, nullptr, 3, 1, QR_BAD_ARGUMENT, "null input"},
       {"no spans", QR_DERIVE_SERIALIZE, nullptr, 0, 0, QR_BAD_ARGUMENT, "empty span table"},
@@ -345,7 +345,15 @@ TEST(Abi, DeclarationsAsCStrings) {
   EXPECT_STREQ(name, "Deserialize_repr");
   EXPECT_STREQ(helpers, "quarn");
   EXPECT_STREQ(entry, "derive_deserialize");
-  EXPECT_EQ(qr_declaration(2, &name, &helpers, &entry), 0);
+  ASSERT_EQ(qr_declaration(2, &name, &helpers, &entry), 1);
+  EXPECT_STREQ(name, "Into_repr");
+  EXPECT_STREQ(helpers, "quarn");
+  EXPECT_STREQ(entry, "derive_into");
+  ASSERT_EQ(qr_declaration(3, &name, &helpers, &entry), 1);
+  EXPECT_STREQ(name, "TryFrom_repr");
+  EXPECT_STREQ(helpers, "quarn");
+  EXPECT_STREQ(entry, "derive_try_from");
+  EXPECT_EQ(qr_declaration(4, &name, &helpers, &entry), 0);
   EXPECT_EQ(qr_declaration(1, nullptr, nullptr, nullptr), 1);
 }
 

@@ -26,6 +26,7 @@ struct Diagnostic {
   std::string message;
   std::optional<Mark> mark;  // without one only the notes follow the message
   std::vector<std::string> notes;
+  std::vector<std::string> helps;  // after the notes
 };
 
 namespace detail {
@@ -96,7 +97,8 @@ inline bool says_something(std::string_view line) {
   const auto first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos) return false;
   line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
-  if (line.starts_with("//") && !line.starts_with("///") && !line.starts_with("//!")) return false;
+  const auto starts = [&](std::string_view p) { return line.substr(0, p.size()) == p; };
+  if (starts("//") && !starts("///") && !starts("//!")) return false;
   return !(line.size() == 1 && std::string_view("{}()[]").find(line[0]) != std::string_view::npos);
 }
 
@@ -181,8 +183,9 @@ inline void render(const Diagnostic& d, std::string_view file, std::string_view 
   std::vector<std::size_t> columns;
   if (!d.mark) {
     detail::Renderer r(out, 1);
-    if (!d.notes.empty()) r.gutter();
+    if (!d.notes.empty() || !d.helps.empty()) r.gutter();
     for (const std::string& note : d.notes) r.line("  = note: " + note);
+    for (const std::string& help : d.helps) r.line("  = help: " + help);
     return;
   }
   const Mark& m = *d.mark;
@@ -254,13 +257,17 @@ inline void render(const Diagnostic& d, std::string_view file, std::string_view 
     const std::size_t end = m.to.column > 1 ? display_column(columns, m.to.column - 1) : 0;
     r.under("|" + std::string(end + 1, '_') + "^");
   }
-  if (!d.notes.empty()) r.gutter();
-  for (const std::string& note : d.notes) {
+  if (!d.notes.empty() || !d.helps.empty()) r.gutter();
+  const auto aside = [&](std::string_view kind, const std::string& text) {
     std::string l(width + 1, ' ');
-    l += "= note: ";
-    l += note;
+    l += "= ";
+    l += kind;
+    l += ": ";
+    l += text;
     r.line(std::move(l));
-  }
+  };
+  for (const std::string& note : d.notes) aside("note", note);
+  for (const std::string& help : d.helps) aside("help", help);
 }
 
 // Where `text` stops being well-formed UTF-8, told the way rustc tells it.

@@ -1,22 +1,21 @@
-// quarn-repr-expand: runs the derives on one item written as Rust source and
-// prints what they return, so the output can be read and checked without a
-// compiler.
+// quarn-repr-expand: runs the derives on Rust source, one item or every item
+// of a file and its modules that derives them, and prints what they return,
+// so the output can be read and checked without a compiler.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "diagnostic.hpp"
 #include "entry/derive.hpp"
+#include "items.hpp"
 #include "lexer/lexer.hpp"
 #include "lexer/listing.hpp"
+#include "modules.hpp"
 #include "printer.hpp"
 
 #ifndef QUARN_REPR_VERSION
@@ -31,30 +30,57 @@ constexpr int exit_ok = 0;
 constexpr int exit_rejected = 1;
 constexpr int exit_failure = 2;
 
-constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
-
 constexpr std::string_view usage =
-    "usage: quarn-repr-expand [--derive serialize|deserialize|both] [--tokens] FILE\n";
+    "usage: quarn-repr-expand [--derive WHICH] [--item NAME] [--tokens] FILE|-\n"
+    "       quarn-repr-expand --lex FILE|-\n";
 
 constexpr std::string_view help =
-    "quarn-repr-expand: show what Serialize_repr and Deserialize_repr generate\n"
+    "quarn-repr-expand: show what Serialize_repr, Deserialize_repr, Into_repr and\n"
+    "TryFrom_repr generate\n"
     "\n"
-    "usage: quarn-repr-expand [--derive serialize|deserialize|both] [--tokens] FILE\n"
-    "       quarn-repr-expand --lex FILE\n"
+    "usage: quarn-repr-expand [--derive WHICH] [--item NAME] [--tokens] FILE|-\n"
+    "       quarn-repr-expand --lex FILE|-\n"
     "\n"
-    "FILE holds one item, e.g. an enum with its #[repr(...)] attribute, exactly as\n"
-    "the compiler hands it to a derive; `-` reads standard input. The item is\n"
-    "split into token trees and passed to the selected derives; what they return\n"
-    "is written to standard output as readable Rust source (blocks indented four\n"
-    "spaces, one statement or match arm per line, long call arguments one per\n"
-    "line), or with --tokens as the exact token trees. The source keeps the\n"
-    "derives' tokens as they are, so rustfmt may still change it: it adds a comma\n"
-    "after a where clause's last bound, for one; pipe the output through rustfmt\n"
-    "for its layout.\n"
+    "FILE is Rust source; `-` reads standard input. Every struct, enum or union\n"
+    "whose #[derive(...)] names one of the four derives, by any path\n"
+    "(`Serialize_repr`, `quarn_repr::Serialize_repr`), is passed to exactly the\n"
+    "derives it names, in source order, items of inline `mod m { ... }` blocks\n"
+    "included; each item's output is headed by a comment with its module path,\n"
+    "file and line. Items that derive nothing of these are passed over, and a\n"
+    "file where nothing does says so on standard error. `mod m;` is followed to\n"
+    "its file as the compiler finds it (m.rs, m/mod.rs, #[path = \"...\"]), so\n"
+    "`quarn-repr-expand src/lib.rs` shows every derive of a crate. A FILE named\n"
+    "lib.rs, main.rs or mod.rs (or standard input) is read as a crate root,\n"
+    "whose modules are beside it; any other FILE as a module file, whose\n"
+    "modules are looked for in the directory named after it, then beside it.\n"
+    "\n"
+    "A FILE that holds one item, such as an enum with its #[repr(...)]\n"
+    "attribute as the compiler hands it to a derive, is expanded without a\n"
+    "heading; when it names none of the derives, Serialize_repr and\n"
+    "Deserialize_repr run on it.\n"
+    "\n"
+    "Only what is written in the files is seen: derives on enums that a\n"
+    "macro_rules! macro or another macro writes, items inside function bodies,\n"
+    "and derives imported under another name (`use quarn_repr::Serialize_repr as\n"
+    "S;`) are not; #[cfg(...)] and #[cfg_attr(...)] conditions are not evaluated.\n"
+    "\n"
+    "The output is readable Rust source (blocks indented four spaces, one\n"
+    "statement or match arm per line, long call arguments one per line), or with\n"
+    "--tokens the exact token trees. The source keeps the derives' tokens as\n"
+    "they are, so rustfmt may still change it: it adds a comma after a where\n"
+    "clause's last bound, for one; pipe the output through rustfmt for its\n"
+    "layout.\n"
     "\n"
     "options:\n"
-    "  --derive WHICH  serialize, deserialize or both (default: both; the\n"
-    "                  Serialize_repr output comes first)\n"
+    "  --derive WHICH  serialize, deserialize, into, try_from, both (serialize and\n"
+    "                  deserialize) or all, or several joined by commas\n"
+    "                  (`serialize,into`): only items that derive one of these are\n"
+    "                  shown, with only these derives; for a FILE of one item, or\n"
+    "                  with --item, exactly these derives run on the item\n"
+    "  --item NAME     only the struct, enum or union NAME (its name, or its path\n"
+    "                  from FILE's module, `levels::Level`), shown without a\n"
+    "                  heading; when it derives none of the four, Serialize_repr\n"
+    "                  and Deserialize_repr run on it\n"
     "  --tokens        print one token tree per line instead of Rust source:\n"
     "                    ident TEXT SPAN            (raw identifiers as r#name)\n"
     "                    punct CHAR joint|alone SPAN\n"
@@ -63,9 +89,10 @@ constexpr std::string_view help =
     "                  indented two spaces per group depth; DELIM is ( { [ or\n"
     "                  none, and ) } ] or none at the end; SPAN is call_site or\n"
     "                  LINE:COL-LINE:COL (1-based, columns in characters, the end\n"
-    "                  just after the last character)\n"
+    "                  just after the last character); headings stay `//` lines\n"
     "  --lex           run no derive: list FILE's own token trees as --tokens\n"
-    "                  lists them, as the compiler hands them to a derive\n"
+    "                  lists them, as the compiler hands them to a derive (not\n"
+    "                  with --derive or --item)\n"
     "  -h, --help      print this help\n"
     "  -V, --version   print the version\n"
     "\n"
@@ -73,22 +100,31 @@ constexpr std::string_view help =
     "from the item keep their place in FILE.\n"
     "\n"
     "exit status:\n"
-    "  0  every selected derive returned an implementation\n"
-    "  1  a derive rejected the item: its compile_error! tokens are printed and\n"
-    "     the error is shown on standard error with its location\n"
-    "  2  usage error, unreadable FILE, FILE not UTF-8, or text that is not\n"
-    "     balanced token trees\n"
+    "  0  every derive run returned an implementation, or nothing derives one\n"
+    "  1  a derive rejected an item: its compile_error! tokens are printed in\n"
+    "     place of the implementation and the error is shown on standard error\n"
+    "     with its location; the other items' implementations are printed too\n"
+    "  2  usage error, --item names no item or more than one, unreadable FILE\n"
+    "     or module file (or one not found, found twice, or a module cycle),\n"
+    "     a file not UTF-8, or text that is not balanced token trees; what\n"
+    "     could be read is still expanded\n"
+    "  When several apply, the highest is the status.\n"
     "\n"
     "examples:\n"
-    "  quarn-repr-expand level.rs\n"
-    "  quarn-repr-expand --derive deserialize level.rs | rustfmt --edition 2021\n"
+    "  quarn-repr-expand src/lib.rs\n"
+    "  quarn-repr-expand --item levels::Level --derive deserialize src/lib.rs |\n"
+    "      rustfmt --edition 2021\n"
     "  echo '#[repr(u8)] enum E { A, B = 4 }' | quarn-repr-expand --tokens -\n";
 
+constexpr unsigned bit(Derive d) { return 1u << static_cast<unsigned>(d); }
+
+constexpr unsigned both = bit(Derive::serialize) | bit(Derive::deserialize);
+
 struct Options {
-  bool serialize = true;
-  bool deserialize = true;
+  unsigned derives = 0;  // bits of the derives chosen; 0 when --derive is not given
   bool tokens = false;
   bool lex_only = false;
+  std::optional<std::string_view> item;
   std::string_view file;
 };
 
@@ -111,23 +147,64 @@ void write_all(std::FILE* to, std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), to);
 }
 
+// The derives one --derive value names; 0 for none.
+unsigned derive_value(std::string_view value) {
+  if (value == "both") return both;
+  if (value == "all") {
+    unsigned all = 0;
+    for (const cli::DeriveName& d : cli::derive_names) all |= bit(d.derive);
+    return all;
+  }
+  for (const cli::DeriveName& d : cli::derive_names) {
+    if (value == d.option) return bit(d.derive);
+  }
+  return 0;
+}
+
 // For a --derive value that names a derive in the wrong case or by its
-// macro's name (`Serialize`, `Deserialize_repr`): the value meant.
+// macro's name (`Serialize`, `Deserialize_repr`, `TryFrom_repr`): the value
+// meant.
 std::string derive_hint(std::string_view which) {
   std::string lower;
   for (const char c : which) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  const bool macro_name = lower.ends_with("_repr");
-  if (macro_name) lower.resize(lower.size() - 5);
-  if (lower != "serialize" && lower != "deserialize" && lower != "both") return {};
+  std::string folded;  // without underscores, `tryfrom`
+  for (const char c : lower) {
+    if (c != '_') folded += c;
+  }
+  const bool macro_name = folded.size() > 4 && folded.compare(folded.size() - 4, 4, "repr") == 0;
+  if (macro_name) folded.resize(folded.size() - 4);
+  std::string meant;
+  for (const std::string_view v : {"serialize", "deserialize", "into", "try_from", "both", "all"}) {
+    std::string f;
+    for (const char c : v) {
+      if (c != '_') f += c;
+    }
+    if (f == folded) meant = v;
+  }
+  if (meant.empty()) return {};
   return std::string(macro_name ? "the values name the derives in lower case, without `_repr`"
                                 : "the values are lower case") +
-         ": `--derive " + lower + "`";
+         ": `--derive " + meant + "`";
 }
 
 // Parses the command line; returns -1 to go on, else the exit status.
 int parse_args(int argc, char** argv, Options& opts) {
   bool have_file = false;
   bool options_done = false;
+  const auto value_of = [&](int& i, std::string_view arg, std::string_view option,
+                            std::string_view& value) {
+    if (arg == option) {
+      if (i + 1 == argc) return false;
+      value = argv[++i];
+    } else {
+      value = arg.substr(option.size() + 1);
+    }
+    return true;
+  };
+  const auto is_option = [](std::string_view arg, std::string_view option) {
+    return arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+                             arg[option.size()] == '=');
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -148,115 +225,54 @@ int parse_args(int argc, char** argv, Options& opts) {
       opts.tokens = true;
     } else if (arg == "--lex") {
       opts.lex_only = true;
-    } else if (arg == "--derive" || arg.starts_with("--derive=")) {
+    } else if (is_option(arg, "--item")) {
+      std::string_view name;
+      if (!value_of(i, arg, "--item", name)) return usage_error("--item needs a value");
+      if (name.empty()) return usage_error("--item needs a name");
+      opts.item = name;
+    } else if (is_option(arg, "--derive")) {
       std::string_view which;
-      if (arg == "--derive") {
-        if (i + 1 == argc) return usage_error("--derive needs a value");
-        which = argv[++i];
-      } else {
-        which = arg.substr(9);
+      if (!value_of(i, arg, "--derive", which)) return usage_error("--derive needs a value");
+      unsigned chosen = 0;
+      for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(which.find(',', from), which.size());
+        const std::string_view value = which.substr(from, comma - from);
+        const unsigned bits = derive_value(value);
+        if (bits == 0) {
+          return usage_error(
+              "--derive takes serialize, deserialize, into, try_from, both or all, "
+              "not `" +
+                  std::string(value) + "`",
+              derive_hint(value));
+        }
+        chosen |= bits;
+        if (comma == which.size()) break;
+        from = comma + 1;
       }
-      if (which == "serialize") {
-        opts.serialize = true, opts.deserialize = false;
-      } else if (which == "deserialize") {
-        opts.serialize = false, opts.deserialize = true;
-      } else if (which == "both") {
-        opts.serialize = opts.deserialize = true;
-      } else {
-        return usage_error(
-            "--derive takes serialize, deserialize or both, not `" + std::string(which) + "`",
-            derive_hint(which));
-      }
+      opts.derives = chosen;
     } else {
       return usage_error("unknown option `" + std::string(arg) + "`");
     }
+  }
+  if (opts.lex_only && (opts.derives != 0 || opts.item)) {
+    return usage_error(std::string("--lex runs no derive: it takes no ") +
+                       (opts.derives != 0 ? "--derive" : "--item"));
   }
   if (!have_file) return usage_error("no input file");
   return -1;
 }
 
-// Reads the whole file (or standard input for `-`) in one go.
-bool read_input(std::string_view name, std::string& text, std::string& why) {
-  const bool is_stdin = name == "-";
-  // Windows opens a directory and then fails with EACCES: say what POSIX says.
-  std::error_code dir_ec;
-  if (!is_stdin && std::filesystem::is_directory(std::filesystem::path(name), dir_ec)) {
-    why = std::strerror(EISDIR);
-    return false;
-  }
-  std::FILE* f = is_stdin ? stdin : std::fopen(std::string(name).c_str(), "rb");
-  if (f == nullptr) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (!is_stdin) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(std::filesystem::path(name), ec);
-    if (!ec) text.reserve(static_cast<std::size_t>(size));
-  }
-  char chunk[1 << 16];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
-    text.append(chunk, got);
-    if (got < sizeof chunk) break;
-  }
-  const bool failed = std::ferror(f) != 0;
-  if (failed) why = std::strerror(errno);
-  if (!is_stdin) std::fclose(f);
-  return !failed;
-}
-
-// The location of a span of the lexed file.
-std::optional<cli::Mark> mark_of(SpanId start, SpanId end, const SourceMap& spans) {
-  if (start == call_site || start >= spans.size()) return std::nullopt;
-  cli::Mark m{spans.at(start).start, spans.at(start).end, {}};
-  if (end != call_site && end < spans.size()) {
-    const Location e = spans.at(end).end;
-    if (e.line > m.to.line || (e.line == m.to.line && e.column > m.to.column)) m.to = e;
-  }
-  return m;
-}
-
-bool is_punct(const Token& t, char c) { return t.kind == Kind::punct && t.ch == c; }
-
 // Where rustc puts a derive's call-site errors: the derive's path in the
-// item's `#[derive(...)]`, when the file has one that names it. Else the
-// item's first line, from its first token to the last one on that line.
-std::optional<cli::Mark> call_site_mark(Derive derive, const TokenStream& item,
-                                        const SourceMap& spans, std::string& path) {
-  const std::string_view name = derive == Derive::serialize ? "Serialize_repr" : "Deserialize_repr";
-  const auto toks = item.tokens();
-  const auto n = static_cast<std::uint32_t>(toks.size());
-  // Outer attributes: `#` then a bracket group.
-  for (std::uint32_t i = 0; i + 1 < n && is_punct(toks[i], '#') &&
-                            toks[i + 1].kind == Kind::group && toks[i + 1].delim == Delim::bracket;
-       i = toks[i + 1].link + 1) {
-    const std::uint32_t close = toks[i + 1].link;
-    const std::uint32_t args = i + 3;
-    if (args >= close || toks[i + 2].kind != Kind::ident || item.text(toks[i + 2]) != "derive" ||
-        toks[args].kind != Kind::group || toks[args].delim != Delim::paren) {
-      continue;
-    }
-    // Comma-separated paths; the one whose last segment is the derive's name.
-    std::uint32_t first = args + 1;
-    for (std::uint32_t k = args + 1; k <= toks[args].link; ++k) {
-      if (k < toks[args].link && !is_punct(toks[k], ',')) continue;
-      if (k > first && toks[k - 1].kind == Kind::ident && !toks[k - 1].raw &&
-          item.text(toks[k - 1]) == name) {
-        path.clear();
-        for (std::uint32_t j = first; j < k; ++j) {
-          path += toks[j].kind == Kind::ident ? std::string(item.text(toks[j]))
-                                              : std::string(1, toks[j].ch);
-        }
-        return mark_of(toks[first].span, toks[k - 1].span, spans);
-      }
-      first = k + 1;
-    }
+// item's `#[derive(...)]`, when the item names it. Else the item's first
+// line, from its first token to the last one on that line.
+std::optional<cli::Mark> call_site_mark(const cli::NamedDerive* named, const TokenStream& item,
+                                        const cli::SourceFile& file) {
+  if (named) {
+    return cli::mark_of(file.tokens[named->first].span, file.tokens[named->last].span, file.spans);
   }
-  path = name;
   std::optional<cli::Mark> line;
-  for (const Token& t : toks) {
-    const auto m = mark_of(t.span, call_site, spans);
+  for (const Token& t : item.tokens()) {
+    const auto m = cli::mark_of(t.span, call_site, file.spans);
     if (!m) continue;
     if (!line) {
       line = m;
@@ -268,66 +284,205 @@ std::optional<cli::Mark> call_site_mark(Derive derive, const TokenStream& item,
   return line;
 }
 
-// An error the way rustc shows it: message, location and the spanned source
-// lines, underlined.
-void render_error(std::string& err, std::string_view file, std::string_view message,
-                  std::optional<cli::Mark> mark, std::string_view source,
-                  std::vector<std::string> notes = {}) {
-  cli::Diagnostic d{std::string(message), std::move(mark), std::move(notes)};
-  if (!d.mark && d.notes.empty()) {
-    // Nothing of the file to show (an empty item).
-    err += "error: ";
-    err += message;
-    err += "\n  --> ";
-    err += file;
-    err += " (call site)\n";
-    return;
+// The path as written, `quarn_repr::Serialize_repr`.
+std::string path_text(const cli::NamedDerive& named, const TokenStream& ts) {
+  std::string path;
+  for (std::uint32_t j = named.first; j <= named.last; ++j) {
+    const Token& t = ts[j];
+    if (t.kind == Kind::ident) {
+      if (t.raw) path += "r#";
+      path += std::string(ts.text(t));
+    } else if (t.kind == Kind::punct) {
+      path += t.ch;
+    }
   }
-  if (!err.empty()) err += '\n';
-  cli::render(d, file, source, err);
+  return path;
 }
 
-// rustc's refusal of a file that is not UTF-8: it reads nothing of it. The
-// fault is shown in the file's text with each ill-formed sequence replaced,
-// unless it is at the very start.
-void refuse_non_utf8(std::string& err, std::string_view name, std::string_view label,
-                     std::string_view source, const cli::Utf8Fault& fault) {
-  if (name == "-") {
-    err += "error: couldn't read from stdin, as it did not contain valid UTF-8\n";
-    return;
-  }
-  std::string at = "invalid utf-8 at byte `";
-  append_number(static_cast<std::uint32_t>(fault.offset), at);
-  at += '`';
-  std::string what = at;
-  if (fault.length == 1) {
-    what = "byte `";
-    append_number(static_cast<unsigned char>(source[fault.offset]), what);
-    what += "` is not valid utf-8";
-  } else if (fault.length > 1) {
-    what = "bytes `[";
-    for (std::size_t k = 0; k < fault.length; ++k) {
-      if (k > 0) what += ", ";
-      append_number(static_cast<unsigned char>(source[fault.offset + k]), what);
+// One derive to run on an item, with the path that names it when it does.
+struct Run {
+  Derive derive;
+  const cli::NamedDerive* named = nullptr;
+};
+
+// A copy of the tokens `begin` to `end` of `ts`, spans kept.
+TokenStream slice(const TokenStream& ts, std::uint32_t begin, std::uint32_t end) {
+  TokenStream out;
+  out.reserve(end - begin, 0);
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const Token& t = ts[i];
+    switch (t.kind) {
+      case Kind::ident:
+        out.ident(ts.text(t), t.span, t.raw);
+        break;
+      case Kind::punct:
+        out.punct(t.ch, t.spacing, t.span);
+        break;
+      case Kind::literal:
+        out.literal(ts.text(t), t.span);
+        break;
+      case Kind::group:
+        out.begin_group(t.delim, t.open);
+        break;
+      case Kind::end:
+        out.end_group(t.span, ts[t.link].span);
+        break;
     }
-    what += "]` are not valid utf-8";
   }
-  const std::string message =
-      "couldn't read `" + std::string(label) + "`: stream did not contain valid UTF-8";
-  const std::size_t bom = source.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
-  if (fault.offset == bom) {
-    cli::render(cli::Diagnostic{message, std::nullopt, {at}}, label, source, err);
-    return;
+  return out;
+}
+
+struct Output {
+  bool tokens = false;
+  std::string out;
+  std::string err;
+  int status = exit_ok;
+
+  void raise(int s) { status = std::max(status, s); }
+  // A rendered error, apart from the one before it.
+  void error(const std::string& text) {
+    if (!err.empty()) err += '\n';
+    err += text;
   }
-  const std::string_view before = source.substr(bom, fault.offset - bom);
-  const std::size_t nl = before.rfind('\n');
-  const std::string_view on_line = nl == std::string_view::npos ? before : before.substr(nl + 1);
-  Location where;
-  where.line = static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n') + 1);
-  where.column = 1;
-  for (const char c : on_line) where.column += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-  const std::string shown = cli::lossy(source.substr(bom));
-  cli::render(cli::Diagnostic{message, cli::Mark{where, where, what}, {}}, label, shown, err);
+};
+
+// Runs `runs` on `input`, an item of `file`, and appends what they return
+// and their errors. `note` names the item in its errors.
+void expand_item(const cli::SourceFile& file, const TokenStream& input,
+                 const std::vector<Run>& runs, const std::string& note, Output& o) {
+  // Several derives parse the same item; one report of the same error at
+  // the same place is enough.
+  std::vector<std::pair<std::string, std::optional<cli::Mark>>> reported;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const TokenStream result = quarn_repr::expand(runs[k].derive, input);
+    o.out.reserve(o.out.size() + result.size() * (o.tokens ? 32 : 12));
+    if (o.tokens) {
+      append_tokens(result, &file.spans, o.out);
+    } else {
+      if (k > 0) o.out += '\n';
+      cli::print_source(result, o.out);
+    }
+    auto error = cli::as_compile_error(result);
+    if (!error) continue;
+    o.raise(exit_rejected);
+    std::optional<cli::Mark> mark = cli::mark_of(error->start, error->end, file.spans);
+    std::vector<std::string> notes;
+    if (!mark && error->start == call_site) {
+      mark = call_site_mark(runs[k].named, input, file);
+      const std::string path = runs[k].named ? path_text(*runs[k].named, file.tokens)
+                                             : std::string(cli::name_of(runs[k].derive).name);
+      notes.push_back("this error originates in the derive macro `" + path + "`");
+    }
+    if (!note.empty()) notes.push_back(note);
+    const auto same = [&](const auto& r) {
+      return r.first == error->message && r.second.has_value() == mark.has_value() &&
+             (!mark ||
+              (r.second->from.line == mark->from.line &&
+               r.second->from.column == mark->from.column && r.second->to.line == mark->to.line &&
+               r.second->to.column == mark->to.column));
+    };
+    if (std::none_of(reported.begin(), reported.end(), same)) {
+      cli::render_error(o.err, file.label, error->message, mark, file.text, std::move(notes));
+      reported.emplace_back(error->message, mark);
+    }
+  }
+}
+
+// The derives to run on one item: those chosen on the command line, else
+// those it names (each once, in the order written), else the first two.
+std::vector<Run> runs_for(const cli::Item& item, unsigned chosen, bool listing) {
+  std::vector<Run> runs;
+  unsigned named = 0;
+  for (const cli::NamedDerive& d : item.derives) {
+    if ((named & bit(d.derive)) != 0) continue;
+    named |= bit(d.derive);
+    if (chosen == 0 || (chosen & bit(d.derive)) != 0) runs.push_back({d.derive, &d});
+  }
+  if (listing || (chosen == 0 && named != 0)) return runs;
+  runs.clear();
+  for (const cli::DeriveName& d : cli::derive_names) {
+    if (((chosen == 0 ? both : chosen) & bit(d.derive)) == 0) continue;
+    const auto n = std::find_if(item.derives.begin(), item.derives.end(),
+                                [&](const cli::NamedDerive& x) { return x.derive == d.derive; });
+    runs.push_back({d.derive, n == item.derives.end() ? nullptr : &*n});
+  }
+  return runs;
+}
+
+std::string name_of(const cli::Found& f) {
+  const TokenStream& ts = f.file->tokens;
+  if (f.item.name == no_index) return f.module;
+  std::string name = ts[f.item.name].raw ? "r#" : "";
+  name += std::string(ts.text(f.item.name));
+  return f.module.empty() ? name : f.module + "::" + name;
+}
+
+// `enum levels::Level`
+std::string title_of(const cli::Found& f) {
+  std::string title(f.file->tokens.text(f.item.keyword));
+  const std::string name = name_of(f);
+  if (!name.empty()) title += " " + name;
+  return title;
+}
+
+// `src/levels.rs:3`: where the item's name is.
+std::string place_of(const cli::Found& f) {
+  const TokenStream& ts = f.file->tokens;
+  const std::uint32_t at = f.item.name != no_index ? f.item.name : f.item.keyword;
+  std::string place = f.file->label + ":";
+  append_number(f.file->spans.at(ts[at].span).start.line, place);
+  return place;
+}
+
+bool names(const cli::Found& f, std::string_view wanted) {
+  const std::string full = name_of(f);
+  const auto is = [&](std::string_view n) {
+    return full == n ||
+           (full.size() > n.size() + 2 &&
+            full.compare(full.size() - n.size() - 2, n.size() + 2, "::" + std::string(n)) == 0);
+  };
+  if (is(wanted)) return true;
+  // `r#type` may be asked for as `type`.
+  const std::size_t last = full.rfind("::");
+  const std::string_view tail =
+      std::string_view(full).substr(last == std::string::npos ? 0 : last + 2);
+  return tail.substr(0, 2) == "r#" && wanted.substr(0, 2) != "r#" && is("r#" + std::string(wanted));
+}
+
+// Expands the one item of a file or the one --item names.
+void expand_one(const cli::Found& f, unsigned chosen, Output& o) {
+  const TokenStream& ts = f.file->tokens;
+  const std::vector<Run> runs = runs_for(f.item, chosen, false);
+  if (f.item.begin == 0 && f.item.end == ts.size()) {
+    expand_item(*f.file, ts, runs, {}, o);
+  } else {
+    expand_item(*f.file, slice(ts, f.item.begin, f.item.end), runs, {}, o);
+  }
+}
+
+// "Serialize_repr, Deserialize_repr or Into_repr"
+std::string derive_list(unsigned chosen) {
+  std::vector<std::string_view> listed;
+  for (const cli::DeriveName& d : cli::derive_names) {
+    if (chosen == 0 || (chosen & bit(d.derive)) != 0) listed.push_back(d.name);
+  }
+  std::string text;
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    if (k > 0) text += k + 1 == listed.size() ? " or " : ", ";
+    text += listed[k];
+  }
+  return text;
+}
+
+int finish(const Output& o) {
+  const bool written = std::fwrite(o.out.data(), 1, o.out.size(), stdout) == o.out.size() &&
+                       std::fflush(stdout) == 0;
+  write_all(stderr, o.err);
+  if (!written) {
+    write_all(stderr, "error: cannot write the output\n");
+    return exit_failure;
+  }
+  return o.status;
 }
 
 }  // namespace
@@ -335,87 +490,83 @@ void refuse_non_utf8(std::string& err, std::string_view name, std::string_view l
 int main(int argc, char** argv) {
   Options opts;
   if (const int status = parse_args(argc, argv, opts); status >= 0) return status;
-  const std::string label = opts.file == "-" ? "<stdin>" : std::string(opts.file);
 
-  std::string source;
-  std::string why;
-  if (!read_input(opts.file, source, why)) {
-    std::string err = "error: cannot read " + label + ": " + why + "\n";
-    write_all(stderr, err);
+  Output o;
+  o.tokens = opts.tokens;
+  auto root = cli::read_source(opts.file, o.err);
+  if (!root) {
+    write_all(stderr, o.err);
     return exit_failure;
   }
-  std::string err;
-  if (const auto fault = cli::utf8_fault(source)) {
-    refuse_non_utf8(err, opts.file, label, source, *fault);
-    write_all(stderr, err);
-    return exit_failure;
-  }
-  // rustc drops a byte order mark before it reads the text.
-  if (source.starts_with(byte_order_mark)) source.erase(0, byte_order_mark.size());
-
-  SourceMap spans;
-  auto lexed = lex(source, spans);
-  if (!lexed) {
-    const Error& e = lexed.error();
-    render_error(err, label, e.message, mark_of(e.start, e.end, spans), source);
-    write_all(stderr, err);
-    return exit_failure;
-  }
-  const TokenStream& input = *lexed;
   if (opts.lex_only) {
-    std::string listing;
-    append_tokens(input, &spans, listing);
-    write_all(stdout, listing);
-    return std::fflush(stdout) == 0 ? exit_ok : exit_failure;
+    append_tokens(root->tokens, &root->spans, o.out);
+    return finish(o);
   }
 
-  std::vector<Derive> derives;
-  if (opts.serialize) derives.push_back(Derive::serialize);
-  if (opts.deserialize) derives.push_back(Derive::deserialize);
+  const cli::Walk w = cli::walk(std::move(root));
+  if (w.failed) o.raise(exit_failure);
+  const cli::SourceFile& top = *w.files[0];
 
-  std::string out;
-  int status = exit_ok;
-  // Both derives parse the same item; one report of the same error at the
-  // same place is enough.
-  std::vector<std::pair<std::string, std::optional<cli::Mark>>> reported;
-  for (std::size_t k = 0; k < derives.size(); ++k) {
-    const TokenStream result = quarn_repr::expand(derives[k], input);
-    out.reserve(out.size() + result.size() * (opts.tokens ? 32 : 12));
-    if (opts.tokens) {
-      append_tokens(result, &spans, out);
+  if (opts.item) {
+    std::vector<const cli::Found*> matches;
+    for (const cli::Walk::Entry& e : w.entries) {
+      if (e.found && names(*e.found, *opts.item)) matches.push_back(&*e.found);
+      if (!e.error.empty()) o.error(e.error);
+    }
+    if (matches.size() == 1) {
+      expand_one(*matches[0], opts.derives, o);
     } else {
-      if (k > 0) out += '\n';
-      cli::print_source(result, out);
-    }
-    if (auto error = cli::as_compile_error(result)) {
-      status = exit_rejected;
-      std::optional<cli::Mark> mark = mark_of(error->start, error->end, spans);
-      std::vector<std::string> notes;
-      if (!mark && error->start == call_site) {
-        std::string path;
-        mark = call_site_mark(derives[k], input, spans, path);
-        notes.push_back("this error originates in the derive macro `" + path + "`");
-      }
-      const auto same = [&](const auto& r) {
-        return r.first == error->message && r.second.has_value() == mark.has_value() &&
-               (!mark ||
-                (r.second->from.line == mark->from.line &&
-                 r.second->from.column == mark->from.column && r.second->to.line == mark->to.line &&
-                 r.second->to.column == mark->to.column));
-      };
-      if (std::none_of(reported.begin(), reported.end(), same)) {
-        render_error(err, label, error->message, mark, source, std::move(notes));
-        reported.emplace_back(error->message, mark);
+      o.raise(exit_failure);
+      if (!o.err.empty()) o.err += '\n';
+      o.err += "error: ";
+      if (matches.empty()) {
+        o.err += "no struct, enum or union named `" + std::string(*opts.item) + "` in " +
+                 top.label + "\n";
+      } else {
+        o.err += "`" + std::string(*opts.item) +
+                 "` names more than one item; give the one meant by its path:\n";
+        for (const cli::Found* f : matches) {
+          o.err += "  " + title_of(*f) + " (" + place_of(*f) + ")\n";
+        }
       }
     }
+    return finish(o);
   }
 
-  const bool written =
-      std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
-  write_all(stderr, err);
-  if (!written) {
-    write_all(stderr, "error: cannot write the output\n");
-    return exit_failure;
+  // A file of one item: today's single-item use, no heading.
+  if (w.lone) {
+    if (w.entries.size() == 1 && w.entries[0].found) {
+      expand_one(*w.entries[0].found, opts.derives, o);
+    } else {
+      // Not a struct, enum or union: the derives say what they make of it.
+      std::vector<Run> runs;
+      for (const cli::DeriveName& d : cli::derive_names) {
+        if (((opts.derives == 0 ? both : opts.derives) & bit(d.derive)) != 0) {
+          runs.push_back({d.derive, nullptr});
+        }
+      }
+      expand_item(top, top.tokens, runs, {}, o);
+    }
+    return finish(o);
   }
-  return status;
+
+  std::size_t shown = 0;
+  for (const cli::Walk::Entry& e : w.entries) {
+    if (!e.found) {
+      o.error(e.error);
+      continue;
+    }
+    const cli::Found& f = *e.found;
+    const std::vector<Run> runs = runs_for(f.item, opts.derives, true);
+    if (runs.empty()) continue;
+    if (shown++ > 0 && !o.tokens) o.out += '\n';
+    o.out += "// " + title_of(f) + " (" + place_of(f) + ")\n";
+    expand_item(*f.file, slice(f.file->tokens, f.item.begin, f.item.end), runs,
+                "in `" + title_of(f) + "`", o);
+  }
+  if (shown == 0) {
+    o.err += "nothing in " + top.label + (w.files.size() > 1 ? " or its modules" : "") +
+             " derives " + derive_list(opts.derives) + "\n";
+  }
+  return finish(o);
 }

@@ -1,11 +1,10 @@
 #include "printer.hpp"
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
-#include "tokens/literal.hpp"
+#include "lexer/literal.hpp"
 #include "tokens/operators.hpp"
 
 namespace quarn_repr::cli {
@@ -78,7 +77,7 @@ char close_char(Delim d) { return d == Delim::paren ? ')' : d == Delim::brace ? 
 
 // The operator that starts at `i`: joint punctuation glued into `::`, `=>`,
 // `..=` and the like. Returns its length in tokens (1 for a lone character).
-std::uint32_t operator_length(std::span<const Token> toks, std::uint32_t i, bool in_generics) {
+std::uint32_t operator_length(View<const Token> toks, std::uint32_t i, bool in_generics) {
   // Inside generics `>>` closes two lists; it is never a shift.
   if (in_generics && toks[i].ch == '>') return 1;
   char chars[max_operator_length];
@@ -513,7 +512,7 @@ class SourcePrinter {
   }
 
   const TokenStream& ts_;
-  std::span<const Token> toks_;
+  View<const Token> toks_;
   std::string& out_;
   std::vector<std::uint8_t> flags_;
   std::vector<std::uint32_t> width_;

@@ -41,7 +41,7 @@ qr_status out_of_memory(qr_bytes* out) { return failure(QR_OUT_OF_MEMORY, "out o
 // qr_expand once its out-parameter is known to be valid.
 qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_len,
                       std::uint32_t span_count, qr_bytes* out) {
-  if (derive != QR_DERIVE_SERIALIZE && derive != QR_DERIVE_DESERIALIZE) {
+  if (derive < QR_DERIVE_SERIALIZE || derive > QR_DERIVE_TRY_FROM) {
     String message("unknown derive ");
     append_decimal(message, static_cast<long long>(derive));
     return failure(QR_BAD_ARGUMENT, message, out);
@@ -57,8 +57,8 @@ qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_l
   // to read: every container keeps what it had.
   if (memory::exhausted()) return out_of_memory(out);
   if (!decoded) return failure(QR_BAD_WIRE, decoded.error().message, out);
-  const TokenStream answer =
-      expand(derive == QR_DERIVE_SERIALIZE ? Derive::serialize : Derive::deserialize, *decoded);
+  // The QR_DERIVE_ values are Derive's, in order.
+  const TokenStream answer = expand(static_cast<Derive>(derive), *decoded);
   if (memory::exhausted()) return out_of_memory(out);
   if (!answer.balanced()) return failure(QR_INTERNAL, "the answer has an unclosed group", out);
 
@@ -72,29 +72,73 @@ qr_status expand_into(int derive, const std::uint8_t* input, std::size_t input_l
 }
 
 // Each derive's helper attribute names joined with commas, NUL-terminated
-// (names and entries are string literals, NUL-terminated already). Built on
-// first use; `complete` is false when memory ran out then.
+// (names and entries are string literals, NUL-terminated already), in plain
+// static storage that the first call fills. A function-local static or one
+// with a destructor would call the C++ runtime (__cxa_guard_*,
+// __cxa_atexit), which a C program does not link.
 struct HelperLists {
-  static constexpr std::size_t capacity = 8;
-  String joined[capacity];
-  bool complete = false;
+  static constexpr std::size_t derives = 8;
+  static constexpr std::size_t bytes = 256;
+  char text[bytes];
+  std::size_t start[derives];
+  // False when the table has more derives or longer names than fit.
+  bool complete;
 };
 
-HelperLists build_helper_lists() {
-  HelperLists lists;
+HelperLists helper_lists;
+// unfilled, then filling while one call writes helper_lists, then filled;
+// read and written only through swap_if.
+long helper_lists_state;
+enum : long { unfilled, filling, filled };
+
+// Sets `*state` to `desired` if it holds `expected`; returns what it held.
+// A full barrier, so that what one call wrote before publishing `filled`
+// is seen by every call that reads `filled`.
+#if defined(_MSC_VER) && !defined(__clang__)
+extern "C" long _InterlockedCompareExchange(long volatile* target, long desired, long expected);
+#pragma intrinsic(_InterlockedCompareExchange)
+long swap_if(long* state, long expected, long desired) {
+  return _InterlockedCompareExchange(state, desired, expected);
+}
+#else
+long swap_if(long* state, long expected, long desired) {
+  __atomic_compare_exchange_n(state, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+  return expected;
+}
+#endif
+
+void fill(HelperLists& lists) {
   const View<const DeriveDeclaration> table = declarations();
-  if (table.size() > HelperLists::capacity) return lists;
-  bool ok = true;
+  lists.complete = false;
+  if (table.size() > HelperLists::derives) return;
+  std::size_t used = 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    String& joined = lists.joined[i];
+    lists.start[i] = used;
     for (Str helper : table[i].helper_attributes) {
-      if (!joined.empty()) ok &= joined.push_back(',');
-      ok &= joined.append(helper);
+      const bool comma = used != lists.start[i];
+      // Room for the comma, the name and the closing NUL.
+      if (HelperLists::bytes - used < comma + helper.size() + 1) return;
+      if (comma) lists.text[used++] = ',';
+      std::memcpy(lists.text + used, helper.data(), helper.size());
+      used += helper.size();
     }
-    ok &= joined.push_back('\0');
+    lists.text[used++] = '\0';
   }
-  lists.complete = ok;
-  return lists;
+  lists.complete = true;
+}
+
+// The lists, filled by whichever call comes first; one that comes while
+// another fills them waits the microseconds that takes.
+const HelperLists& filled_helper_lists() {
+  const long seen = swap_if(&helper_lists_state, unfilled, filling);
+  if (seen == unfilled) {
+    fill(helper_lists);
+    swap_if(&helper_lists_state, filling, filled);
+  } else {
+    while (swap_if(&helper_lists_state, filled, filled) != filled) {
+    }
+  }
+  return helper_lists;
 }
 
 }  // namespace
@@ -115,11 +159,11 @@ extern "C" void qr_bytes_free(qr_bytes* bytes) {
 
 extern "C" int qr_declaration(uint32_t index, const char** derive_name,
                               const char** helper_attributes, const char** entry) {
-  static const HelperLists helpers = build_helper_lists();
+  const HelperLists& helpers = filled_helper_lists();
   const View<const DeriveDeclaration> table = declarations();
   if (!helpers.complete || index >= table.size()) return 0;
   if (derive_name != nullptr) *derive_name = table[index].name.data();
-  if (helper_attributes != nullptr) *helper_attributes = helpers.joined[index].data();
+  if (helper_attributes != nullptr) *helper_attributes = helpers.text + helpers.start[index];
   if (entry != nullptr) *entry = table[index].entry.data();
   return 1;
 }

@@ -51,11 +51,11 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-Malformed malformed(Str what, std::size_t at) {
+Error malformed(Str what, std::size_t at) {
   String message(what);
   message += " at byte ";
   append_decimal(message, static_cast<unsigned long long>(at));
-  return Malformed{move(message)};
+  return Error::at(call_site, move(message));
 }
 
 // One pass over the buffer; every record is checked before it is used.

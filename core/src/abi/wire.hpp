@@ -7,40 +7,16 @@
 #include "base/meta.hpp"
 #include "base/string.hpp"
 #include "base/view.hpp"
+#include "tokens/result.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr::wire {
 
-// Why a buffer breaks the format. That is a bug on the sending side, never
-// the user's input, so it is not an Error: it has no span to point at.
-struct Malformed {
-  String message;  // what is wrong, and at which byte
-};
-
-// A decoded stream, or why there is none.
-class [[nodiscard]] Decoded {
- public:
-  Decoded(TokenStream tokens) : tokens_(move(tokens)) {}         // NOLINT
-  Decoded(Malformed fault) : fault_(move(fault)), ok_(false) {}  // NOLINT
-
-  explicit operator bool() const { return ok_; }
-  bool ok() const { return ok_; }
-
-  TokenStream& value() & { return tokens_; }
-  const TokenStream& value() const& { return tokens_; }
-  TokenStream&& value() && { return move(tokens_); }
-  TokenStream* operator->() { return &tokens_; }
-  const TokenStream* operator->() const { return &tokens_; }
-  TokenStream& operator*() & { return tokens_; }
-  const TokenStream& operator*() const& { return tokens_; }
-
-  const Malformed& error() const { return fault_; }
-
- private:
-  TokenStream tokens_;
-  Malformed fault_;
-  bool ok_ = true;
-};
+// A decoded stream, or why the buffer breaks the format. That is a bug on
+// the sending side, never the user's input: the error points at no span
+// (call_site), and the C ABI reports it as a bad buffer, never as a compile
+// error.
+using Decoded = Result<TokenStream>;
 
 // Reads a whole buffer whose span indices must be below `span_count`. Groups
 // are read in one loop through their links, so any nesting depth decodes;

@@ -2,6 +2,7 @@
 // default-constructible types that need one.
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/meta.hpp"
 
 namespace quarn_repr {
@@ -25,11 +26,26 @@ class Optional {
 
   explicit operator bool() const noexcept { return has_; }
   bool has_value() const noexcept { return has_; }
-  T& operator*() & noexcept { return value_; }
-  const T& operator*() const& noexcept { return value_; }
-  T&& operator*() && noexcept { return move(value_); }
-  T* operator->() noexcept { return &value_; }
-  const T* operator->() const noexcept { return &value_; }
+  T& operator*() & noexcept {
+    QUARN_REPR_ASSERT(has_);
+    return value_;
+  }
+  const T& operator*() const& noexcept {
+    QUARN_REPR_ASSERT(has_);
+    return value_;
+  }
+  T&& operator*() && noexcept {
+    QUARN_REPR_ASSERT(has_);
+    return move(value_);
+  }
+  T* operator->() noexcept {
+    QUARN_REPR_ASSERT(has_);
+    return &value_;
+  }
+  const T* operator->() const noexcept {
+    QUARN_REPR_ASSERT(has_);
+    return &value_;
+  }
   void reset() {
     value_ = T();
     has_ = false;

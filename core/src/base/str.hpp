@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "base/assert.hpp"
 #include "base/meta.hpp"
 
 namespace quarn_repr {
@@ -72,9 +73,18 @@ class Str {
   constexpr bool empty() const noexcept { return size_ == 0; }
   constexpr const char* begin() const noexcept { return data_; }
   constexpr const char* end() const noexcept { return data_ + size_; }
-  constexpr char operator[](std::size_t i) const noexcept { return data_[i]; }
-  constexpr char front() const noexcept { return data_[0]; }
-  constexpr char back() const noexcept { return data_[size_ - 1]; }
+  constexpr char operator[](std::size_t i) const noexcept {
+    QUARN_REPR_ASSERT(i < size_);
+    return data_[i];
+  }
+  constexpr char front() const noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[0];
+  }
+  constexpr char back() const noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[size_ - 1];
+  }
 
   // Clamped like std::string_view's, but never throws: a start past the
   // end gives an empty view.
@@ -83,12 +93,6 @@ class Str {
     const std::size_t rest = size_ - pos;
     return Str(data_ + pos, n < rest ? n : rest);
   }
-  constexpr void remove_prefix(std::size_t n) noexcept {
-    data_ += n;
-    size_ -= n;
-  }
-  constexpr void remove_suffix(std::size_t n) noexcept { size_ -= n; }
-
   constexpr std::size_t find(char c, std::size_t from = 0) const noexcept {
     for (std::size_t i = from; i < size_; ++i) {
       if (data_[i] == c) return i;

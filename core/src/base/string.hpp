@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "base/memory.hpp"
 #include "base/meta.hpp"
 #include "base/str.hpp"
 #include "base/vec.hpp"
@@ -59,14 +60,23 @@ class String {
   bool starts_with(Str s) const noexcept { return view().starts_with(s); }
   bool ends_with(Str s) const noexcept { return view().ends_with(s); }
 
+  // Whether `p` points at one of the characters.
+  bool holds(const char* p) const noexcept { return chars_.holds(p); }
+
   bool reserve(std::size_t n) noexcept { return chars_.reserve(n); }
   // New characters are NUL.
   bool resize(std::size_t n) noexcept { return chars_.resize(n); }
   void clear() noexcept { chars_.clear(); }
   bool push_back(char c) noexcept { return chars_.push_back(c); }
+  // False when memory ran out or the size would not fit in size_t; the
+  // string is unchanged then. `text` may be (part of) this string.
   bool append(Str text) noexcept { return chars_.append(text.data(), text.size()); }
   bool append(std::size_t n, char c) noexcept {
     const std::size_t old = chars_.size();
+    if (n > static_cast<std::size_t>(-1) - old) {
+      memory::fail();
+      return false;
+    }
     if (!chars_.resize(old + n)) return false;
     for (std::size_t i = old; i < old + n; ++i) chars_[i] = c;
     return true;

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "base/assert.hpp"
 #include "base/memory.hpp"
 #include "base/meta.hpp"
 
@@ -30,10 +32,13 @@ class Vec {
       : data_(exchange(other.data_, nullptr)),
         size_(exchange(other.size_, std::size_t{0})),
         capacity_(exchange(other.capacity_, std::size_t{0})) {}
+  // When memory runs out the vector keeps what it had.
   Vec& operator=(const Vec& other) {
-    if (this != &other) {
-      clear();
-      append(other.data_, other.size_);
+    if (this != &other && (other.size_ <= capacity_ || reallocate(other.size_))) {
+      if (other.size_ != 0) {
+        std::memcpy(static_cast<void*>(data_), other.data_, other.size_ * sizeof(T));
+      }
+      size_ = other.size_;
     }
     return *this;
   }
@@ -57,20 +62,48 @@ class Vec {
   T* end() noexcept { return data_ + size_; }
   const T* begin() const noexcept { return data_; }
   const T* end() const noexcept { return data_ + size_; }
-  T& operator[](std::size_t i) noexcept { return data_[i]; }
-  const T& operator[](std::size_t i) const noexcept { return data_[i]; }
-  T& front() noexcept { return data_[0]; }
-  const T& front() const noexcept { return data_[0]; }
-  T& back() noexcept { return data_[size_ - 1]; }
-  const T& back() const noexcept { return data_[size_ - 1]; }
+  T& operator[](std::size_t i) noexcept {
+    QUARN_REPR_ASSERT(i < size_);
+    return data_[i];
+  }
+  const T& operator[](std::size_t i) const noexcept {
+    QUARN_REPR_ASSERT(i < size_);
+    return data_[i];
+  }
+  T& front() noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[0];
+  }
+  const T& front() const noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[0];
+  }
+  T& back() noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[size_ - 1];
+  }
+  const T& back() const noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[size_ - 1];
+  }
+
+  // Whether `p` points at one of the elements: what a write to the vector
+  // may move or overwrite.
+  bool holds(const T* p) const noexcept { return offset_of(p) != no_offset; }
 
   // False when memory ran out; the vector is unchanged then.
   bool reserve(std::size_t n) noexcept { return n <= capacity_ || reallocate(n); }
 
-  // False when memory ran out; the element is not added then.
+  // False when memory ran out; the element is not added then. `value` may
+  // be an element of this vector.
   bool push_back(const T& value) noexcept {
-    if (size_ == capacity_ && !grow(size_ + 1)) return false;
-    new (data_ + size_) T(value);
+    if (size_ == capacity_) {
+      const T copy = value;  // growing may free what `value` refers to
+      if (!grow(size_ + 1)) return false;
+      new (data_ + size_) T(copy);
+    } else {
+      new (data_ + size_) T(value);
+    }
     ++size_;
     return true;
   }
@@ -81,9 +114,20 @@ class Vec {
     ++size_;
     return true;
   }
+  // False when memory ran out or the size would not fit in size_t; the
+  // vector is unchanged then. `values` may point into this vector.
   bool append(const T* values, std::size_t n) noexcept {
     if (n == 0) return true;
-    if (n > capacity_ - size_ && !grow(size_ + n)) return false;
+    if (n > capacity_ - size_) {
+      if (n > max_size - size_) {
+        memory::fail();
+        return false;
+      }
+      // Growing may move the elements, and `values` with them.
+      const std::size_t inside = offset_of(values);
+      if (!grow(size_ + n)) return false;
+      if (inside != no_offset) values = data_ + inside;
+    }
     std::memcpy(static_cast<void*>(data_ + size_), values, n * sizeof(T));
     size_ += n;
     return true;
@@ -96,7 +140,10 @@ class Vec {
     size_ = n;
     return true;
   }
-  void pop_back() noexcept { --size_; }
+  void pop_back() noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    --size_;
+  }
   void clear() noexcept { size_ = 0; }
 
  private:
@@ -106,8 +153,17 @@ class Vec {
     const std::size_t wanted = capacity_ < 4 ? 8 : 2 * capacity_;
     return reallocate(n > wanted ? n : wanted);
   }
+  // The index of the element `p` points at, or no_offset when it points
+  // outside the elements. Compared as addresses: `p` may belong to another
+  // array, and < between pointers to different arrays is unspecified.
+  std::size_t offset_of(const T* p) const noexcept {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto begin = reinterpret_cast<std::uintptr_t>(data_);
+    if (data_ == nullptr || at < begin || at >= begin + size_ * sizeof(T)) return no_offset;
+    return (at - begin) / sizeof(T);
+  }
   bool reallocate(std::size_t n) noexcept {
-    if (n > static_cast<std::size_t>(-1) / sizeof(T)) {
+    if (n > max_size / sizeof(T)) {
       memory::fail();
       return false;
     }
@@ -117,6 +173,9 @@ class Vec {
     capacity_ = n;
     return true;
   }
+
+  static constexpr std::size_t max_size = static_cast<std::size_t>(-1);
+  static constexpr std::size_t no_offset = max_size;
 
   T* data_ = nullptr;
   std::size_t size_ = 0;

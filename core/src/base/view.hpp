@@ -1,10 +1,13 @@
 // A view of an array: the core's std::span. It converts from anything with
-// data() and size() whose elements it can point at (std::vector, std::span,
-// the core's Vec), and from a C array.
+// data() and size() whose elements are exactly its own, or the same type
+// without const (std::vector, std::span, the core's Vec), and from a C array.
+// A pointer that merely converts is refused: a view of Base over Derived
+// elements would step by the wrong size.
 #pragma once
 
 #include <cstddef>
 
+#include "base/assert.hpp"
 #include "base/meta.hpp"
 
 namespace quarn_repr {
@@ -16,9 +19,11 @@ struct has_elements {
 };
 template <class C, class T>
 struct has_elements<C, T,
-                    void_t<decltype(static_cast<T*>(declval<C&>().data())),
+                    void_t<decltype(declval<C&>().data()),
                            decltype(static_cast<std::size_t>(declval<C&>().size()))>> {
-  static constexpr bool value = true;
+  using pointer = remove_cvref_t<decltype(declval<C&>().data())>;
+  static constexpr bool value =
+      is_same<pointer, T*>::value || is_same<pointer, typename remove_const<T>::type*>::value;
 };
 }  // namespace detail
 
@@ -49,9 +54,18 @@ class View {
   constexpr bool empty() const noexcept { return size_ == 0; }
   constexpr T* begin() const noexcept { return data_; }
   constexpr T* end() const noexcept { return data_ + size_; }
-  constexpr T& operator[](std::size_t i) const noexcept { return data_[i]; }
-  constexpr T& front() const noexcept { return data_[0]; }
-  constexpr T& back() const noexcept { return data_[size_ - 1]; }
+  constexpr T& operator[](std::size_t i) const noexcept {
+    QUARN_REPR_ASSERT(i < size_);
+    return data_[i];
+  }
+  constexpr T& front() const noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[0];
+  }
+  constexpr T& back() const noexcept {
+    QUARN_REPR_ASSERT(size_ != 0);
+    return data_[size_ - 1];
+  }
   // Elements [pos, pos + n), clamped to the view.
   constexpr View subview(std::size_t pos, std::size_t n = static_cast<std::size_t>(-1)) const {
     if (pos > size_) pos = size_;

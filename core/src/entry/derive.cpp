@@ -6,10 +6,12 @@
 namespace quarn_repr {
 
 namespace {
-constexpr Str deserialize_helpers[] = {"quarn"};
+constexpr Str quarn_helper[] = {"quarn"};
 constexpr DeriveDeclaration table[] = {
     {"Serialize_repr", {}, "derive_serialize"},
-    {"Deserialize_repr", deserialize_helpers, "derive_deserialize"},
+    {"Deserialize_repr", quarn_helper, "derive_deserialize"},
+    {"Into_repr", quarn_helper, "derive_into"},
+    {"TryFrom_repr", quarn_helper, "derive_try_from"},
 };
 }  // namespace
 
@@ -32,7 +34,17 @@ TokenStream compile_error_tokens(const Error& error) {
 TokenStream expand(Derive derive, const TokenStream& input) {
   auto parsed = parse_whole(input);
   if (!parsed) return compile_error_tokens(parsed.error());
-  return derive == Derive::serialize ? generate_serialize(*parsed) : generate_deserialize(*parsed);
+  switch (derive) {
+    case Derive::serialize:
+      return generate_serialize(*parsed);
+    case Derive::deserialize:
+      return generate_deserialize(*parsed);
+    case Derive::into:
+    case Derive::try_from:
+      break;
+  }
+  // Declared ahead of their generators, which land next.
+  return compile_error_tokens(Error::at(call_site, "this derive is not implemented yet"));
 }
 
 }  // namespace quarn_repr

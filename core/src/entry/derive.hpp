@@ -10,7 +10,8 @@
 
 namespace quarn_repr {
 
-enum class Derive { serialize, deserialize };
+// In the order of the declarations table and of the C ABI's QR_DERIVE_ values.
+enum class Derive { serialize, deserialize, into, try_from };
 
 struct DeriveDeclaration {
   Str name;
@@ -18,7 +19,10 @@ struct DeriveDeclaration {
   Str entry;
 };
 
-// Serialize_repr, then Deserialize_repr. The crate declares its derives
+// Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr. Every derive
+// but Serialize_repr declares the helper `quarn`, so that a holding fallback
+// `#[quarn(other)] Unknown(u8)` builds under any of them together with
+// Serialize_repr. The crate declares its derives
 // itself; other hosts of the C ABI learn the names from this table
 // (`qr_declaration`).
 View<const DeriveDeclaration> declarations();

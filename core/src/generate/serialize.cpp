@@ -1,26 +1,44 @@
-// #[allow(deprecated)]                    (with a deprecated enum or variant)
-// impl quarn::Serialize for #ident {
-//     #[allow(clippy::use_self)]
-//     fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
-//     where
-//         S: quarn::Serializer
-//     {
-//         let __value: #repr = match *self {
-//             #ident::#variant => #ident::#variant as #repr,   (per variant)
-//         };
-//         quarn::Serialize::serialize(&__value, __serializer)
-//     }
-// }
-// `S` is `__S` when the enum itself is named `S`.
+// Serialize_repr: the enum written as its discriminant, through the repr
+// integer's own Serialize. The templates below are the generated code.
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
+#include "generate/template.hpp"
 
 namespace quarn_repr {
 
+// Named, not anonymous: build.rs compiles several sources as one unit.
+namespace serialize_templates {
+
+enum Slot { ident, repr, variant, s, arms, slot_count };
+constexpr Str slots[slot_count] = {"ident", "repr", "variant", "s", "arms"};
+
+// `#s` is `S`, or `__S` when the enum itself is named `S`: the method's type
+// parameter would shadow it. `#arms` is `arm` once per variant.
+constexpr Str impl_text = R"(
+impl quarn::Serialize for #ident {
+    #[allow(clippy::use_self)]
+    fn serialize<#s>(&self, __serializer: #s) -> core::result::Result<#s::Ok, #s::Error>
+    where
+        #s: quarn::Serializer
+    {
+        let __value: #repr = match *self {
+            #arms
+        };
+        quarn::Serialize::serialize(&__value, __serializer)
+    }
+}
+)";
+constexpr Str arm_text = "#ident::#variant => #ident::#variant as #repr,";
+
+constexpr auto impl = tpl::compile<impl_text, slots>();
+constexpr auto arm = tpl::compile<arm_text, slots>();
+
+}  // namespace serialize_templates
+
 TokenStream generate_serialize(const Input& input) {
   using namespace emit;
-  // An enum named `S` would be shadowed by the method's type parameter.
-  const Str s = unclashing("S", "__S", input.ident);
+  using namespace serialize_templates;
+  using tpl::Fill;
 
   TokenStream ts;
   // 13 entries per variant and 92 around them at most (85, and 7 for the
@@ -28,70 +46,17 @@ TokenStream generate_serialize(const Input& input) {
   const std::size_t n = input.variants.size();
   ts.reserve(13 * n + 92,
              variant_text(input) + input.ident.text.size() + input.repr.text.size() + 256);
-  const Name self = keep(ts, input.ident);
-  const Name repr = keep(ts, input.repr);
-  const Text as = ts.keep("as");
+  Fill fills[slot_count];
+  fills[ident] = tpl::copy(ts, input.ident);
+  fills[repr] = tpl::copy(ts, input.repr);
+  fills[s] = tpl::word(ts, unclashing("S", "__S", input.ident));
+  const tpl::Bound<arm> each_arm(ts);
+  const auto all_arms = [&](TokenStream& out) {
+    tpl::per_variant(out, input, each_arm, fills, variant);
+  };
+  fills[arms] = Fill::splice(all_arms);
   impl_attrs(ts, input);
-  ts.ident("impl");
-  path(ts, {"quarn", "Serialize"});
-  ts.ident("for");
-  copy(ts, self);
-  ts.begin_group(Delim::brace);
-  {
-    method_head(ts, "serialize", s);
-    ts.begin_group(Delim::paren);
-    ts.punct('&');
-    ts.ident("self");
-    ts.punct(',');
-    ts.ident(local::serializer);
-    ts.punct(':');
-    ts.ident(s);
-    ts.end_group();
-    ts.op("->");
-    path(ts, {"core", "result", "Result"});
-    ts.punct('<');
-    path(ts, {s, "Ok"});
-    ts.punct(',');
-    path(ts, {s, "Error"});
-    ts.punct('>');
-    ts.ident("where");
-    ts.ident(s);
-    ts.punct(':');
-    path(ts, {"quarn", "Serializer"});
-    ts.begin_group(Delim::brace);
-    {
-      ts.ident("let");
-      ts.ident(local::value);
-      ts.punct(':');
-      copy(ts, repr);
-      ts.punct('=');
-      ts.ident("match");
-      ts.punct('*');
-      ts.ident("self");
-      ts.begin_group(Delim::brace);
-      for (const Variant& v : input.variants) {
-        const Name variant = keep(ts, v.ident);
-        variant_path(ts, self, variant);
-        ts.op("=>");
-        variant_path(ts, self, variant);
-        ts.ident(as);
-        copy(ts, repr);
-        ts.punct(',');
-      }
-
-      ts.end_group();
-      ts.punct(';');
-      path(ts, {"quarn", "Serialize", "serialize"});
-      ts.begin_group(Delim::paren);
-      ts.punct('&');
-      ts.ident(local::value);
-      ts.punct(',');
-      ts.ident(local::serializer);
-      ts.end_group();
-    }
-    ts.end_group();
-  }
-  ts.end_group();
+  tpl::Bound<impl>(ts).emit(ts, fills);
   return ts;
 }
 

@@ -1,6 +1,7 @@
-// String literals as Rust source: the escaping the core's generated literals,
-// the lexer's doc attributes and the tool use, its inverse, and the one
-// printable test behind both.
+// String literals as Rust source: the escaping behind the core's generated
+// literals and the lexer's doc attributes, and the one printable test both
+// use. Reading a literal back and the std::string forms live beside the
+// lexer (lexer/literal.hpp): the plug-in needs neither.
 #pragma once
 
 #include "base/str.hpp"
@@ -12,50 +13,15 @@ namespace quarn_repr {
 // categories Cc Cf Cs Co Cn Zl Zp Zs (the space aside).
 bool printable(char32_t c);
 
-// Appends `\u{...}` with lower-case hex digits.
-void append_unicode_escape(char32_t c, String& out);
-
 // Appends `value` to `out` as the body of a Rust string literal (without the
 // quotes): \0 \t \n \r \" \\ as two-character escapes, non-printable
 // characters as \u{...}, everything else (the apostrophe included) raw.
 // Bytes that are not UTF-8 become \u{fffd}.
 void escape_string_body(Str value, String& out);
 
-// As rustc writes a doc comment's text into its `doc` attribute: each
-// character through char::escape_debug, which escapes the apostrophe too and
-// writes the characters `extend` holds (grapheme extenders) as \u{...}.
-// `value` is UTF-8.
-void escape_debug_body(Str value, String& out, bool (*extend)(char32_t));
-
-// The value of a string literal written as Rust source, plain (`"..."`) or
-// raw (`r#"..."#`), appended to `out`; false when `literal` is not one.
-bool unescape_string_literal(Str literal, String& out);
-
-// The same into another string type (std::string), for code outside the core.
-template <class Out, enable_if_t<!is_same<Out, String>::value, int> = 0>
-void append_unicode_escape(char32_t c, Out& out) {
-  String s;
-  append_unicode_escape(c, s);
-  out.append(s.data(), s.size());
-}
-template <class Out, enable_if_t<!is_same<Out, String>::value, int> = 0>
-void escape_string_body(Str value, Out& out) {
-  String s;
-  escape_string_body(value, s);
-  out.append(s.data(), s.size());
-}
-template <class Out, enable_if_t<!is_same<Out, String>::value, int> = 0>
-void escape_debug_body(Str value, Out& out, bool (*extend)(char32_t)) {
-  String s;
-  escape_debug_body(value, s, extend);
-  out.append(s.data(), s.size());
-}
-template <class Out, enable_if_t<!is_same<Out, String>::value, int> = 0>
-bool unescape_string_literal(Str literal, Out& out) {
-  String s;
-  const bool ok = unescape_string_literal(literal, s);
-  out.append(s.data(), s.size());
-  return ok;
-}
+// The same with the apostrophe escaped too when `apostrophe`, and the
+// characters `extend` holds (when not null) written as \u{...}: what
+// char::escape_debug does, for escape_debug_body in lexer/literal.hpp.
+void escape_body(Str value, String& out, bool apostrophe, bool (*extend)(char32_t));
 
 }  // namespace quarn_repr

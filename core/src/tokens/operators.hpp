@@ -17,13 +17,6 @@ inline constexpr Str compound_operators[] = {
 
 inline constexpr std::size_t max_operator_length = 3;
 
-constexpr bool is_compound_operator(Str text) {
-  for (Str op : compound_operators) {
-    if (op == text) return true;
-  }
-  return false;
-}
-
 // The length of the operator that `chars` starts with: the longest compound
 // operator that is a prefix of it, else 1 (a lone character); 0 when empty.
 // `chars` holds the characters of a run of joint punctuation and the one

@@ -53,6 +53,13 @@ void TokenStream::literal(Str source_text, SpanId span) {
 }
 
 void TokenStream::string_literal(Str value, SpanId span) {
+  // Text of this stream (ts.string_literal(ts.text(i))) would move under
+  // the appends below: escape a copy of it.
+  if (!value.empty() && pool_.holds(value.data())) {
+    const String copy = value;
+    if (copy.size() == value.size()) string_literal(copy, span);
+    return;
+  }
   Token t;
   t.kind = Kind::literal;
   t.span = span;
@@ -70,9 +77,10 @@ void TokenStream::begin_group(Delim delim, SpanId open) {
   t.delim = delim;
   t.open = open;
   const auto g = static_cast<std::uint32_t>(tokens_.size());
-  // Open only once stored, as end_group writes to it. Out of memory leaves
+  // Open only once stored, as end_group writes to it; stored only when
+  // open, as a group that is never ended links nowhere. Out of memory leaves
   // the stream incomplete but every index in it in range.
-  if (tokens_.push_back(t)) open_.push_back(g);
+  if (tokens_.push_back(t) && !open_.push_back(g)) tokens_.pop_back();
 }
 
 void TokenStream::end_group(SpanId close, SpanId whole) {
@@ -85,7 +93,12 @@ void TokenStream::end_group(SpanId close, SpanId whole) {
   t.delim = tokens_[g].delim;
   t.span = close;
   t.link = g;
-  tokens_.push_back(t);
+  if (!tokens_.push_back(t)) {
+    // Out of memory: the group goes whole, as its link would point past the
+    // end.
+    tokens_.resize(g);
+    return;
+  }
   tokens_[g].link = e;
   tokens_[g].span = whole;
 }

@@ -70,11 +70,10 @@ class TokenStream {
   // Groups: begin, append the contents, end. Groups nest.
   void begin_group(Delim delim, SpanId open = call_site);
   void end_group(SpanId close = call_site, SpanId whole = call_site);
+  // Appends a finished identifier or punctuation token, its text (if any)
+  // already in the pool: the fixed words of a generator's templates.
+  void push(const Token& t) { tokens_.push_back(t); }
   void reserve(std::size_t tokens, std::size_t text_bytes);
-  // Room reserved or grown: a generator's reserve is checked against them.
-  std::size_t capacity() const { return tokens_.capacity(); }
-  std::size_t text_size() const { return pool_.size(); }
-  std::size_t text_capacity() const { return pool_.capacity(); }
 
   // True when every begun group has been ended.
   bool balanced() const { return open_.empty(); }

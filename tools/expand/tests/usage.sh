@@ -7,9 +7,10 @@ while IFS='|' read -r reason args; do
   read -ra argv <<<"$args"
   run 2 "${argv[@]}"
   [[ -s $scratch/out ]] && fail "$args: wrote to stdout"
-  head -2 "$scratch/err" >"$scratch/head"
+  head -3 "$scratch/err" >"$scratch/head"
   same_text "usage error: $args" "error: $reason
-usage: quarn-repr-expand [--derive serialize|deserialize|both] [--tokens] FILE
+usage: quarn-repr-expand [--derive WHICH] [--item NAME] [--tokens] FILE|-
+       quarn-repr-expand --lex FILE|-
 " "$scratch/head"
 done <<'EOF_CASES'
 no input file|
@@ -17,8 +18,14 @@ no input file|--tokens
 unknown option `--token`|--token cases/small.rs
 unknown option `-x`|-x cases/small.rs
 --derive needs a value|cases/small.rs --derive
---derive takes serialize, deserialize or both, not `Serialize`|--derive Serialize cases/small.rs
---derive takes serialize, deserialize or both, not ``|--derive= cases/small.rs
+--derive takes serialize, deserialize, into, try_from, both or all, not `Serialize`|--derive Serialize cases/small.rs
+--derive takes serialize, deserialize, into, try_from, both or all, not ``|--derive= cases/small.rs
+--derive takes serialize, deserialize, into, try_from, both or all, not `every`|--derive into,every cases/small.rs
+--derive takes serialize, deserialize, into, try_from, both or all, not ``|--derive serialize, cases/small.rs
+--item needs a value|cases/small.rs --item
+--item needs a name|--item= cases/small.rs
+--lex runs no derive: it takes no --derive|--lex --derive serialize cases/small.rs
+--lex runs no derive: it takes no --item|--lex --item Level cases/small.rs
 more than one input file|cases/small.rs cases/tuple.rs
 more than one input file|- cases/small.rs
 EOF_CASES
@@ -27,7 +34,7 @@ EOF_CASES
 # usage line; other values get none.
 while IFS='|' read -r value hint; do
   run 2 --derive "$value" cases/small.rs
-  sed -n 3p "$scratch/err" >"$scratch/hint"
+  sed -n 4p "$scratch/err" >"$scratch/hint"
   same_text "hint for --derive $value" "$hint
 " "$scratch/hint"
 done <<'EOF_CASES'
@@ -35,6 +42,8 @@ Serialize|hint: the values are lower case: `--derive serialize`
 BOTH|hint: the values are lower case: `--derive both`
 Deserialize_repr|hint: the values name the derives in lower case, without `_repr`: `--derive deserialize`
 serialize_repr|hint: the values name the derives in lower case, without `_repr`: `--derive serialize`
+TryFrom_repr|hint: the values name the derives in lower case, without `_repr`: `--derive try_from`
+TryFrom|hint: the values are lower case: `--derive try_from`
 ser|try `quarn-repr-expand --help` for more information
 EOF_CASES
 
@@ -97,7 +106,9 @@ cp cases/small.rs "$scratch/-odd.rs"
   fail "-- before a file name"
 
 run 0 --help
-for word in --derive --tokens --lex --version 'ident TEXT SPAN' 'punct CHAR joint|alone SPAN' \
+[[ $(tail -c 1 "$scratch/out" | od -An -c | tr -d ' ') == '\n' ]] || fail "--help does not end a line"
+for word in --derive --item --tokens --lex --version macro_rules! 'mod m;' '#[path' \
+  'ident TEXT SPAN' 'punct CHAR joint|alone SPAN' \
   'literal TEXT SPAN' 'group DELIM SPAN' call_site examples: 'exit status:' '  0  ' '  1  ' \
   '  2  '; do
   grep -qF -- "$word" "$scratch/out" || fail "--help does not mention '$word'"

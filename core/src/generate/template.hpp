@@ -1,0 +1,296 @@
+// Templates: generated code written as the Rust source it produces, with
+// holes for the input's parts. A template is read once, at compile time, into
+// a list of steps and the list of its distinct words; a generator keeps the
+// words in the output's pool once per call (`Bound`) and replays the steps as
+// often as it needs, filling each hole from a table indexed by slot.
+//
+// The text reads as Rust with these rules: a word is one identifier with the
+// call-site span; `::`, `->` and `=>` are a joint punctuation and an alone
+// one; `'` is joint (a lifetime's first half); every other punctuation is
+// alone; `(..)`, `{..}` and `[..]` are groups; `"..."` is a literal written
+// as it stands; `#name` is a hole, and `#` before anything else is itself.
+// A name that is not one of the template's slots, an unbalanced group or a
+// character that makes no token stops the compile.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/str.hpp"
+#include "base/view.hpp"
+#include "generate/emit.hpp"
+#include "tokens/token.hpp"
+
+namespace quarn_repr::tpl {
+
+// Words and punctuation first: `interpret` makes their tokens without a
+// branch on which of the three a step is.
+enum class Op : std::uint8_t { word, punct, joint, literal, open, close, hole };
+
+struct Step {
+  Op op = Op::word;
+  char ch = 0;            // punct, joint: the character; open, close: the Delim
+  std::uint16_t at = 0;   // word, literal: offset in the words; hole: its slot
+  std::uint16_t len = 0;  // word, literal: length
+};
+
+// What a hole is filled with: an identifier (its token made once, its text
+// kept in the pool), a string literal made from a text, or the tokens a
+// function appends.
+struct Fill {
+  enum class Kind : std::uint8_t { empty, name, string, splice };
+  using Append = void (*)(const void* context, TokenStream& ts);
+
+  Kind kind = Kind::empty;
+  Token token;
+  Str text;
+  Append append = nullptr;
+  const void* context = nullptr;
+
+  void set(const emit::Name& name) {
+    kind = Kind::name;
+    token.kind = quarn_repr::Kind::ident;
+    token.raw = name.raw;
+    token.span = name.span;
+    token.text = name.text.offset;
+    token.len = name.text.len;
+  }
+  static Fill of(const emit::Name& name) {
+    Fill f;
+    f.set(name);
+    return f;
+  }
+  static Fill string(Str text) {
+    Fill f;
+    f.kind = Kind::string;
+    f.text = text;
+    return f;
+  }
+  // `fn(ts)` appends the hole's tokens; it must outlive the replay.
+  template <class F>
+  static Fill splice(const F& fn) {
+    Fill f;
+    f.kind = Kind::splice;
+    f.context = &fn;
+    f.append = [](const void* context, TokenStream& ts) { (*static_cast<const F*>(context))(ts); };
+    return f;
+  }
+};
+
+// A fixed name of the generated code with the call-site span, kept once.
+inline Fill word(TokenStream& ts, Str text) { return Fill::of(emit::Name{ts.keep(text)}); }
+// An identifier of the input, kept once, keeping its span.
+inline Fill copy(TokenStream& ts, const Ident& id) { return Fill::of(emit::keep(ts, id)); }
+
+// A hole that is not an identifier: out of line, as it is the rare one.
+void fill_other(TokenStream& ts, const Fill& f);
+
+// Every step of a template, one at a time.
+void interpret(TokenStream& ts, View<const Step> steps, const char* words, std::uint32_t base,
+               const Fill* fills);
+
+namespace detail {
+
+// Not constexpr: reaching it while a template is compiled stops the compile,
+// and the compiler's note names the call's argument.
+inline void template_error(const char*) {}
+
+constexpr bool word_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+constexpr bool word_char(char c) { return word_start(c) || (c >= '0' && c <= '9'); }
+constexpr bool punct_char(char c) {
+  for (const char* p = "=<>!~+-*/%^&|@.,;:#$?'"; *p != '\0'; ++p) {
+    if (*p == c) return true;
+  }
+  return false;
+}
+constexpr bool space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+// Str's comparison calls memcmp, which not every compiler evaluates on the
+// arrays a template is compiled into.
+constexpr bool same(const char* a, Str b) {
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Reads `text` step by step, handing each step and its text (a word, a
+// literal, a hole's name) to `out`.
+template <class Out>
+constexpr void scan(Str text, Out& out) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  char open[32] = {};
+  std::size_t depth = 0;
+  while (i < n) {
+    const char c = text[i];
+    Step s;
+    if (space(c)) {
+      ++i;
+      continue;
+    }
+    if (word_start(c) || (c == '#' && i + 1 < n && word_start(text[i + 1]))) {
+      const bool hole = c == '#';
+      const std::size_t start = hole ? i + 1 : i;
+      std::size_t end = start;
+      while (end < n && word_char(text[end])) ++end;
+      s.op = hole ? Op::hole : Op::word;
+      out(s, text.substr(start, end - start));
+      i = end;
+      continue;
+    }
+    if (c == '"') {
+      std::size_t end = i + 1;
+      while (end < n && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      if (end >= n) return template_error("unterminated string");
+      s.op = Op::literal;
+      out(s, text.substr(i, end + 1 - i));
+      i = end + 1;
+      continue;
+    }
+    const Delim delim = c == '(' || c == ')'   ? Delim::paren
+                        : c == '{' || c == '}' ? Delim::brace
+                        : c == '[' || c == ']' ? Delim::bracket
+                                               : Delim::none;
+    if (delim != Delim::none) {
+      const bool opens = c == '(' || c == '{' || c == '[';
+      if (opens) {
+        if (depth == sizeof open) return template_error("groups nested too deeply");
+        open[depth++] = static_cast<char>(delim);
+      } else if (depth == 0 || open[--depth] != static_cast<char>(delim)) {
+        return template_error("unbalanced group");
+      }
+      s.op = opens ? Op::open : Op::close;
+      s.ch = static_cast<char>(delim);
+      out(s, Str());
+      ++i;
+      continue;
+    }
+    if (!punct_char(c)) return template_error("not a token");
+    const char next = i + 1 < n ? text[i + 1] : '\0';
+    const bool pair = (c == ':' && next == ':') || ((c == '-' || c == '=') && next == '>');
+    s.op = pair || c == '\'' ? Op::joint : Op::punct;
+    s.ch = c;
+    out(s, Str());
+    ++i;
+    if (pair) {
+      s.op = Op::punct;
+      s.ch = next;
+      out(s, Str());
+      ++i;
+    }
+  }
+  if (depth != 0) template_error("unclosed group");
+}
+
+struct Measure {
+  std::size_t steps = 0;
+  std::size_t bytes = 0;
+  constexpr void operator()(const Step& s, Str text) {
+    ++steps;
+    if (s.op == Op::word || s.op == Op::literal) bytes += text.size();
+  }
+};
+
+constexpr Measure measure(Str text) {
+  Measure m;
+  scan(text, m);
+  return m;
+}
+
+}  // namespace detail
+
+// A compiled template: its steps, and its distinct words and its literals one
+// after another (`Steps` and `Bytes` are upper bounds from `measure`).
+template <std::size_t Steps, std::size_t Bytes>
+struct Template {
+  Step steps[Steps] = {};
+  char words[Bytes + 1] = {};
+  std::size_t step_count = 0;
+  std::size_t word_bytes = 0;
+  std::size_t slots_used = 0;  // one past the highest slot a hole names
+};
+
+namespace detail {
+
+template <std::size_t Steps, std::size_t Bytes>
+struct Compiler {
+  Template<Steps, Bytes>& t;
+  View<const Str> slots;
+
+  constexpr std::size_t find_word(Str text) const {
+    for (std::size_t at = 0; at + text.size() <= t.word_bytes; ++at) {
+      if (same(t.words + at, text)) return at;
+    }
+    return Str::npos;
+  }
+  constexpr void operator()(Step s, Str text) {
+    if (s.op == Op::hole) {
+      std::size_t slot = 0;
+      while (slot < slots.size() &&
+             !(slots[slot].size() == text.size() && same(slots[slot].data(), text))) {
+        ++slot;
+      }
+      if (slot == slots.size()) return template_error("a hole that names no slot");
+      s.at = static_cast<std::uint16_t>(slot);
+      if (slot + 1 > t.slots_used) t.slots_used = slot + 1;
+    } else if (s.op == Op::word || s.op == Op::literal) {
+      std::size_t at = s.op == Op::word ? find_word(text) : Str::npos;
+      if (at == Str::npos) {
+        at = t.word_bytes;
+        for (char c : text) t.words[t.word_bytes++] = c;
+      }
+      s.at = static_cast<std::uint16_t>(at);
+      s.len = static_cast<std::uint16_t>(text.size());
+    }
+    t.steps[t.step_count++] = s;
+  }
+};
+
+template <std::size_t Steps, std::size_t Bytes>
+constexpr Template<Steps, Bytes> compile_sized(Str text, View<const Str> slots) {
+  Template<Steps, Bytes> t;
+  Compiler<Steps, Bytes> compiler{t, slots};
+  scan(text, compiler);
+  return t;
+}
+
+}  // namespace detail
+
+// `Text` compiled against the slot names `Slots` (an array of Str).
+template <const Str& Text, const auto& Slots>
+constexpr auto compile() {
+  constexpr detail::Measure size = detail::measure(Text);
+  return detail::compile_sized<size.steps, size.bytes>(Text, Slots);
+}
+
+// Template `T` with its words in one output's pool: replayed as often as
+// needed, each time with the fills of that occurrence (indexed by slot).
+template <const auto& T>
+class Bound {
+ public:
+  explicit Bound(TokenStream& ts) : base_(ts.keep(Str(T.words, T.word_bytes)).offset) {}
+
+  template <std::size_t N>
+  void emit(TokenStream& ts, const Fill (&fills)[N]) const {
+    static_assert(T.slots_used <= N, "a hole without its fill");
+    interpret(ts, View<const Step>(T.steps, T.step_count), T.words, base_, fills);
+  }
+
+ private:
+  std::uint32_t base_;
+};
+
+// `each` once per variant, in declaration order, with hole `slot` filled by
+// that variant's name (kept once per call of this).
+template <const auto& T, std::size_t N>
+void per_variant(TokenStream& ts, const Input& input, const Bound<T>& each, Fill (&fills)[N],
+                 std::size_t slot) {
+  for (const Variant& v : input.variants) {
+    fills[slot].set(emit::keep(ts, v.ident));
+    each.emit(ts, fills);
+  }
+}
+
+}  // namespace quarn_repr::tpl

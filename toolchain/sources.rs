@@ -1,0 +1,91 @@
+// Finding the C++ sources the build scripts compile. A file of its own so
+// that tests/build_toolchain.rs can check it without running a build. Plain
+// code, as in build.rs.
+
+use crate::text::{cat, ends_with, io_error};
+use std::fs;
+
+/// Every file under `dir` whose name ends with one of `suffixes`, with its
+/// size in bytes.
+pub fn find_sources(
+    dir: &str,
+    suffixes: &[&str],
+    found: &mut Vec<(u64, String)>,
+) -> Result<(), String> {
+    let entries = match fs::read_dir(dir) {
+        Ok(entries) => entries,
+        Err(e) => return Err(io_error("read", dir, e)),
+    };
+    for entry in entries {
+        let entry = match entry {
+            Ok(entry) => entry,
+            Err(e) => return Err(io_error("read", dir, e)),
+        };
+        let name = entry.file_name();
+        let Some(name) = name.to_str() else {
+            return Err(cat(&["a file name under ", dir, " is not UTF-8"]));
+        };
+        let path = cat(&[dir, "/", name]);
+        let meta = match entry.metadata() {
+            Ok(meta) => meta,
+            Err(e) => return Err(io_error("read", &path, e)),
+        };
+        if meta.is_dir() {
+            find_sources(&path, suffixes, found)?;
+            continue;
+        }
+        for suffix in suffixes {
+            if ends_with(name, suffix) {
+                found.push((meta.len(), path));
+                break;
+            }
+        }
+    }
+    Ok(())
+}
+
+/// What identifies the core's sources: the 32-bit FNV-1a hash, in hex, of
+/// each of the core's files (`src/**/*.cpp`, `src/**/*.hpp` and
+/// `include/**/*.h` under `core`, paths in byte order) as its path, a NUL
+/// byte, its contents and a NUL byte. CMake computes the same when it builds
+/// the library and installs it beside it (cmake/core-digest.cmake), so a
+/// core installed from other sources is told apart from this one.
+pub fn core_digest(core: &str) -> Result<String, String> {
+    let mut files = Vec::new();
+    find_sources(&cat(&[core, "/src"]), &[".cpp", ".hpp"], &mut files)?;
+    find_sources(&cat(&[core, "/include"]), &[".h"], &mut files)?;
+    // Insertion sort: a few dozen paths, and no generic sort to compile.
+    // The paths share their start, so they sort as their relative parts do.
+    for i in 1..files.len() {
+        let mut j = i;
+        while j > 0 && files[j - 1].1 > files[j].1 {
+            files.swap(j - 1, j);
+            j -= 1;
+        }
+    }
+    let mut hash = 0x811c_9dc5;
+    for (_, path) in &files {
+        let contents = match fs::read(path) {
+            Ok(contents) => contents,
+            Err(e) => return Err(io_error("read", path, e)),
+        };
+        hash = fnv1a(hash, &path.as_bytes()[core.len() + 1..]);
+        hash = fnv1a(hash, &[0]);
+        hash = fnv1a(hash, &contents);
+        hash = fnv1a(hash, &[0]);
+    }
+    let mut text = String::new();
+    let mut shift = 32;
+    while shift > 0 {
+        shift -= 4;
+        text.push(b"0123456789abcdef"[(hash >> shift) as usize & 15] as char);
+    }
+    Ok(text)
+}
+
+fn fnv1a(mut hash: u32, bytes: &[u8]) -> u32 {
+    for &b in bytes {
+        hash = (hash ^ b as u32).wrapping_mul(0x0100_0193);
+    }
+    hash
+}

@@ -1,0 +1,356 @@
+#include "modules.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "lexer/listing.hpp"
+#include "lexer/literal.hpp"
+
+namespace quarn_repr::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// Reads the whole file (or standard input for `-`) in one go.
+bool read_input(std::string_view name, std::string& text, std::string& why) {
+  const bool is_stdin = name == "-";
+  // Windows opens a directory and then fails with EACCES: say what POSIX says.
+  std::error_code dir_ec;
+  if (!is_stdin && fs::is_directory(fs::path(name), dir_ec)) {
+    why = std::strerror(EISDIR);
+    return false;
+  }
+  std::FILE* f = is_stdin ? stdin : std::fopen(std::string(name).c_str(), "rb");
+  if (f == nullptr) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (!is_stdin) {
+    std::error_code ec;
+    const auto size = fs::file_size(fs::path(name), ec);
+    if (!ec) text.reserve(static_cast<std::size_t>(size));
+  }
+  char chunk[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+    text.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  if (failed) why = std::strerror(errno);
+  if (!is_stdin) std::fclose(f);
+  return !failed;
+}
+
+// rustc's refusal of a file that is not UTF-8: it reads nothing of it. The
+// fault is shown in the file's text with each ill-formed sequence replaced,
+// unless it is at the very start.
+void refuse_non_utf8(std::string& err, bool is_stdin, std::string_view label,
+                     std::string_view source, const Utf8Fault& fault) {
+  if (is_stdin) {
+    err += "error: couldn't read from stdin, as it did not contain valid UTF-8\n";
+    return;
+  }
+  std::string at = "invalid utf-8 at byte `";
+  append_number(static_cast<std::uint32_t>(fault.offset), at);
+  at += '`';
+  std::string what = at;
+  if (fault.length == 1) {
+    what = "byte `";
+    append_number(static_cast<unsigned char>(source[fault.offset]), what);
+    what += "` is not valid utf-8";
+  } else if (fault.length > 1) {
+    what = "bytes `[";
+    for (std::size_t k = 0; k < fault.length; ++k) {
+      if (k > 0) what += ", ";
+      append_number(static_cast<unsigned char>(source[fault.offset + k]), what);
+    }
+    what += "]` are not valid utf-8";
+  }
+  const std::string message =
+      "couldn't read `" + std::string(label) + "`: stream did not contain valid UTF-8";
+  const std::size_t bom = starts_with(source, byte_order_mark) ? byte_order_mark.size() : 0;
+  if (fault.offset == bom) {
+    render(Diagnostic{message, std::nullopt, {at}, {}}, label, source, err);
+    return;
+  }
+  const std::string_view before = source.substr(bom, fault.offset - bom);
+  const std::size_t nl = before.rfind('\n');
+  const std::string_view on_line = nl == std::string_view::npos ? before : before.substr(nl + 1);
+  Location where;
+  where.line = static_cast<std::uint32_t>(std::count(before.begin(), before.end(), '\n') + 1);
+  where.column = 1;
+  for (const char c : on_line) where.column += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  const std::string shown = lossy(source.substr(bom));
+  render(Diagnostic{message, Mark{where, where, what}, {}, {}}, label, shown, err);
+}
+
+// Reads and lexes a file. On failure returns nothing, with `why` set when
+// the file could not be read, else with the error rendered into `err`.
+std::unique_ptr<SourceFile> load(std::string_view name, std::string label, fs::path path,
+                                 std::string& err, std::string& why) {
+  auto file = std::make_unique<SourceFile>();
+  file->label = std::move(label);
+  file->path = std::move(path);
+  std::string& source = file->text;
+  if (!read_input(name, source, why)) return nullptr;
+  if (const auto fault = utf8_fault(source)) {
+    refuse_non_utf8(err, name == "-", file->label, source, *fault);
+    return nullptr;
+  }
+  // rustc drops a byte order mark before it reads the text.
+  if (starts_with(source, byte_order_mark)) source.erase(0, byte_order_mark.size());
+  auto lexed = lex(source, file->spans);
+  if (!lexed) {
+    const Error& e = lexed.error();
+    render_error(err, file->label, e.message, mark_of(e.start, e.end, file->spans), source);
+    return nullptr;
+  }
+  file->tokens = std::move(*lexed);
+  return file;
+}
+
+// Deeper than any crate nests its modules; a bound on what one file can
+// make the walk hold.
+constexpr std::size_t max_depth = 256;
+
+// Where a module's `mod m;` is looked for: `dir/m.rs` or `dir/m/mod.rs`, or,
+// in a file `f.rs` that is not a mod.rs file, under `dir/f/`.
+struct Place {
+  fs::path dir;
+  std::string relative;  // `f`, or empty
+};
+
+struct Frame {
+  const SourceFile* file = nullptr;
+  std::vector<Item> items;
+  std::size_t next = 0;
+  std::string module;
+  Place place;
+  std::optional<Place> beside;  // FILE read as a module file: also as a crate root
+  fs::path canonical;           // set on the frame that reads a whole file
+  std::size_t depth = 0;
+};
+
+fs::path canonical_of(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : c;
+}
+
+bool file_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// `dir/sub`; `dir` alone when `sub` is empty, where `/` would add a separator.
+fs::path join(const fs::path& dir, const std::string& sub) { return sub.empty() ? dir : dir / sub; }
+
+std::string quoted(const fs::path& p) { return "\"" + p.generic_string() + "\""; }
+
+class Walker {
+ public:
+  explicit Walker(Walk& w) : w_(w) {}
+
+  void run(Frame top) {
+    stack_.push_back(std::move(top));
+    while (!stack_.empty()) {
+      Frame& f = stack_.back();
+      if (f.next == f.items.size()) {
+        stack_.pop_back();
+        continue;
+      }
+      const std::size_t at = f.next++;
+      if (f.items[at].kind == ItemKind::data) {
+        w_.entries.push_back({Found{f.file, f.items[at], f.module}, {}});
+      } else if (f.items[at].kind == ItemKind::module && f.items[at].name != no_index) {
+        if (auto child = module(f, f.items[at])) stack_.push_back(std::move(*child));
+      }
+    }
+  }
+
+ private:
+  void error(const Frame& f, const Item& item, const std::string& message,
+             std::vector<std::string> helps = {}) {
+    const TokenStream& ts = f.file->tokens;
+    std::string e;
+    render_error(e, f.file->label, message,
+                 mark_of(ts[item.head].span, ts[item.end - 1].span, f.file->spans), f.file->text,
+                 {}, std::move(helps));
+    w_.entries.push_back({std::nullopt, std::move(e)});
+    w_.failed = true;
+  }
+
+  // The frame for the module `item` declares in `f`, or nothing when it
+  // cannot be read (the error is recorded).
+  std::optional<Frame> module(const Frame& f, const Item& item) {
+    const TokenStream& ts = f.file->tokens;
+    const std::string name(ts.text(item.name));
+    const std::string shown = ts[item.name].raw ? "r#" + name : name;
+    if (f.depth >= max_depth) {
+      error(f, item, "modules nested more than 256 deep: `" + shown + "` is not read");
+      return std::nullopt;
+    }
+    std::optional<std::string> path;
+    if (item.path != no_index) {
+      std::string value;
+      if (unescape_string_literal(ts.text(item.path), value)) path = std::move(value);
+    }
+    Frame child;
+    child.module = f.module.empty() ? shown : f.module + "::" + shown;
+    child.depth = f.depth + 1;
+    if (item.body != no_index) {
+      // An inline module: its `#[path]` names a directory, not a file.
+      child.file = f.file;
+      child.items = scan_items(ts, item.body + 1, ts[item.body].link);
+      const auto inside = [&](const Place& p) {
+        return Place{path ? p.dir / *path : join(p.dir, p.relative) / name, {}};
+      };
+      child.place = inside(f.place);
+      if (f.beside) child.beside = inside(*f.beside);
+      return child;
+    }
+    fs::path file;
+    if (path) {
+      file = f.place.dir / *path;
+      if (!file_exists(file) && f.beside && file_exists(f.beside->dir / *path))
+        file = f.beside->dir / *path;
+      child.place = {file.parent_path(), {}};
+    } else {
+      const auto found = [&](const Place& p, bool report) -> std::optional<Place> {
+        const fs::path base = join(p.dir, p.relative);
+        const fs::path flat = base / (name + ".rs");
+        const fs::path nested = base / name / "mod.rs";
+        const bool have_flat = file_exists(flat);
+        const bool have_nested = file_exists(nested);
+        if (have_flat && have_nested) {
+          error(f, item,
+                "file for module `" + shown + "` found at both " + quoted(flat) + " and " +
+                    quoted(nested),
+                {"delete or rename one of them to remove the ambiguity"});
+          return Place{};
+        }
+        if (have_flat || have_nested) {
+          file = have_flat ? flat : nested;
+          return have_flat ? Place{base, name} : Place{base / name, {}};
+        }
+        if (report) {
+          error(f, item, "file not found for module `" + shown + "`",
+                {"to create the module `" + shown + "`, create file " + quoted(flat) + " or " +
+                 quoted(nested)});
+        }
+        return std::nullopt;
+      };
+      std::optional<Place> place = found(f.place, !f.beside);
+      if (!place && f.beside) {
+        place = found(*f.beside, false);
+        if (!place) found(f.place, true);
+      }
+      if (!place || file.empty()) return std::nullopt;
+      child.place = std::move(*place);
+    }
+    child.canonical = canonical_of(file);
+    const std::string label = file.generic_string();
+    for (std::size_t k = 0; k < stack_.size(); ++k) {
+      if (stack_[k].canonical.empty() || stack_[k].canonical != child.canonical) continue;
+      std::string chain;
+      for (std::size_t j = k; j < stack_.size(); ++j) {
+        if (stack_[j].canonical.empty()) continue;
+        chain += stack_[j].file->label;
+        chain += " -> ";
+      }
+      error(f, item, "circular modules: " + chain + label);
+      return std::nullopt;
+    }
+    std::string err, why;
+    auto loaded = load(file.string(), label, file, err, why);
+    if (!loaded) {
+      if (err.empty()) {
+        error(f, item, "couldn't read `" + label + "`: " + why);
+      } else {
+        w_.entries.push_back({std::nullopt, std::move(err)});
+        w_.failed = true;
+      }
+      return std::nullopt;
+    }
+    child.file = loaded.get();
+    child.items = scan_items(loaded->tokens, 0, static_cast<std::uint32_t>(loaded->tokens.size()));
+    w_.files.push_back(std::move(loaded));
+    return child;
+  }
+
+  Walk& w_;
+  std::vector<Frame> stack_;
+};
+
+}  // namespace
+
+std::optional<Mark> mark_of(SpanId start, SpanId end, const SourceMap& spans) {
+  if (start == call_site || start >= spans.size()) return std::nullopt;
+  Mark m{spans.at(start).start, spans.at(start).end, {}};
+  if (end != call_site && end < spans.size()) {
+    const Location e = spans.at(end).end;
+    if (e.line > m.to.line || (e.line == m.to.line && e.column > m.to.column)) m.to = e;
+  }
+  return m;
+}
+
+void render_error(std::string& err, std::string_view file, std::string_view message,
+                  std::optional<Mark> mark, std::string_view source, std::vector<std::string> notes,
+                  std::vector<std::string> helps) {
+  Diagnostic d{std::string(message), std::move(mark), std::move(notes), std::move(helps)};
+  if (!d.mark && d.notes.empty() && d.helps.empty()) {
+    // Nothing of the file to show (an empty item).
+    err += "error: ";
+    err += message;
+    err += "\n  --> ";
+    err += file;
+    err += " (call site)\n";
+    return;
+  }
+  if (!err.empty()) err += '\n';
+  render(d, file, source, err);
+}
+
+std::unique_ptr<SourceFile> read_source(std::string_view name, std::string& err) {
+  const bool is_stdin = name == "-";
+  std::string label = is_stdin ? "<stdin>" : std::string(name);
+  std::string why;
+  auto file = load(name, label, is_stdin ? fs::path() : fs::path(std::string(name)), err, why);
+  if (!file && !why.empty()) err += "error: cannot read " + label + ": " + why + "\n";
+  return file;
+}
+
+Walk walk(std::unique_ptr<SourceFile> root) {
+  Walk w;
+  const bool is_stdin = root->path.empty();
+  Frame top;
+  top.file = root.get();
+  top.items = scan_items(root->tokens, 0, static_cast<std::uint32_t>(root->tokens.size()));
+  w.lone = top.items.size() == 1 && top.items[0].kind != ItemKind::module;
+  if (!is_stdin) {
+    top.place.dir = root->path.parent_path();
+    top.canonical = canonical_of(root->path);
+    const std::string file_name = root->path.filename().string();
+    if (file_name != "lib.rs" && file_name != "main.rs" && file_name != "mod.rs") {
+      top.beside = top.place;
+      top.place.relative = root->path.stem().string();
+    }
+  }
+  w.files.push_back(std::move(root));
+  Walker(w).run(std::move(top));
+  return w;
+}
+
+}  // namespace quarn_repr::cli

@@ -1,0 +1,5 @@
+#[derive(Serialize_repr)]
+#[repr(u8)]
+enum Leaf {
+    Green,
+}

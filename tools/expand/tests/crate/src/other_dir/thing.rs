@@ -1,0 +1,5 @@
+#[derive(Deserialize_repr)]
+#[repr(u8)]
+enum Thing {
+    It,
+}

@@ -1,0 +1,5 @@
+#[derive(Serialize_repr)]
+#[repr(u16)]
+enum Corner {
+    Sharp,
+}

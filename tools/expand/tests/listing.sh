@@ -1,0 +1,120 @@
+# A whole file: every item that derives ours, found among items of every
+# kind, each headed by its name and line and expanded with exactly the
+# derives it names.
+source "$(dirname "$0")/common.bash"
+
+# Item boundaries: brace groups inside `<...>`, `->` in generics, `use`
+# groups and `const` blocks, macro invocations of each delimiter, doc and
+# inner attributes; derives named by any path, raw or through cfg_attr, and
+# none from names that only look like ours.
+run 0 "$cases/items.rs"
+grep '^// ' "$scratch/out" >"$scratch/headings" || true
+same_text "headings" '// enum First (cases/items.rs:20)
+// enum Conditional (cases/items.rs:25)
+// enum Nested (cases/items.rs:27)
+// enum r#type (cases/items.rs:28)
+// enum Raw (cases/items.rs:29)
+// enum Last (cases/items.rs:32)
+' "$scratch/headings"
+
+# Exactly the derives each names: Nested only deserializes, Raw does both.
+while IFS='|' read -r item impls; do
+  run 0 --item "$item" "$cases/items.rs"
+  grep -E '^impl' "$scratch/out" | sed -E 's/ for .*//' | paste -sd, >"$scratch/impls"
+  same_text "impls of $item" "$impls
+" "$scratch/impls"
+done <<'EOF_CASES'
+First|impl quarn::Serialize
+Nested|impl<'de> quarn::Deserialize<'de>
+type|impl quarn::Serialize
+r#type|impl quarn::Serialize
+Raw|impl quarn::Serialize,impl<'de> quarn::Deserialize<'de>
+EOF_CASES
+
+# Each block of the listing is what --item shows for that item alone, and
+# the same again in the token listing.
+for tokens in "" --tokens; do
+  run 0 $tokens "$cases/items.rs"
+  awk -v dir="$scratch" '/^\/\/ /{n++; f=dir "/block" n; printf "" >f; next} n{print >>f}' \
+    "$scratch/out"
+  n=1
+  for item in First Conditional Nested r#type Raw Last; do
+    [[ -z $tokens && $n -lt 6 ]] && sed -i '$d' "$scratch/block$n" # the blank line between
+    run 0 $tokens --item "$item" "$cases/items.rs"
+    same "listing block ${tokens:-source} $item" "$scratch/out" "$scratch/block$n"
+    n=$((n + 1))
+  done
+done
+
+# --derive narrows the listing to the items that name one of those derives.
+run 0 --derive deserialize "$cases/items.rs"
+grep '^// ' "$scratch/out" >"$scratch/headings" || true
+same_text "headings, deserialize only" '// enum Nested (cases/items.rs:27)
+// enum Raw (cases/items.rs:29)
+' "$scratch/headings"
+grep -c '^impl' "$scratch/out" >"$scratch/count" || true
+same_text "deserialize only, two impls" "2
+" "$scratch/count"
+
+# Nothing of ours: one line on stderr, nothing on stdout, status 0.
+printf 'use std::fmt;\n#[derive(Debug)]\nenum A { X }\nfn f() {}\n' >"$scratch/none.rs"
+run 0 "$scratch/none.rs"
+[[ -s $scratch/out ]] && fail "nothing of ours: wrote to stdout"
+sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+same_text "nothing of ours" "nothing in none.rs derives Serialize_repr, Deserialize_repr, Into_repr or TryFrom_repr
+" "$scratch/shown"
+run 0 --derive into,try_from "$cases/items.rs"
+same_text "nothing of the chosen derives" "nothing in cases/items.rs derives Into_repr or TryFrom_repr
+" "$scratch/err"
+
+# One item rejected among accepted ones: all are printed, the error names
+# its item, status 1.
+printf '#[derive(Serialize_repr)]\n#[repr(u8)]\nenum Good { A }\n\n#[derive(Serialize_repr)]\n#[repr(u8)]\nenum Bad { A(u8) }\n' \
+  >"$scratch/mixed.rs"
+run 1 "$scratch/mixed.rs"
+grep -c '^impl quarn::Serialize for Good' "$scratch/out" >"$scratch/count" || true
+same_text "the accepted item is printed" "1
+" "$scratch/count"
+sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+same_text "the rejected item" 'error: must be a unit variant
+ --> mixed.rs:7:12
+  |
+7 | enum Bad { A(u8) }
+  |            ^
+  |
+  = note: in `enum Bad`
+' "$scratch/shown"
+
+# A file of one item keeps its single-item use: no heading, the derives it
+# names (or Serialize_repr and Deserialize_repr when it names none), and
+# --derive runs exactly the derives asked for.
+printf '#[derive(Deserialize_repr)]\n#[repr(u8)]\nenum One { A }\n' >"$scratch/one.rs"
+run 0 "$scratch/one.rs"
+grep -c '^//' "$scratch/out" >"$scratch/count" || true
+grep -E '^impl' "$scratch/out" | sed -E 's/ for .*//' >>"$scratch/count"
+same_text "one item, as named" "0
+impl<'de> quarn::Deserialize<'de>
+" "$scratch/count"
+run 0 --derive serialize "$scratch/one.rs"
+grep -E '^impl' "$scratch/out" | sed -E 's/ for .*//' >"$scratch/impls"
+same_text "one item, --derive" "impl quarn::Serialize
+" "$scratch/impls"
+
+# --item: a name that matches nothing, or more than one item.
+run 2 --item Missing "$cases/items.rs"
+same_text "no such item" "error: no struct, enum or union named \`Missing\` in cases/items.rs
+" "$scratch/err"
+printf 'mod a {\n    #[derive(Serialize_repr)]\n    #[repr(u8)]\n    enum E { A }\n}\nmod b {\n    #[repr(u8)]\n    enum E { A }\n}\n' \
+  >"$scratch/twice.rs"
+run 2 --item E "$scratch/twice.rs"
+sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+same_text "ambiguous item" "error: \`E\` names more than one item; give the one meant by its path:
+  enum a::E (twice.rs:4)
+  enum b::E (twice.rs:8)
+" "$scratch/shown"
+run 0 --item b::E "$scratch/twice.rs"
+grep -E '^impl' "$scratch/out" | sed -E 's/ for .*//' | paste -sd, >"$scratch/impls"
+same_text "an item without our derives gets the first two" "impl quarn::Serialize,impl<'de> quarn::Deserialize<'de>
+" "$scratch/impls"
+
+finish
