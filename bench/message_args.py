@@ -26,6 +26,7 @@ size for the per-variant form and at 65,535 variants for the other.
                                 [--tool PATH] [--root REPO]
 """
 import argparse
+import fcntl
 import json
 import os
 import random
@@ -176,9 +177,26 @@ def check_once(d, env, first=False):
     return json.loads(lines[0])
 
 
+def claim(scratch):
+    """Holds `scratch` for this process: a second run there would rewrite the
+    crates and their incremental state under the first one's checks."""
+    scratch.mkdir(parents=True, exist_ok=True)
+    lock = open(scratch / ".lock", "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        raise SystemExit(f"bench: another run is measuring in {scratch}") from None
+    return lock
+
+
 def measure(root, sizes, rounds, scratch=OUT / "message-args"):
     """{(n, edit, form): [{"wall", "maxrss_kib", ...}, ...]} over `rounds(n)`
     rounds at each size."""
+    with claim(scratch):
+        return measure_in(root, sizes, rounds, scratch)
+
+
+def measure_in(root, sizes, rounds, scratch):
     quarn = f"quarn = {{ path = {crates.toml_path(root / 'tests' / 'fixtures' / 'quarn')} }}"
     dirs, envs = {}, {}
     for form in FORMS:
