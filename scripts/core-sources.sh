@@ -1,58 +1,60 @@
 #!/usr/bin/env bash
-# Checks that CMake's core library and build.rs compile the same C++ files.
-# Both follow one rule (every .cpp under core/src), each written out in its
-# own language; this catches the two drifting apart.
-#   scripts/core-sources.sh CMAKE_LIST SCRATCH_DIR
-# CMAKE_LIST is the core target's source list that CMake writes at generate
-# time; SCRATCH_DIR becomes a fresh cargo target directory, so build.rs runs
-# and no file from an earlier layout lingers there.
+# Checks that a CMake build and a cargo build compile the same C++ files: the
+# core's library against build.rs (both take every .cpp under core/src, each
+# rule written in its own language), or the tool against its cargo package
+# tools/expand (both read tools/expand/sources.txt beside the core). This
+# catches the two drifting apart.
+#   scripts/core-sources.sh CMAKE_LIST SCRATCH_DIR [PACKAGE_DIR]
+# CMAKE_LIST is the targets' source list that CMake writes at generate time;
+# SCRATCH_DIR becomes a fresh cargo target directory, so the build script
+# runs and no file from an earlier layout lingers there. PACKAGE_DIR is the
+# cargo package, relative to the repository's root (default: the root's,
+# the plug-in).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake_list=${1:?usage: core-sources.sh CMAKE_LIST SCRATCH_DIR}
-scratch=${2:?usage: core-sources.sh CMAKE_LIST SCRATCH_DIR}
-src=$root/core/src
+usage="usage: core-sources.sh CMAKE_LIST SCRATCH_DIR [PACKAGE_DIR]"
+cmake_list=${1:?$usage}
+scratch=${2:?$usage}
+package=${3:-.}
+manifest=$root/$package/Cargo.toml
+name=$(sed -n 's/^name = "\(.*\)"$/\1/p' "$manifest" | head -n 1)
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
 # A prebuilt core would mean build.rs compiles nothing.
 unset QUARN_REPR_CORE_DIR
-CARGO_TARGET_DIR=$scratch/target cargo build --offline --quiet --lib \
-  --manifest-path "$root/Cargo.toml" --message-format=json >"$scratch/messages.json"
+CARGO_TARGET_DIR=$scratch/target cargo build --offline --quiet --manifest-path "$manifest" \
+  --message-format=json >"$scratch/messages.json"
 out_dir=$(grep '"reason":"build-script-executed"' "$scratch/messages.json" |
-  grep '"package_id":"[^"]*quarn_repr[#@ ]' |
+  grep "\"package_id\":\"[^\"]*$name[#@ ]" |
   sed -E 's/.*"out_dir":"([^"]*)".*/\1/' | head -n 1)
 if [[ -z $out_dir || ! -d $out_dir ]]; then
-  echo "core-sources: cargo reported no build-script output directory for quarn_repr" >&2
+  echo "core-sources: cargo reported no build-script output directory for $name" >&2
   exit 1
 fi
 
-# What build.rs compiled: its list of units when it writes one (one path per
-# line, relative to core/src), else the #include lines of the unity files it
-# hands the compiler.
-if [[ -f $out_dir/core-sources.txt ]]; then
-  sed 's/\r$//' "$out_dir/core-sources.txt" >"$scratch/cargo.raw"
-else
-  shopt -s nullglob
-  units=("$out_dir"/core/unit*.cpp)
-  if [[ ${#units[@]} -eq 0 ]]; then
-    echo "core-sources: build.rs left neither core-sources.txt nor unit files in $out_dir" >&2
-    exit 1
-  fi
-  sed -n 's/^#include "\(.*\)"$/\1/p' "${units[@]}" >"$scratch/cargo.raw"
+# What the build script compiled: the #include lines of the units it hands
+# the compiler.
+shopt -s nullglob
+units=("$out_dir"/*/unit*.cpp)
+if [[ ${#units[@]} -eq 0 ]]; then
+  echo "core-sources: the build script of $name left no unit files in $out_dir" >&2
+  exit 1
 fi
+sed -n 's/^#include "\(.*\)"$/\1/p' "${units[@]}" >"$scratch/cargo.raw"
 
-# Both lists as paths relative to core/src, sorted.
-relative() { sed -e "s|\\\\|/|g" -e "s|^$src/||" "$1" | grep -v '^$' | LC_ALL=C sort; }
+# Both lists as paths relative to the repository's root, sorted.
+relative() { sed -e "s|\\\\|/|g" -e "s|^$root/||" "$1" | grep -v '^$' | LC_ALL=C sort; }
 relative "$scratch/cargo.raw" >"$scratch/cargo.txt"
 relative "$cmake_list" >"$scratch/cmake.txt"
 
-if ! diff -u --label "CMake's quarn_repr_core" --label "build.rs" \
-  "$scratch/cmake.txt" "$scratch/cargo.txt"; then
-  echo "core-sources: CMake and build.rs compile different files" >&2
+if ! diff -u --label "CMake" --label "cargo ($name)" "$scratch/cmake.txt" "$scratch/cargo.txt"; then
+  echo "core-sources: CMake and the cargo build of $name compile different files" >&2
   exit 1
 fi
 if [[ ! -s $scratch/cmake.txt ]]; then
   echo "core-sources: both lists are empty" >&2
   exit 1
 fi
-echo "core-sources: CMake and build.rs both compile the same $(wc -l <"$scratch/cmake.txt") files"
+echo "core-sources: CMake and the cargo build of $name both compile the same" \
+  "$(wc -l <"$scratch/cmake.txt") files"

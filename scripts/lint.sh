@@ -25,12 +25,15 @@ echo "lint: cargo fmt"
 check "cargo fmt" cargo fmt --check
 check "cargo fmt (fixture)" cargo fmt --check --manifest-path tests/fixtures/quarn/Cargo.toml
 check "cargo fmt (token dump)" cargo fmt --check --manifest-path tests/token-dump/Cargo.toml
+check "cargo fmt (tool)" cargo fmt --check --manifest-path tools/expand/Cargo.toml
 echo "lint: cargo clippy"
 check "cargo clippy" cargo clippy --offline --quiet --all-targets -- -D warnings
 check "cargo clippy (fixture)" cargo clippy --offline --quiet \
   --manifest-path tests/fixtures/quarn/Cargo.toml --all-targets -- -D warnings
 check "cargo clippy (token dump)" cargo clippy --offline --quiet \
   --manifest-path tests/token-dump/Cargo.toml --all-targets -- -D warnings
+check "cargo clippy (tool)" cargo clippy --offline --quiet \
+  --manifest-path tools/expand/Cargo.toml --all-targets -- -D warnings
 
 echo "lint: clang-format"
 mapfile -t cxx < <(git ls-files '*.cpp' '*.hpp' '*.h' '*.c')

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The whole test command (CI runs it through .ci/run):
 #   - cargo test: the crate through the real compiler;
+#   - the tool installed with `cargo install --path tools/expand` into a
+#     scratch root, running the tool's tests;
 #   - the C++ suite under CTest (GoogleTest, the tool's tests, the installed
 #     CMake package, CMake's defaults, CMake and build.rs compiling the same
 #     files) with g++ and clang++, each in the default build type and in
@@ -22,7 +24,7 @@ mkdir -p "$logs"
 
 scripts/bootstrap.sh || exit 1
 
-stages=${TEST_STAGES:-cargo gcc gcc-release clang clang-release libcxx mingw sanitize fuzz lint}
+stages=${TEST_STAGES:-cargo cargo-install gcc gcc-release clang clang-release libcxx mingw sanitize fuzz lint}
 rows=()
 total_passed=0
 total_failed=0
@@ -139,6 +141,22 @@ if wanted cargo; then
     "$logs/cargo.log" | awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }')
   if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
   record cargo "cargo test" "$p" "$f" 0 $((SECONDS - start))
+fi
+
+# The tool as a Rust user installs it, from this tree, into a root of its own;
+# the target folder is kept between runs.
+if wanted cargo-install; then
+  echo "== cargo-install: cargo install --path tools/expand"
+  start=$SECONDS
+  install_root=$root/build-cargo-install/root
+  rm -rf "$install_root"
+  if logged "$logs/cargo-install.log" cargo install --offline --path tools/expand \
+    --root "$install_root" --target-dir "$root/build-cargo-install/target"; then
+    cli_stage cargo-install "tool tests, cargo install" "$install_root/bin/quarn-repr-expand" \
+      "$start"
+  else
+    record cargo-install "cargo install --path tools/expand (build)" 0 1 0 $((SECONDS - start))
+  fi
 fi
 
 # cargo test ran above, on its own so that its tests are counted one by one.

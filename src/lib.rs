@@ -1,6 +1,6 @@
 //! Derive macros that make a field-less enum with an integer `#[repr(..)]`
 //! serialize as its discriminant through the `quarn` serialization framework,
-//! and deserialize from it.
+//! deserialize from it, and convert to and from the integer.
 //!
 //! ```
 //! use quarn_repr::{Deserialize_repr, Serialize_repr};
@@ -29,24 +29,84 @@
 //!   variant has is an error, or the variant marked `#[quarn(other)]` when
 //!   there is one.
 //!
-//! The pages of the two derives show the code that each one generates.
+//! - [`Into_repr`](derive@Into_repr) implements `From<Enum>` for the
+//!   `#[repr]` integer type: `u8::from(level)`, `level.into()`.
+//! - [`TryFrom_repr`](derive@TryFrom_repr) implements `TryFrom<Repr>` for the
+//!   enum, whose error is the value that no variant has; with a variant marked
+//!   `#[quarn(other)]` the conversion cannot fail, and it implements
+//!   `From<Repr>` instead.
+//!
+//! The pages of the derives show the code that each one generates.
+//!
+//! Every derive but `Serialize_repr` declares the helper attribute `quarn`,
+//! so `#[quarn(other)]` is accepted wherever one of them is derived:
+//! `Serialize_repr` goes with any of the others, and each of those can be
+//! derived alone. `Serialize_repr` derived alone does not declare it, so an
+//! enum with a fallback variant that derives only `Serialize_repr` meets the
+//! compiler's ``cannot find attribute `quarn` in this scope``.
+//!
+//! # Keeping unknown values
+//!
+//! The fallback variant may hold the value it stands for: a tuple variant with
+//! one field of the `#[repr]` type. A value that matches no other variant is
+//! read as `Unknown(value)`, and `Unknown(v)` is written as `v`, so a value
+//! read from a newer peer is forwarded unchanged.
+//!
+//! ```
+//! use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+//! #[repr(u8)]
+//! enum Status {
+//!     Ok = 0,
+//!     Busy = 1,
+//!     #[quarn(other)]
+//!     Unknown(u8),
+//! }
+//!
+//! use quarn::text::{from_str, to_string};
+//! assert_eq!(from_str::<Status>("9"), Ok(Status::Unknown(9)));
+//! assert_eq!(to_string(&Status::Unknown(9)), "9");
+//! assert_eq!(Status::from(1), Status::Busy);
+//! assert_eq!(u8::from(Status::Unknown(200)), 200);
+//!
+//! // A held value that a named variant has is written as that number, and
+//! // reads back as the named variant.
+//! assert_eq!(to_string(&Status::Unknown(1)), "1");
+//! assert_eq!(from_str::<Status>("1"), Ok(Status::Busy));
+//! ```
+//!
+//! Every other variant stays a unit variant, and the field's type must be the
+//! `#[repr]` identifier itself (`u8`, not `core::primitive::u8`), or the error
+//! is ``the fallback's field must be of the repr type `u8` ``, at the type. The
+//! enum numbers its variants as the compiler does, the fallback included:
+//! in `A = -5, #[quarn(other)] Other(i32), B` the variant `B` is `-3`, and the
+//! fallback may have its own `= value`. An enum with a field cannot be cast
+//! with `as`, so the generated code declares, inside each method, a private
+//! field-less copy of the enum, `__Discriminant`, with the same variants, the
+//! same `= value` expressions and the same `#[cfg]` attributes, and casts that;
+//! it needs no `unsafe`. The fallback has no match arm and no constant of its
+//! own there: a value equal to its place in the numbering is read as
+//! `Unknown(value)`.
 //!
 //! # What the enum must be
 //!
-//! A non-generic enum with at least one variant, only unit variants, and a
-//! `#[repr(..)]` attribute that names the integer type. Anything else is
+//! A non-generic enum with at least one variant, only unit variants (but for
+//! a fallback that keeps the value, above), and a `#[repr(..)]` attribute
+//! that names the integer type. Anything else is
 //! rejected with one compile error; the checks run in this order and only the
 //! first failure is reported:
 //!
 //! | Input | Error |
 //! |---|---|
 //! | a struct or a union | `input must be an enum` |
-//! | a variant with fields, `B(u8)`, `B()`, `C { x: u8 }` or `C {}` | `must be a unit variant` |
+//! | a variant with fields, `B(u8)`, `B()`, `C { x: u8 }` or `C {}`, other than one field on the fallback | `must be a unit variant` |
 //! | `enum E {}` | `there must be at least one variant` |
 //! | type, lifetime or const parameters, or a `where` clause | `generic enum is not supported` |
 //! | a malformed first `repr` attribute | see below |
 //! | no `repr` attribute | `missing #[repr(...)] attribute` |
 //! | two variants marked `#[quarn(other)]` | `only one variant can be #[quarn(other)]` |
+//! | a fallback's field of another type than the `repr` | ``the fallback's field must be of the repr type `u8` `` |
 //!
 //! Only the first `repr` attribute counts, and its parentheses must hold
 //! exactly one identifier:
@@ -59,9 +119,10 @@
 //! | `#[repr(1)]`, `#[repr(type)]` | `expected identifier` |
 //! | `#[repr(u8, C)]`, `#[repr(u8,)]`, `#[repr(align(4))]` | `unexpected token` |
 //!
-//! `must be a unit variant` points at the variant's name and a malformed
-//! `repr` at the offending token (at the derive when the parentheses are
-//! missing); every other error points at the derive.
+//! `must be a unit variant` points at the variant's name, the fallback's
+//! field type error at the type and a malformed `repr` at the offending token
+//! (at the derive when the parentheses are missing); every other error points
+//! at the derive.
 //! A malformed `#[quarn(..)]` attribute on a variant is reported with the
 //! parser's own message (``expected `,` ``, for instance). The identifier in
 //! `repr` is not checked to be an integer type: with `#[repr(C)]` the derive
@@ -342,6 +403,11 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// assert_eq!(to_string(&Mode::Unknown), "0");
 /// ```
 ///
+/// A fallback can also keep the value it read, `#[quarn(other)] Unknown(i32)`:
+/// then the last arm is `__other => core::result::Result::Ok(Mode::Unknown(__other)),`
+/// and `Serialize_repr` writes the held value back. See [keeping unknown
+/// values](crate#keeping-unknown-values).
+///
 /// Inside `#[quarn(..)]` only the bare word `other` means something: every
 /// other word or form (`#[quarn(rename)]`, `#[quarn(other = true)]`,
 /// `#[quarn]`) is ignored without an error, and so is `#[quarn(other)]` on
@@ -355,14 +421,164 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 }
 
 /// Implements `From<Enum>` for the `#[repr]` integer type: the value
-/// converts to its discriminant.
+/// converts to its discriminant, so `u8::from(level)` and `level.into()`
+/// work outside serialization too.
+///
+/// ```
+/// use quarn_repr::Into_repr;
+///
+/// #[derive(Clone, Copy, Into_repr)]
+/// #[repr(u8)]
+/// enum Level {
+///     Low = 1,
+///     Mid = 5,
+///     High = 9,
+/// }
+///
+/// assert_eq!(u8::from(Level::Mid), 5);
+/// let byte: u8 = Level::High.into();
+/// assert_eq!(byte, 9);
+/// ```
+///
+/// The derive adds exactly this item next to the enum (this block is
+/// compiled and run as written):
+///
+/// ```
+/// # #[derive(Clone, Copy)]
+/// # #[repr(u8)]
+/// # enum Level {
+/// #     Low = 1,
+/// #     Mid = 5,
+/// #     High = 9,
+/// # }
+/// impl core::convert::From<Level> for u8 {
+///     #[allow(clippy::use_self)]
+///     fn from(__value: Level) -> Self {
+///         __value as u8
+///     }
+/// }
+/// # assert_eq!(u8::from(Level::Mid), 5);
+/// ```
+///
+/// The enum must meet the same rules as for the other derives, with the same
+/// errors (see the [top-level documentation](crate)). A variant marked
+/// `#[quarn(other)]` converts to its own discriminant like any other.
 #[proc_macro_derive(Into_repr, attributes(quarn))]
 pub fn derive_into(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Into, input)
 }
 
-/// Implements `TryFrom<Repr>` for the enum, or `From<Repr>` when it has a
-/// fallback variant.
+/// Implements `TryFrom<Repr>` for the enum, `Repr` being its `#[repr]`
+/// integer type: the value maps to the variant with that discriminant, and a
+/// value that no variant has is the error, unchanged.
+///
+/// ```
+/// use quarn_repr::TryFrom_repr;
+///
+/// #[derive(Debug, PartialEq, TryFrom_repr)]
+/// #[repr(u8)]
+/// enum Level {
+///     Low = 1,
+///     Mid = 5,
+///     High = 9,
+/// }
+///
+/// assert_eq!(Level::try_from(9), Ok(Level::High));
+/// assert_eq!(Level::try_from(3), Err(3));
+/// let level: Result<Level, u8> = 5.try_into();
+/// assert_eq!(level, Ok(Level::Mid));
+/// ```
+///
+/// The derive adds exactly this item next to the enum (this block is
+/// compiled and run as written):
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(u8)]
+/// # enum Level {
+/// #     Low = 1,
+/// #     Mid = 5,
+/// #     High = 9,
+/// # }
+/// impl core::convert::TryFrom<u8> for Level {
+///     type Error = u8;
+///     #[allow(clippy::use_self)]
+///     fn try_from(__value: u8) -> core::result::Result<Self, Self::Error> {
+///         struct discriminant;
+///         #[allow(non_upper_case_globals)]
+///         impl discriminant {
+///             const Low: u8 = Level::Low as u8;
+///             const Mid: u8 = Level::Mid as u8;
+///             const High: u8 = Level::High as u8;
+///         }
+///         match __value {
+///             discriminant::Low => core::result::Result::Ok(Level::Low),
+///             discriminant::Mid => core::result::Result::Ok(Level::Mid),
+///             discriminant::High => core::result::Result::Ok(Level::High),
+///             __other => core::result::Result::Err(__other),
+///         }
+///     }
+/// }
+/// # assert_eq!(Level::try_from(9), Ok(Level::High));
+/// # assert_eq!(Level::try_from(3), Err(3));
+/// ```
+///
+/// # With a fallback variant
+///
+/// When a variant is marked `#[quarn(other)]` every value converts, so the
+/// derive implements `From<Repr>` instead, and `TryFrom<Repr>` comes from the
+/// standard library's blanket impl, with `Infallible` as its error.
+///
+/// ```
+/// use quarn_repr::TryFrom_repr;
+///
+/// #[derive(Debug, PartialEq, TryFrom_repr)]
+/// #[repr(i32)]
+/// enum Mode {
+///     Read = -1,
+///     Write = 2,
+///     #[quarn(other)]
+///     Unknown = 0,
+/// }
+///
+/// assert_eq!(Mode::from(2), Mode::Write);
+/// assert_eq!(Mode::from(7), Mode::Unknown);
+/// assert_eq!(Mode::try_from(-1), Ok(Mode::Read));
+/// ```
+///
+/// The item for `Mode`:
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(i32)]
+/// # enum Mode {
+/// #     Read = -1,
+/// #     Write = 2,
+/// #     Unknown = 0,
+/// # }
+/// impl core::convert::From<i32> for Mode {
+///     #[allow(clippy::use_self)]
+///     fn from(__value: i32) -> Self {
+///         struct discriminant;
+///         #[allow(non_upper_case_globals)]
+///         impl discriminant {
+///             const Read: i32 = Mode::Read as i32;
+///             const Write: i32 = Mode::Write as i32;
+///             const Unknown: i32 = Mode::Unknown as i32;
+///         }
+///         match __value {
+///             discriminant::Read => Mode::Read,
+///             discriminant::Write => Mode::Write,
+///             discriminant::Unknown => Mode::Unknown,
+///             __other => Mode::Unknown,
+///         }
+///     }
+/// }
+/// # assert_eq!(Mode::from(7), Mode::Unknown);
+/// ```
+///
+/// The enum must meet the same rules as for the other derives, with the same
+/// errors (see the [top-level documentation](crate)).
 #[proc_macro_derive(TryFrom_repr, attributes(quarn))]
 pub fn derive_try_from(input: TokenStream) -> TokenStream {
     run(ffi::Derive::TryFrom, input)
@@ -513,17 +729,39 @@ mod tests {
     /// The expansions shown in the derives' pages are what the core writes.
     #[test]
     fn documented_expansions_match_the_core() {
-        let (input, span_count) = to_wire("#[repr(u8)] enum Level { Low = 1, Mid = 5, High = 9 }");
-        for (derive, first_line) in [
-            (ffi::Derive::Serialize, "impl quarn::Serialize for Level"),
+        let level = "#[repr(u8)] enum Level { Low = 1, Mid = 5, High = 9 }";
+        let mode = "#[repr(i32)] enum Mode { Read = -1, Write = 2, #[quarn(other)] Unknown = 0 }";
+        for (derive, source, first_line) in [
+            (
+                ffi::Derive::Serialize,
+                level,
+                "impl quarn::Serialize for Level",
+            ),
             (
                 ffi::Derive::Deserialize,
+                level,
                 "impl<'de> quarn::Deserialize<'de>",
             ),
+            (
+                ffi::Derive::Into,
+                level,
+                "impl core::convert::From<Level> for u8",
+            ),
+            (
+                ffi::Derive::TryFrom,
+                level,
+                "impl core::convert::TryFrom<u8> for Level",
+            ),
+            (
+                ffi::Derive::TryFrom,
+                mode,
+                "impl core::convert::From<i32> for Mode",
+            ),
         ] {
+            let (input, span_count) = to_wire(source);
             let answer = ffi::expand(derive, &input, span_count).unwrap();
             let records = read_all(answer.bytes(), span_count).unwrap();
-            assert_eq!(squeezed(&records), doc_example(first_line));
+            assert_eq!(squeezed(&records), doc_example(first_line), "{first_line}");
         }
     }
 }

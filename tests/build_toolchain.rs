@@ -187,3 +187,20 @@ fn core_digest_follows_the_core_files_alone() {
         seen.push(now);
     }
 }
+
+/// `quarn-repr-expand --version` prints its cargo package's version when
+/// `cargo install` builds it, and the CMake project's otherwise: both are
+/// the crate's.
+#[test]
+fn the_tool_package_has_the_crate_version() {
+    let root = std::path::Path::new(env!("CARGO_MANIFEST_DIR"));
+    let version = format!("version = \"{}\"", env!("CARGO_PKG_VERSION"));
+    let tool = std::fs::read_to_string(root.join("tools/expand/Cargo.toml")).unwrap();
+    assert!(
+        tool.lines().any(|l| l == version),
+        "tools/expand/Cargo.toml lacks {version}"
+    );
+    let cmake = std::fs::read_to_string(root.join("CMakeLists.txt")).unwrap();
+    let project = format!("project(quarn_repr VERSION {} ", env!("CARGO_PKG_VERSION"));
+    assert!(cmake.contains(&project), "CMakeLists.txt lacks {project}");
+}

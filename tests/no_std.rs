@@ -7,7 +7,7 @@ extern crate std as host_std;
 
 use alloc::string::ToString;
 use quarn::text;
-use quarn_repr::{Deserialize_repr, Serialize_repr};
+use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
 
 #[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
 #[repr(i8)]
@@ -25,6 +25,20 @@ enum Lenient {
     Other,
 }
 
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr, Debug, PartialEq)]
+#[repr(u16)]
+enum Kept {
+    A = 1,
+    #[quarn(other)]
+    Unknown(u16),
+}
+
+#[derive(Into_repr, TryFrom_repr, Debug, PartialEq)]
+#[repr(u8)]
+enum Strict {
+    A = 3,
+}
+
 #[test]
 fn derives_work_without_std() {
     assert_eq!(text::to_string(&Sign::Negative), "-1");
@@ -34,4 +48,10 @@ fn derives_work_without_std() {
         "invalid value: 2, expected one of: -1, 0, 1"
     );
     assert_eq!(text::from_str("7"), Ok(Lenient::Other));
+    assert_eq!(text::from_str("9"), Ok(Kept::Unknown(9)));
+    assert_eq!(text::to_string(&Kept::Unknown(9)), "9");
+    assert_eq!(Kept::from(1), Kept::A);
+    assert_eq!(u16::from(Kept::Unknown(5)), 5);
+    assert_eq!(Strict::try_from(4), Err(4));
+    assert_eq!(u8::from(Strict::A), 3);
 }

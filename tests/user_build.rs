@@ -164,6 +164,49 @@ fn a_missing_compiler_is_named_with_its_variable() {
     }
 }
 
+/// A system whose `cc` is gcc without its C++ front end, as in many
+/// container images: the build names what to install on each usual system,
+/// and the prebuilt core for builds that cannot have a compiler.
+#[cfg(unix)]
+#[test]
+fn no_cxx_compiler_names_what_to_install() {
+    use std::os::unix::fs::symlink;
+    let bin = scratch("no-cxx").join("bin");
+    let _ = fs::remove_dir_all(&bin);
+    fs::create_dir_all(&bin).unwrap();
+    let which = |name: &str| {
+        let out = Command::new("sh")
+            .args(["-c", &format!("command -v {name}")])
+            .output()
+            .unwrap();
+        PathBuf::from(String::from_utf8_lossy(&out.stdout).trim())
+    };
+    let rustc = std::env::var_os("RUSTC").unwrap_or_else(|| "rustc".into());
+    let sysroot = Command::new(rustc)
+        .args(["--print", "sysroot"])
+        .output()
+        .unwrap();
+    let sysroot = PathBuf::from(String::from_utf8_lossy(&sysroot.stdout).trim());
+    symlink(which("gcc"), bin.join("cc")).unwrap();
+    symlink(sysroot.join("bin/rustc"), bin.join("rustc")).unwrap();
+    let path = bin.display().to_string();
+    let vars = [("PATH", path.as_str())];
+    let log = failure_log(&levels_build("no-cxx", &["build"], &vars), &vars);
+    for expected in [
+        "no C++ compiler found (tried c++, g++ and clang++); install one or set CXX to a C++",
+        "Debian, Ubuntu: apt install g++",
+        "Fedora, RHEL:   dnf install gcc-c++",
+        "Alpine:         apk add g++",
+        "Arch:           pacman -S gcc",
+        "macOS:          xcode-select --install",
+        "Windows:        the Visual Studio Build Tools",
+        "set QUARN_REPR_CORE_DIR to the absolute path of a prefix that `cmake --install` \
+         filled",
+    ] {
+        assert!(log.contains(expected), "no {expected:?} in:\n{log}");
+    }
+}
+
 /// Each way the compiler can fail before the core is told once, by one
 /// short compile: a compiler that runs and fails, flags it rejects (the
 /// per-target `CXXFLAGS` winning over the plain one), and a standard below

@@ -42,6 +42,9 @@ std::string template_shape(std::string_view source) {
   return shape(t.ts);
 }
 
+constexpr Derive all_derives[] = {Derive::serialize, Derive::deserialize, Derive::into,
+                                  Derive::try_from};
+
 struct Rejection {
   const char* source;
   const char* message;
@@ -56,7 +59,7 @@ class Rejections : public ::testing::TestWithParam<Rejection> {};
 TEST_P(Rejections, GiveExactlyTheCompileErrorTokens) {
   const Rejection& r = GetParam();
   auto in = lexed(r.source);
-  for (Derive derive : {Derive::serialize, Derive::deserialize}) {
+  for (Derive derive : all_derives) {
     TokenStream out = expand(derive, in.ts);
     ASSERT_EQ(out.size(), 5u) << shape(out);
     EXPECT_EQ(out.text(0), "compile_error");
@@ -116,7 +119,30 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"#[repr(u8)] enum E { A };", "unexpected token", "1:25-1:26"},
         Rejection{"#[repr(u8)] enum E { A } (1, 2)", "unexpected token", "1:26-1:32"},
         // A rule of the enum is reported before left-over tokens.
-        Rejection{"enum E { A(u8) };", "must be a unit variant", "1:10-1:11"}));
+        Rejection{"enum E { A(u8) };", "must be a unit variant", "1:10-1:11"},
+        // Only the one field of the variant marked `other` may be there, and
+        // only of the repr type.
+        Rejection{"#[repr(u8)] enum E { #[quarn(other)] A(u8, u8) }", "must be a unit variant",
+                  "1:38-1:39"},
+        Rejection{"#[repr(u8)] enum E { #[quarn(other)] A { v: u8 } }", "must be a unit variant",
+                  "1:38-1:39"},
+        Rejection{"#[repr(u8)] enum E { #[quarn(other)] A() }", "must be a unit variant",
+                  "1:38-1:39"},
+        Rejection{"#[repr(u8)] enum E { #[quarn(rename)] A(u8) }", "must be a unit variant",
+                  "1:39-1:40"},
+        Rejection{"#[repr(u8)] enum E { B, #[quarn(other)] A(u16) }",
+                  "the fallback's field must be of the repr type `u8`", "1:43-1:46"},
+        Rejection{"#[repr(u8)] enum E { #[quarn(other)] A(r#u16) }",
+                  "the fallback's field must be of the repr type `u8`", "1:40-1:45"},
+        Rejection{"#[repr(u8)] enum E { #[quarn(other)] A((u8)) }",
+                  "the fallback's field must be of the repr type `u8`", "1:40-1:44"},
+        // The field's type is looked at last.
+        Rejection{"enum E { #[quarn(other)] A(u16) }", "missing #[repr(...)] attribute",
+                  "call_site"},
+        Rejection{"#[repr(u8)] enum E { #[quarn(other)] A(u16), #[quarn(other)] B }",
+                  "only one variant can be #[quarn(other)]", "call_site"},
+        Rejection{"enum E<T> { #[quarn(other)] A(T) }", "generic enum is not supported",
+                  "call_site"}));
 
 TEST(Entries, CompileErrorSpansStartAndEnd) {
   TokenStream out = compile_error_tokens(Error{"say \"hi\"\n", 3, 7});
@@ -427,6 +453,179 @@ TEST(Deserialize, FixedNamesGiveWayToTheEnumsName) {
                                  "}"));
 }
 
+TEST(Convert, TemplatesTokenForToken) {
+  auto in = lexed("#[repr(i16)]\nenum E { A = -1, #[quarn(rename)] B }");
+  TokenStream into = expand(Derive::into, in.ts);
+  EXPECT_EQ(shape(into), template_shape(R"(
+    impl core::convert::From<E> for i16 {
+        #[allow(clippy::use_self)]
+        fn from(__value: E) -> Self { __value as i16 }
+    })"));
+  expect_spans(into, in, {{"E", "2:6-2:7"}, {"i16", "1:8-1:11"}});
+
+  TokenStream try_from = expand(Derive::try_from, in.ts);
+  EXPECT_EQ(shape(try_from), template_shape(R"(
+    impl core::convert::TryFrom<i16> for E {
+        type Error = i16;
+        #[allow(clippy::use_self)]
+        fn try_from(__value: i16) -> core::result::Result<Self, Self::Error> {
+            struct discriminant;
+            #[allow(non_upper_case_globals)]
+            impl discriminant { const A: i16 = E::A as i16; const B: i16 = E::B as i16; }
+            match __value {
+                discriminant::A => core::result::Result::Ok(E::A),
+                discriminant::B => core::result::Result::Ok(E::B),
+                __other => core::result::Result::Err(__other),
+            }
+        }
+    })"));
+  expect_spans(try_from, in,
+               {{"E", "2:6-2:7"}, {"A", "2:10-2:11"}, {"B", "2:35-2:36"}, {"i16", "1:8-1:11"}});
+
+  // A fallback makes it total, wherever it stands; an enum named like the
+  // local struct renames the struct.
+  auto total = lexed("#[repr(u8)] enum discriminant { A, #[quarn(other)] B, C }");
+  EXPECT_EQ(shape(expand(Derive::try_from, total.ts)), template_shape(R"(
+    impl core::convert::From<u8> for discriminant {
+        #[allow(clippy::use_self)]
+        fn from(__value: u8) -> Self {
+            struct __discriminant;
+            #[allow(non_upper_case_globals)]
+            impl __discriminant {
+                const A: u8 = discriminant::A as u8;
+                const B: u8 = discriminant::B as u8;
+                const C: u8 = discriminant::C as u8;
+            }
+            match __value {
+                __discriminant::A => discriminant::A,
+                __discriminant::B => discriminant::B,
+                __discriminant::C => discriminant::C,
+                __other => discriminant::B,
+            }
+        }
+    })"));
+}
+
+// A fallback that holds the value: every derive names the discriminants
+// through a field-less copy of the enum, with the same `= expression`s
+// (invisible groups as parentheses) and `#[cfg]`s.
+TEST(Holding, TemplatesTokenForToken) {
+  auto plain =
+      lexed("#[repr(u8)]\nenum E { A = 1 + 2, #[cfg(x)] #[quarn(other)] O(u8), #[doc = \"b\"] B }");
+  // The same with `1 + 2` in an invisible group, as a fragment of a macro.
+  TokenStream in;
+  for (std::uint32_t i = 0; i < plain.ts.size(); ++i) {
+    const Token& t = plain.ts[i];
+    const bool one = t.kind == Kind::literal && plain.ts.text(t) == "1";
+    if (one) in.begin_group(Delim::none);
+    if (t.kind == Kind::group) {
+      in.begin_group(t.delim, t.open);
+    } else if (t.kind == Kind::end) {
+      in.end_group(t.span, plain.ts[t.link].span);
+    } else if (t.kind == Kind::punct) {
+      in.punct(t.ch, t.spacing, t.span);
+    } else if (t.kind == Kind::ident) {
+      in.ident(plain.ts.text(t), t.span, t.raw);
+    } else {
+      in.literal(plain.ts.text(t), t.span);
+    }
+    if (t.kind == Kind::literal && plain.ts.text(t) == "2") in.end_group();
+  }
+  const std::string copy = R"(
+    #[allow(dead_code, non_camel_case_types, unused_parens, clippy::double_parens,
+            clippy::enum_variant_names, clippy::upper_case_acronyms)]
+    #[repr(u8)]
+    enum __Discriminant { A = (1 + 2), #[cfg(x)] O, B, }
+  )";
+  EXPECT_EQ(shape(expand(Derive::serialize, in)), template_shape(R"(
+    impl quarn::Serialize for E {
+        #[allow(clippy::use_self)]
+        fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
+        where S: quarn::Serializer
+        {)" + copy + R"(
+            let __value: u8 = match *self {
+                E::A => __Discriminant::A as u8,
+                E::O(__held) => __held,
+                E::B => __Discriminant::B as u8,
+            };
+            quarn::Serialize::serialize(&__value, __serializer)
+        }
+    })"));
+  EXPECT_EQ(shape(expand(Derive::deserialize, in)), template_shape(R"(
+    impl<'de> quarn::Deserialize<'de> for E {
+        #[allow(clippy::use_self)]
+        fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error >
+        where D: quarn::Deserializer<'de> ,
+        {)" + copy + R"(
+            struct discriminant;
+            #[allow(non_upper_case_globals)]
+            impl discriminant {
+                const A: u8 = __Discriminant::A as u8;
+                const B: u8 = __Discriminant::B as u8;
+            }
+            match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {
+                discriminant::A => core::result::Result::Ok(E::A),
+                discriminant::B => core::result::Result::Ok(E::B),
+                __other => core::result::Result::Ok(E::O(__other)),
+            }
+        }
+    })"));
+  EXPECT_EQ(shape(expand(Derive::into, in)), template_shape(R"(
+    impl core::convert::From<E> for u8 {
+        #[allow(clippy::use_self)]
+        fn from(__value: E) -> Self {)" + copy + R"(
+            match __value {
+                E::A => __Discriminant::A as u8,
+                E::O(__held) => __held,
+                E::B => __Discriminant::B as u8,
+            }
+        }
+    })"));
+  EXPECT_EQ(shape(expand(Derive::try_from, in)), template_shape(R"(
+    impl core::convert::From<u8> for E {
+        #[allow(clippy::use_self)]
+        fn from(__value: u8) -> Self {)" + copy + R"(
+            struct discriminant;
+            #[allow(non_upper_case_globals)]
+            impl discriminant {
+                const A: u8 = __Discriminant::A as u8;
+                const B: u8 = __Discriminant::B as u8;
+            }
+            match __value {
+                discriminant::A => E::A,
+                discriminant::B => E::B,
+                __other => E::O(__other),
+            }
+        }
+    })"));
+  // The copied tokens keep their spans: the expression's, the attribute's.
+  const TokenStream out = expand(Derive::into, in);
+  std::map<std::string, int> copied;
+  for (const Token& t : out.tokens()) {
+    if (t.kind == Kind::literal || (t.kind == Kind::ident && out.text(t) == "x")) {
+      copied[std::string(out.text(t))] = 0;
+      EXPECT_NE(t.span, call_site) << out.text(t);
+    }
+  }
+  EXPECT_EQ(copied.size(), 3u);
+}
+
+// A unit fallback keeps today's tokens; the copy is named around an enum
+// called like it.
+TEST(Holding, OnlyAHoldingFallbackChangesTheOutput) {
+  auto unit = lexed("#[repr(u8)] enum E { A = 1, #[quarn(other)] O, B }");
+  const auto parsed = parse_whole(unit.ts);
+  ASSERT_TRUE(parsed);
+  EXPECT_FALSE(parsed->fallback_holds());
+  auto named = lexed("#[repr(u8)] enum __Discriminant { #[quarn(other)] O(u8) }");
+  const std::string into = shape(expand(Derive::into, named.ts));
+  const std::size_t decl = into.find("ident enum\n");
+  ASSERT_NE(decl, std::string::npos) << into;
+  const std::size_t name =
+      into.find_first_not_of(' ', decl + std::string_view("ident enum\n").size());
+  EXPECT_EQ(into.substr(name, into.find('\n', name) - name), "ident __Discriminants") << into;
+}
+
 // format_args! takes at most 65,535 arguments: the value read and one per
 // variant fit up to 65,534 variants. Past that the accepted values are written
 // by one argument, with the same message text.
@@ -527,7 +726,7 @@ TEST(Entries, DeprecatedEnumsAllowTheLintOnTheImpl) {
       }
     }
     auto without = lexed(bare);
-    for (Derive derive : {Derive::serialize, Derive::deserialize}) {
+    for (Derive derive : all_derives) {
       TokenStream out = expand(derive, in.ts);
       const std::string expected = (c.allows ? allow : "") + shape(expand(derive, without.ts));
       EXPECT_EQ(shape(out), expected) << c.source;
@@ -569,9 +768,9 @@ TEST(Entries, InvisibleGroupsReadLikePlainTokens) {
     }
   }
   ASSERT_TRUE(wrapped.balanced());
-  EXPECT_EQ(shape(expand(Derive::serialize, wrapped)), shape(expand(Derive::serialize, plain.ts)));
-  EXPECT_EQ(shape(expand(Derive::deserialize, wrapped)),
-            shape(expand(Derive::deserialize, plain.ts)));
+  for (Derive derive : all_derives) {
+    EXPECT_EQ(shape(expand(derive, wrapped)), shape(expand(derive, plain.ts)));
+  }
 }
 
 }  // namespace

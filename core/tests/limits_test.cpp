@@ -370,6 +370,7 @@ TEST(Limits, LargeAnswersFitTheirReserve) {
       {"#[deprecated] ", "S", "#[quarn(other)] "},
       {"", "discriminant", "#[deprecated] "},
       {"", "D", ""},
+      {"", "E", "#[quarn(other)] #[cfg(all())] Held(u64) = 1 << 40, "},
   };
   // Around the largest message format_args! takes, and past it.
   for (std::uint32_t n : {65534u, 65535u}) {
@@ -387,9 +388,13 @@ TEST(Limits, LargeAnswersFitTheirReserve) {
       const memory::Reallocate previous = memory::set_reallocate(counting);
       const TokenStream serialized = generate_serialize(*input);
       const TokenStream deserialized = generate_deserialize(*input);
+      const TokenStream into = generate_into(*input);
+      const TokenStream try_from = generate_try_from(*input);
       memory::set_reallocate(previous);
       EXPECT_EQ(error_of(serialized), "");
       EXPECT_EQ(error_of(deserialized), "");
+      EXPECT_EQ(error_of(into), "");
+      EXPECT_EQ(error_of(try_from), "");
       EXPECT_EQ(large_regrowths, 0u);
     }
   }

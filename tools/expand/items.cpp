@@ -44,6 +44,8 @@ class Scanner {
       item.path = c + 2;
     } else if (word(c, "derive") && group(c + 1, Delim::paren)) {
       derives(c + 1, item);
+    } else if (word(c, "cfg")) {
+      item.cfg = true;
     } else if (word(c, "cfg_attr") && group(c + 1, Delim::paren)) {
       cfg_attr(c + 1, item);
     }

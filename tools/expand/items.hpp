@@ -54,6 +54,7 @@ struct Item {
   std::uint32_t name = no_index;
   std::uint32_t body = no_index;  // a module's brace group, when inline
   std::uint32_t path = no_index;  // the literal of a module's first `#[path = "..."]`
+  bool cfg = false;               // has a `#[cfg(...)]`, which the tool does not evaluate
   std::vector<NamedDerive> derives;
 };
 

@@ -252,10 +252,12 @@ class Walker {
         }
         return std::nullopt;
       };
-      std::optional<Place> place = found(f.place, !f.beside);
+      // A module under #[cfg(...)] whose file is missing is taken as one the
+      // condition leaves out, as the compiler loads no file for it then.
+      std::optional<Place> place = found(f.place, !f.beside && !item.cfg);
       if (!place && f.beside) {
         place = found(*f.beside, false);
-        if (!place) found(f.place, true);
+        if (!place && !item.cfg) found(f.place, true);
       }
       if (!place || file.empty()) return std::nullopt;
       child.place = std::move(*place);

@@ -46,6 +46,29 @@ Result<VariantAttrs> parse_attrs(const DeriveInput& item, const VariantSyntax& v
   return attrs;
 }
 
+// The held value's type must be the repr type, written as its identifier.
+Status check_held_type(const TokenStream& ts, std::uint32_t begin, std::uint32_t end,
+                       const Ident& repr) {
+  std::uint32_t first = no_index;
+  std::uint32_t last = no_index;
+  std::uint32_t trees = 0;
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const Token& t = ts[i];
+    if ((t.kind == Kind::group || t.kind == Kind::end) && t.delim == Delim::none) continue;
+    if (first == no_index) first = i;
+    ++trees;
+    if (t.kind == Kind::group) i = t.link;
+    last = i;
+  }
+  if (trees == 1 && ts[first].kind == Kind::ident && ts.text(first) == repr.text) return Ok{};
+  String message("the fallback's field must be of the repr type `");
+  message += repr.text;
+  message += "`";
+  const Token& end_token = ts[last];
+  const SpanId end_span = end_token.kind == Kind::end ? ts[end_token.link].span : end_token.span;
+  return Error{move(message), ts[first].span, end_span};
+}
+
 bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t i = begin; i < end; ++i) {
     const Attribute& attr = item.attrs[i];
@@ -63,13 +86,37 @@ Result<Input> parse(Cursor& c) {
   if (item.kind != ItemKind::enum_item) return Error::at(call_site, "input must be an enum");
 
   Input input;
+  input.tokens = &ts;
   input.deprecated = any_deprecated(item, 0, item.item_attrs);
   input.variants.reserve(item.variants.size());
+  const VariantSyntax* held = nullptr;  // the first variant that holds a value
   for (const VariantSyntax& v : item.variants) {
-    // Decided before the attributes are read: a field list is the error.
-    if (v.fields != FieldsKind::unit) return Error::at(ts[v.ident].span, "must be a unit variant");
+    // Decided before the attributes are read: a field list is the error,
+    // unless it is the one field of a variant marked `#[quarn(other)]`.
+    bool holds = false;
+    if (v.fields != FieldsKind::unit) {
+      if (v.fields == FieldsKind::unnamed && v.field_count == 1) {
+        const Result<VariantAttrs> marked = parse_attrs(item, v);
+        holds = marked && marked->is_fallback;
+      }
+      if (!holds) return Error::at(ts[v.ident].span, "must be a unit variant");
+      if (held == nullptr) held = &v;
+    }
     QUARN_TRY_ASSIGN(const VariantAttrs attrs, parse_attrs(item, v));
-    input.variants.push_back(Variant{ident_at(ts, v.ident), attrs});
+    Variant variant{ident_at(ts, v.ident), attrs};
+    variant.holds = holds;
+    if (v.has_discriminant) {
+      variant.discriminant_begin = v.discriminant_begin;
+      variant.discriminant_end = v.discriminant_end;
+    }
+    variant.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
+    for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
+      const Attribute& attr = item.attrs[i];
+      // `rest` ends at the end entry of the attribute's brackets.
+      if (path_is(ts, attr.path, "cfg")) input.cfgs.push_back(ts[attr.rest.scope()].link);
+    }
+    variant.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
+    input.variants.push_back(variant);
     input.deprecated = input.deprecated || any_deprecated(item, v.attrs_begin, v.attrs_end);
   }
   if (input.variants.empty()) return Error::at(call_site, "there must be at least one variant");
@@ -94,6 +141,9 @@ Result<Input> parse(Cursor& c) {
       return Error::at(call_site, "only one variant can be #[quarn(other)]");
     }
     input.fallback_variant = v;
+  }
+  if (held != nullptr) {
+    QUARN_TRY(check_held_type(ts, held->first_type_begin, held->first_type_end, input.repr));
   }
 
   input.ident = ident_at(ts, item.ident);

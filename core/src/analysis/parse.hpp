@@ -29,6 +29,14 @@ struct VariantAttrs {
 struct Variant {
   Ident ident;
   VariantAttrs attrs;
+  // The fallback that holds the value it read: `#[quarn(other)] Unknown(u8)`.
+  bool holds = false;
+  // `= expression`: a range of the input's tokens, empty without one.
+  std::uint32_t discriminant_begin = 0;
+  std::uint32_t discriminant_end = 0;
+  // The variant's `#[cfg(..)]` attributes: a range of Input::cfgs.
+  std::uint32_t cfgs_begin = 0;
+  std::uint32_t cfgs_end = 0;
 };
 
 struct Input {
@@ -39,6 +47,13 @@ struct Input {
   // The enum or one of its variants is `#[deprecated]`: the generated impls
   // name them, so they allow the lint.
   bool deprecated = false;
+  // The stream that the identifiers and token ranges point into.
+  const TokenStream* tokens = nullptr;
+  // The bracket group of each `#[cfg(..)]` attribute of the variants, by
+  // token index, in order.
+  Vec<std::uint32_t> cfgs;
+
+  bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }
 
   Input() = default;
   Input(Input&&) = default;

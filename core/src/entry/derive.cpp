@@ -40,11 +40,11 @@ TokenStream expand(Derive derive, const TokenStream& input) {
     case Derive::deserialize:
       return generate_deserialize(*parsed);
     case Derive::into:
+      return generate_into(*parsed);
     case Derive::try_from:
-      break;
+      return generate_try_from(*parsed);
   }
-  // Declared ahead of their generators, which land next.
-  return compile_error_tokens(Error::at(call_site, "this derive is not implemented yet"));
+  return TokenStream();  // every Derive is handled above
 }
 
 }  // namespace quarn_repr

@@ -3,6 +3,7 @@
 #include "base/string.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
+#include "generate/mirror.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -22,16 +23,23 @@ enum Slot {
   arms,
   catch_all,
   accepted,
+  mirror,
+  copy,
   slot_count
 };
-constexpr Str slots[slot_count] = {"ident",   "repr",   "variant", "fallback",  "d",       "disc",
-                                   "message", "consts", "arms",    "catch_all", "accepted"};
+constexpr Str slots[slot_count] = {"ident",    "repr",    "variant", "fallback", "d",
+                                   "disc",     "message", "consts",  "arms",     "catch_all",
+                                   "accepted", "mirror",  "copy"};
 
 // `#d` is `D`, or `__D` when the enum is named `D`; `#disc` is
 // `discriminant`, or `__discriminant` when the enum has that name: inside the
 // method either would shadow the enum. `#consts`, `#arms` and `#accepted`
 // are `constant`, `arm` and `accepted_value` once per variant, the fallback
 // included; `#catch_all` is `fallback_value`, or the mismatch error.
+// `#copy` is empty, unless the fallback holds a value: then it is the enum's
+// field-less copy `#mirror` (generate/mirror.hpp), the fallback has no
+// constant and no arm of its own, the other constants are `copy_constant`
+// and `#catch_all` is `held_value`.
 constexpr Str impl_text = R"(
 impl<'de> quarn::Deserialize<'de> for #ident {
     #[allow(clippy::use_self)]
@@ -39,6 +47,7 @@ impl<'de> quarn::Deserialize<'de> for #ident {
     where
         #d: quarn::Deserializer<'de>,
     {
+        #copy
         struct #disc;
         #[allow(non_upper_case_globals)]
         impl #disc {
@@ -54,6 +63,8 @@ impl<'de> quarn::Deserialize<'de> for #ident {
 constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
 constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
 constexpr Str fallback_text = "core::result::Result::Ok(#ident::#fallback)";
+constexpr Str copy_constant_text = "const #variant: #repr = #mirror::#variant as #repr;";
+constexpr Str held_text = "core::result::Result::Ok(#ident::#fallback(__other))";
 
 // `#message` has one `{}` for the value read and one per variant.
 constexpr Str mismatch_text = R"(
@@ -90,6 +101,8 @@ constexpr auto impl = tpl::compile<impl_text, slots>();
 constexpr auto constant = tpl::compile<constant_text, slots>();
 constexpr auto arm = tpl::compile<arm_text, slots>();
 constexpr auto fallback_value = tpl::compile<fallback_text, slots>();
+constexpr auto copy_constant = tpl::compile<copy_constant_text, slots>();
+constexpr auto held_value = tpl::compile<held_text, slots>();
 constexpr auto mismatch = tpl::compile<mismatch_text, slots>();
 constexpr auto accepted_value = tpl::compile<accepted_text, slots>();
 constexpr auto mismatch_block = tpl::compile<mismatch_block_text, slots>();
@@ -123,8 +136,9 @@ TokenStream generate_deserialize(const Input& input) {
   // them at most 261 (254 with the block of accepted values, 7 for the allow
   // attribute). The pool holds names kept once, each variant's name once per
   // loop (3), the message of 4 bytes a variant and the fixed words.
-  ts.reserve(40 * n + 261, 3 * variant_text(input) + 4 * n + input.ident.text.size() +
-                               input.repr.text.size() + disc_name.size() + 1024);
+  ts.reserve(40 * n + 261 + mirrored::entries(input),
+             3 * variant_text(input) + 4 * n + input.ident.text.size() + input.repr.text.size() +
+                 disc_name.size() + 1024 + mirrored::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
@@ -134,10 +148,27 @@ TokenStream generate_deserialize(const Input& input) {
   const auto per_variant = [&](TokenStream& out, const auto& each) {
     tpl::per_variant(out, input, each, fills, variant);
   };
+  const bool holds = input.fallback_holds();
+  const Text copy_name = ts.keep(holds ? mirrored::name(input) : Str());
+  const auto declare_copy = [&](TokenStream& out) { mirrored::declare(out, input, copy_name); };
+  if (holds) {
+    fills[mirror] = Fill::of(Name{copy_name});
+    fills[copy] = Fill::splice(declare_copy);
+  }
   const tpl::Bound<constant> each_constant(ts);
+  const tpl::Bound<copy_constant> each_copy_constant(ts);
   const tpl::Bound<arm> each_arm(ts);
-  const auto all_constants = [&](TokenStream& out) { per_variant(out, each_constant); };
-  const auto all_arms = [&](TokenStream& out) { per_variant(out, each_arm); };
+  const tpl::Bound<arm>* no_arm = nullptr;
+  const auto all_constants = [&](TokenStream& out) {
+    if (holds) {
+      tpl::per_variant(out, input, each_copy_constant, no_arm, fills, variant);
+    } else {
+      per_variant(out, each_constant);
+    }
+  };
+  const auto all_arms = [&](TokenStream& out) {
+    tpl::per_variant(out, input, each_arm, holds ? no_arm : &each_arm, fills, variant);
+  };
   fills[consts] = Fill::splice(all_constants);
   fills[arms] = Fill::splice(all_arms);
 
@@ -147,7 +178,11 @@ TokenStream generate_deserialize(const Input& input) {
   const auto error = [&](TokenStream& out) {
     if (input.fallback_variant) {
       fills[fallback] = tpl::copy(out, input.fallback_variant->ident);
-      tpl::Bound<fallback_value>(out).emit(out, fills);
+      if (holds) {
+        tpl::Bound<held_value>(out).emit(out, fills);
+      } else {
+        tpl::Bound<fallback_value>(out).emit(out, fills);
+      }
       return;
     }
     if (listed) {

@@ -1,4 +1,4 @@
-// The two generators: an accepted enum description to its implementation.
+// The generators: an accepted enum description to its implementation.
 // They cannot fail.
 #pragma once
 
@@ -9,5 +9,7 @@ namespace quarn_repr {
 
 TokenStream generate_serialize(const Input& input);
 TokenStream generate_deserialize(const Input& input);
+TokenStream generate_into(const Input& input);
+TokenStream generate_try_from(const Input& input);
 
 }  // namespace quarn_repr

@@ -293,4 +293,20 @@ void per_variant(TokenStream& ts, const Input& input, const Bound<T>& each, Fill
   }
 }
 
+// The same, with `held` in place of `each` for the fallback that holds the
+// value; `held` may be null to leave the fallback out.
+template <const auto& T, const auto& H, std::size_t N>
+void per_variant(TokenStream& ts, const Input& input, const Bound<T>& each, const Bound<H>* held,
+                 Fill (&fills)[N], std::size_t slot) {
+  for (const Variant& v : input.variants) {
+    if (v.holds && held == nullptr) continue;
+    fills[slot].set(emit::keep(ts, v.ident));
+    if (v.holds) {
+      held->emit(ts, fills);
+    } else {
+      each.emit(ts, fills);
+    }
+  }
+}
+
 }  // namespace quarn_repr::tpl

@@ -148,11 +148,16 @@ bool Parser::named_fields(Cursor c) {
 
 // The contents of `(...)`: `attrs vis Type`, comma separated; also the
 // parameters of `Fn(A, B)` sugar.
-bool Parser::unnamed_fields(Cursor c) {
+bool Parser::unnamed_fields(Cursor c, VariantSyntax* variant) {
   while (!c.eof()) {
     if (!attributes(c, nullptr)) return false;
     if (!visibility(c)) return false;
+    const std::uint32_t begin = c.index();
     if (!type(c, true)) return false;
+    if (variant != nullptr && variant->field_count++ == 0) {
+      variant->first_type_begin = begin;
+      variant->first_type_end = c.index();
+    }
     if (c.eof()) break;
     if (!c.is_punct(',')) return fail_expected(c, "`,`");
     bump(c);
@@ -174,13 +179,15 @@ bool Parser::variants(Cursor c, DeriveInput& out) {
       bump(c);
     } else if (c.is_group(Delim::paren)) {
       v.fields = FieldsKind::unnamed;
-      if (!unnamed_fields(c.enter())) return false;
+      if (!unnamed_fields(c.enter(), &v)) return false;
       bump(c);
     }
     if (c.is_punct('=')) {
       v.has_discriminant = true;
+      v.discriminant_begin = c.index() + 1;
       bump(c);
       if (!expression(c)) return false;
+      v.discriminant_end = c.index();
     }
     out.variants.push_back(v);
     if (c.eof()) break;

@@ -22,7 +22,7 @@ same_text "every derive of the crate, in source order" "// enum levels::detail::
 " "$scratch/headings"
 # The rejected item's error comes first on stderr, once for its two derives,
 # located in its own file.
-sed -n '1,/^$/p' "$scratch/err" >"$scratch/first"
+awk 'NF == 0 { exit } { print }' "$scratch/err" >"$scratch/first"
 same_text "the rejected item, in its module file" "error: must be a unit variant
  --> $src/shapes/mod.rs:9:5
   |
@@ -30,7 +30,6 @@ same_text "the rejected item, in its module file" "error: must be a unit variant
   |     ^^^^^^
   |
   = note: in \`enum shapes::Shape\`
-
 " "$scratch/first"
 grep -c '^error: must be a unit variant' "$scratch/err" >"$scratch/count" || true
 same_text "reported once" "1
@@ -65,7 +64,8 @@ same_text "a module with nothing of ours" "nothing in $src/plain.rs derives Seri
 bad=$scratch/bad
 mkdir -p "$bad/two" "$bad/cycle"
 good='#[derive(Serialize_repr)]\n#[repr(u8)]\nenum Good { A }\n'
-printf "mod gone;\nmod two;\n#[path = \"cycle/a.rs\"]\nmod a;\nmod lexes;\nmod bytes;\n$good" >"$bad/lib.rs"
+# A missing file under #[cfg(...)] is a module the condition may leave out.
+printf "mod gone;\nmod two;\n#[path = \"cycle/a.rs\"]\nmod a;\nmod lexes;\nmod bytes;\n#[cfg(windows)]\nmod maybe;\n$good" >"$bad/lib.rs"
 : >"$bad/two.rs"
 : >"$bad/two/mod.rs"
 printf '#[path = "b.rs"]\nmod b;\n' >"$bad/cycle/a.rs"
@@ -109,7 +109,7 @@ error: couldn'"'"'t read `bad/bytes.rs`: stream did not contain valid UTF-8
   |    ^ byte `255` is not valid utf-8
 ' "$scratch/shown"
 grep '^// ' "$scratch/out" >"$scratch/headings" || true
-same_text "expanded all the same" "// enum Good ($bad/lib.rs:9)
+same_text "expanded all the same" "// enum Good ($bad/lib.rs:11)
 " "$scratch/headings"
 
 # Inline modules nested past any real crate's depth are reported, not read.

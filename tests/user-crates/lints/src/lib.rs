@@ -2,7 +2,7 @@
 #![no_std]
 #![forbid(unsafe_code)]
 #![deny(missing_docs, warnings)]
-#![deny(clippy::all, clippy::pedantic)]
+#![deny(clippy::all, clippy::pedantic, clippy::nursery)]
 #![deny(
     elided_lifetimes_in_paths,
     missing_copy_implementations,
@@ -16,10 +16,11 @@
     unused_qualifications
 )]
 
-use quarn_repr::{Deserialize_repr, Serialize_repr};
+use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
 
 /// How loud.
-#[derive(Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr)]
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
 #[repr(u8)]
 pub enum Level {
     /// Quiet.
@@ -41,7 +42,7 @@ pub enum Sign {
 }
 
 /// What a file is opened for; unknown values read as `Unknown`.
-#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
 #[repr(i32)]
 pub enum Mode {
     /// Reading.
@@ -55,10 +56,10 @@ pub enum Mode {
 
 /// Enums in a module, with the widest and the pointer-sized reprs.
 pub mod nested {
-    use quarn_repr::{Deserialize_repr, Serialize_repr};
+    use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
 
     /// A single variant.
-    #[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+    #[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
     #[repr(u128)]
     pub enum Only {
         /// The one.
@@ -79,7 +80,7 @@ pub mod nested {
 
     /// Raw identifiers as variant names.
     #[allow(non_camel_case_types)]
-    #[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+    #[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
     #[repr(isize)]
     pub enum Keyword {
         /// A keyword.
@@ -87,4 +88,21 @@ pub mod nested {
         /// Another.
         r#match,
     }
+}
+
+/// A status whose unknown values are kept, to be written back unchanged.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(u16)]
+pub enum Status {
+    /// Fine.
+    Ok = 200,
+    /// Any other code, as read.
+    #[quarn(other)]
+    Other(u16),
+    /// Numbered after the fallback.
+    Moved,
+    /// Deprecated, and still converted.
+    #[deprecated]
+    Gone = 410,
 }
