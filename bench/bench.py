@@ -665,7 +665,8 @@ def render(rows):
         "user crate also derives `Describe` (the benchmark's own, on syn + quote + proc-macro2) "
         "on the enum and a struct, against the same crate without the enum's two derives. The "
         "C++ compile is timed in extra builds with CXX set to bench/cxx_timer.py.",
-        "Checks: `cargo check` after touching lib.rs, CARGO_INCREMENTAL=0; the written-out crates "
+        "Checks: `cargo check` after touching lib.rs, CARGO_INCREMENTAL=0, of crates whose enums "
+        f"derive {', '.join(name for name, _, _, _ in crates.DERIVES)}; the written-out crates "
         "hold the impls printed by quarn-repr-expand; the replayed ones derive through a "
         "proc-macro that parses those same impls from strings.",
         "Expansion ratios: 1 + (derive's parse + macro expansion passes − the other's) / the "

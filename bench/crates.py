@@ -250,6 +250,8 @@ def clean_build_crates(root, scratch):
 DERIVES = (
     ("Serialize_repr", "derive_serialize", "serialize", False),
     ("Deserialize_repr", "derive_deserialize", "deserialize", True),
+    ("Into_repr", "derive_into", "into", True),
+    ("TryFrom_repr", "derive_try_from", "try_from", True),
 )
 
 
