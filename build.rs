@@ -60,20 +60,12 @@ const WITHOUT_COMPILER: &str = "\nA build that cannot have a C++ compiler can li
                                 prefix that `cmake --install` filled from the same sources";
 
 fn main() {
-    if let Err(message) = run() {
-        eprintln!("error: {message}");
-        std::process::exit(1);
-    }
+    compile::finish(run());
 }
 
 fn run() -> Result<(), String> {
-    let target = required("TARGET")?;
-    let host = required("HOST")?;
-    let msvc = find(&target, "-msvc").is_some();
-    let tools = Tools {
-        target: &target,
-        host: &host,
-    };
+    let tools = Tools::from_cargo()?;
+    let msvc = tools.msvc;
     for path in &["build.rs", "toolchain", "core/src", "core/include"] {
         cargo("rerun-if-changed", path);
     }
@@ -112,15 +104,8 @@ fn run() -> Result<(), String> {
         });
         index += 1;
     }
-    let objects = compile::compile(&compiler, &units, &work, "the C++ core", msvc)?;
-    compile::archive(
-        &tools,
-        &cat(&[&out_dir, "/", &compile::library_name(LIBRARY, msvc)]),
-        &objects,
-        msvc,
-    )?;
-    link(&tools, &out_dir, LIBRARY);
-    Ok(())
+    let what = "the C++ core";
+    compile::build_library(&tools, &compiler, &units, &work, what, &out_dir, LIBRARY)
 }
 
 /// Finds the library in a `cmake --install` prefix (named by the variable

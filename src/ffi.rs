@@ -69,8 +69,8 @@ pub fn expand(derive: Derive, input: &[u8], span_count: u32) -> Result<Answer, S
         len: 0,
     });
     // SAFETY: `input` is a live slice and `answer.0` a valid out-parameter;
-    // the core neither keeps nor frees either, and catches every exception
-    // at the boundary: nothing unwinds into Rust.
+    // the core neither keeps nor frees either, and is built without
+    // exceptions: nothing unwinds into Rust.
     let status = unsafe {
         qr_expand(
             derive as c_int,

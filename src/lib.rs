@@ -183,7 +183,8 @@
 //! the system's C++ compiler: `c++`, `g++` or `clang++`, whichever runs
 //! first. One short compile checks the compiler first, so that a missing or
 //! too old compiler, or a flag it rejects, is told once by name. These
-//! environment variables change that (an empty one counts as unset):
+//! environment variables change that (an empty one counts as unset, except
+//! `CXXSTDLIB`):
 //!
 //! | Variable | Effect |
 //! |---|---|
@@ -251,9 +252,12 @@ use proc_macro::TokenStream;
 /// The discriminants never appear in the output: the casts supply them, so
 /// implicit, explicit and negative values all work. A variant marked
 /// `#[quarn(other)]` (see [`Deserialize_repr`](derive@Deserialize_repr)) is
-/// written as its own discriminant like any other; the marker changes nothing
-/// here. The crate's [top-level documentation](crate) lists the enums that
-/// are rejected, with their errors.
+/// written as its own discriminant like any other. This derive does not
+/// declare the `quarn` attribute, so the marker needs one that does
+/// (`Deserialize_repr`, `Into_repr` or `TryFrom_repr`) on the same enum:
+/// with `Serialize_repr` alone rustc rejects it, ``cannot find attribute
+/// `quarn` in this scope``. The crate's [top-level documentation](crate)
+/// lists the enums that are rejected, with their errors.
 #[proc_macro_derive(Serialize_repr)]
 pub fn derive_serialize(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Serialize, input)
@@ -591,9 +595,9 @@ fn run(derive: ffi::Derive, input: TokenStream) -> TokenStream {
 /// Ends the invocation on a fault of the plug-in itself, never of the user's
 /// input (that is answered with `compile_error!`). The compiler catches a
 /// panic at the derive's entry and reports it as that derive's error, with
-/// this message. Nothing aborts instead: the core catches every exception at
-/// its C functions, and the bridge defines no `extern "C"` function that a
-/// panic could leave.
+/// this message. Nothing aborts instead: the core is built without
+/// exceptions, so nothing unwinds out of its C functions, and the bridge
+/// defines no `extern "C"` function that a panic could leave.
 fn fail(message: &str) -> ! {
     panic!("quarn_repr: {message}")
 }

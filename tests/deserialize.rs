@@ -1,5 +1,5 @@
 use quarn::{tagged, text};
-use quarn_repr::{Deserialize_repr, Serialize_repr};
+use quarn_repr::Deserialize_repr;
 
 fn error_of<T: std::fmt::Debug + for<'de> quarn::Deserialize<'de>>(input: &str) -> String {
     match text::from_str::<T>(input) {
@@ -13,71 +13,17 @@ fn read_all<T: for<'de> quarn::Deserialize<'de>>(inputs: &[&str]) -> Vec<T> {
     inputs.iter().map(read).collect()
 }
 
-macro_rules! unsigned_enum {
-    ($name:ident: $repr:ident) => {
-        #[derive(Serialize_repr, Deserialize_repr, Clone, Copy, Debug, PartialEq)]
-        // MIN and MAX are of the repr type itself, so they fit on every target.
-        #[allow(clippy::enum_clike_unportable_variant)]
-        #[repr($repr)]
-        enum $name {
-            Zero,
-            Seven = 7,
-            Eight,
-            Max = $repr::MAX,
-        }
-
-        impl $name {
-            const ALL: [Self; 4] = [Self::Zero, Self::Seven, Self::Eight, Self::Max];
-        }
-    };
-}
-
-macro_rules! signed_enum {
-    ($name:ident: $repr:ident) => {
-        #[derive(Serialize_repr, Deserialize_repr, Clone, Copy, Debug, PartialEq)]
-        // MIN and MAX are of the repr type itself, so they fit on every target.
-        #[allow(clippy::enum_clike_unportable_variant)]
-        #[repr($repr)]
-        enum $name {
-            Min = $repr::MIN,
-            MinusFive = -5,
-            MinusFour,
-            Zero = 0,
-            Max = $repr::MAX,
-        }
-
-        impl $name {
-            const ALL: [Self; 5] = [
-                Self::Min,
-                Self::MinusFive,
-                Self::MinusFour,
-                Self::Zero,
-                Self::Max,
-            ];
-        }
-    };
-}
-
-unsigned_enum!(U8: u8);
-unsigned_enum!(U16: u16);
-unsigned_enum!(U32: u32);
-unsigned_enum!(U64: u64);
-unsigned_enum!(U128: u128);
-unsigned_enum!(Usize: usize);
-signed_enum!(I8: i8);
-signed_enum!(I16: i16);
-signed_enum!(I32: i32);
-signed_enum!(I64: i64);
-signed_enum!(I128: i128);
-signed_enum!(Isize: isize);
+#[path = "support/enums.rs"]
+mod enums;
+use enums::*;
 
 #[test]
 fn every_repr_round_trips_through_its_own_integer_type() {
-    fn check<E>(all: &[E])
+    fn check<E, R>(cases: &[(E, R)])
     where
         E: quarn::Serialize + for<'de> quarn::Deserialize<'de> + PartialEq + std::fmt::Debug,
     {
-        for variant in all {
+        for (variant, _) in cases {
             // The tagged format refuses a read as any type but the written one.
             let written = tagged::to_string(variant);
             assert_eq!(
@@ -91,18 +37,18 @@ fn every_repr_round_trips_through_its_own_integer_type() {
             );
         }
     }
-    check(&U8::ALL);
-    check(&U16::ALL);
-    check(&U32::ALL);
-    check(&U64::ALL);
-    check(&U128::ALL);
-    check(&Usize::ALL);
-    check(&I8::ALL);
-    check(&I16::ALL);
-    check(&I32::ALL);
-    check(&I64::ALL);
-    check(&I128::ALL);
-    check(&Isize::ALL);
+    check(&U8::CASES);
+    check(&U16::CASES);
+    check(&U32::CASES);
+    check(&U64::CASES);
+    check(&U128::CASES);
+    check(&Usize::CASES);
+    check(&I8::CASES);
+    check(&I16::CASES);
+    check(&I32::CASES);
+    check(&I64::CASES);
+    check(&I128::CASES);
+    check(&Isize::CASES);
 }
 
 #[test]

@@ -16,6 +16,14 @@ pub fn cargo(key: &str, value: &str) {
     println!("cargo:{key}={value}");
 }
 
+/// Ends a build script: on an error, its message and a failure.
+pub fn finish(result: Result<(), String>) {
+    if let Err(message) = result {
+        eprintln!("error: {message}");
+        std::process::exit(1);
+    }
+}
+
 /// Reads a variable that cargo sets for this script. Not tracked: cargo
 /// reruns the script itself when these change.
 pub fn required(name: &str) -> Result<String, String> {
@@ -51,12 +59,22 @@ pub fn add_args(cmd: &mut Command, args: &[String]) {
     }
 }
 
-pub struct Tools<'a> {
-    pub target: &'a str,
-    pub host: &'a str,
+/// The target, the host, and whether the target's compiler is MSVC's.
+pub struct Tools {
+    pub target: String,
+    pub host: String,
+    pub msvc: bool,
 }
 
-impl Tools<'_> {
+impl Tools {
+    /// As cargo sets them for this build script.
+    pub fn from_cargo() -> Result<Tools, String> {
+        let target = required("TARGET")?;
+        let host = required("HOST")?;
+        let msvc = find(&target, "-msvc").is_some();
+        Ok(Tools { target, host, msvc })
+    }
+
     /// `NAME_<target>`, `NAME_<target_with_underscores>`, `TARGET_NAME` when
     /// cross-compiling or `HOST_NAME` otherwise, then `NAME`: the first set,
     /// passing over empty ones when `skip_empty` (as the usual build helpers
@@ -74,7 +92,7 @@ impl Tools<'_> {
             underscored.push(if c == '-' { '_' } else { c });
         }
         let keys = [
-            cat(&[name, "_", self.target]),
+            cat(&[name, "_", &self.target]),
             cat(&[name, "_", &underscored]),
             cat(&[kind, name]),
             name.to_string(),
@@ -100,7 +118,7 @@ pub fn link(tools: &Tools, dir: &str, library: &str) {
     cargo("rustc-link-lib", &cat(&["static=", library]));
     let runtime = match tools.lookup("CXXSTDLIB", false) {
         Some((_, chosen)) => chosen,
-        None => cxx::runtime(tools.target).unwrap_or_default().to_string(),
+        None => cxx::runtime(&tools.target).unwrap_or_default().to_string(),
     };
     if !runtime.is_empty() {
         cargo("rustc-link-lib", &cat(&["dylib=", &runtime]));
@@ -579,6 +597,24 @@ pub fn compile(
     } else {
         Err(failures)
     }
+}
+
+/// Compiles the units (see `compile`) into the static library `library` in
+/// `out_dir`, and links it with the C++ runtime.
+pub fn build_library(
+    tools: &Tools,
+    compiler: &Compiler,
+    units: &[Unit],
+    work: &str,
+    what: &str,
+    out_dir: &str,
+    library: &str,
+) -> Result<(), String> {
+    let objects = compile(compiler, units, work, what, tools.msvc)?;
+    let file = cat(&[out_dir, "/", &library_name(library, tools.msvc)]);
+    archive(tools, &file, &objects, tools.msvc)?;
+    link(tools, out_dir, library);
+    Ok(())
 }
 
 /// Writes `text` to `unit`, unless it is already there (which keeps its

@@ -617,6 +617,12 @@ TEST(Holding, OnlyAHoldingFallbackChangesTheOutput) {
   const auto parsed = parse_whole(unit.ts);
   ASSERT_TRUE(parsed);
   EXPECT_FALSE(parsed->fallback_holds());
+  auto trailing = lexed("#[repr(u8)] enum E { #[quarn(other)] A(u8,), B }");
+  const auto held = parse_whole(trailing.ts);
+  ASSERT_TRUE(held) << held.error().message;
+  EXPECT_TRUE(held->fallback_holds());
+  EXPECT_TRUE(held->variants[0].holds);
+  EXPECT_FALSE(held->variants[1].holds);
   auto named = lexed("#[repr(u8)] enum __Discriminant { #[quarn(other)] O(u8) }");
   const std::string into = shape(expand(Derive::into, named.ts));
   const std::size_t decl = into.find("ident enum\n");

@@ -25,8 +25,8 @@ mod text;
 #[path = "../../toolchain/units.rs"]
 mod units;
 
-use compile::{cargo, find_compiler, link, required, Flags, Probe, Tools, Unit};
-use text::{cat, ends_with, find, io_error};
+use compile::{cargo, find_compiler, required, Flags, Probe, Tools, Unit};
+use text::{cat, ends_with, io_error};
 
 const LIBRARY: &str = "quarn_repr_expand";
 
@@ -34,20 +34,12 @@ const LIBRARY: &str = "quarn_repr_expand";
 const MAIN: &str = "tools/expand/main.cpp";
 
 fn main() {
-    if let Err(message) = run() {
-        eprintln!("error: {message}");
-        std::process::exit(1);
-    }
+    compile::finish(run());
 }
 
 fn run() -> Result<(), String> {
-    let target = required("TARGET")?;
-    let host = required("HOST")?;
-    let msvc = find(&target, "-msvc").is_some();
-    let tools = Tools {
-        target: &target,
-        host: &host,
-    };
+    let tools = Tools::from_cargo()?;
+    let msvc = tools.msvc;
     let manifest = required("CARGO_MANIFEST_DIR")?;
     // The repository's root, two folders up, written without `..` so that
     // the compilers' messages name plain paths.
@@ -157,15 +149,8 @@ fn run() -> Result<(), String> {
             flags: &tool_flags.list,
         });
     }
-    let objects = compile::compile(&compiler, &units, &work, "quarn-repr-expand", msvc)?;
-    compile::archive(
-        &tools,
-        &cat(&[&out_dir, "/", &compile::library_name(LIBRARY, msvc)]),
-        &objects,
-        msvc,
-    )?;
-    link(&tools, &out_dir, LIBRARY);
-    Ok(())
+    let what = "quarn-repr-expand";
+    compile::build_library(&tools, &compiler, &units, &work, what, &out_dir, LIBRARY)
 }
 
 /// What follows main.cpp in its unit: the entry src/main.rs calls. On

@@ -46,15 +46,24 @@ Result<VariantAttrs> parse_attrs(const DeriveInput& item, const VariantSyntax& v
   return attrs;
 }
 
-// The held value's type must be the repr type, written as its identifier.
-Status check_held_type(const TokenStream& ts, std::uint32_t begin, std::uint32_t end,
-                       const Ident& repr) {
+// The held value's type must be the repr type, written as its identifier:
+// the one field's tokens, in the paren group after the variant's name.
+Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& repr) {
+  std::uint32_t group = name + 1;
+  while (ts[group].kind != Kind::group || ts[group].delim == Delim::none) ++group;
+  const auto invisible = [&](std::uint32_t i) {
+    return (ts[i].kind == Kind::group || ts[i].kind == Kind::end) && ts[i].delim == Delim::none;
+  };
+  std::uint32_t end = ts[group].link;
+  std::uint32_t back = end - 1;
+  while (back > group && invisible(back)) --back;
+  if (ts[back].kind == Kind::punct && ts[back].ch == ',') end = back;  // a trailing comma
   std::uint32_t first = no_index;
   std::uint32_t last = no_index;
   std::uint32_t trees = 0;
-  for (std::uint32_t i = begin; i < end; ++i) {
+  for (std::uint32_t i = group + 1; i < end; ++i) {
     const Token& t = ts[i];
-    if ((t.kind == Kind::group || t.kind == Kind::end) && t.delim == Delim::none) continue;
+    if (invisible(i)) continue;
     if (first == no_index) first = i;
     ++trees;
     if (t.kind == Kind::group) i = t.link;
@@ -67,6 +76,27 @@ Status check_held_type(const TokenStream& ts, std::uint32_t begin, std::uint32_t
   const Token& end_token = ts[last];
   const SpanId end_span = end_token.kind == Kind::end ? ts[end_token.link].span : end_token.span;
   return Error{move(message), ts[first].span, end_span};
+}
+
+// The copy's sources, for an enum whose fallback holds a value.
+void record_sources(const DeriveInput& item, Input& input) {
+  const TokenStream& ts = *input.tokens;
+  input.sources.reserve(item.variants.size());
+  for (const VariantSyntax& v : item.variants) {
+    VariantSource source;
+    if (v.has_discriminant) {
+      source.discriminant_begin = v.discriminant_begin;
+      source.discriminant_end = v.discriminant_end;
+    }
+    source.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
+    for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
+      const Attribute& attr = item.attrs[i];
+      // `rest` ends at the end entry of the attribute's brackets.
+      if (path_is(ts, attr.path, "cfg")) input.cfgs.push_back(ts[attr.rest.scope()].link);
+    }
+    source.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
+    input.sources.push_back(source);
+  }
 }
 
 bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t end) {
@@ -103,20 +133,7 @@ Result<Input> parse(Cursor& c) {
       if (held == nullptr) held = &v;
     }
     QUARN_TRY_ASSIGN(const VariantAttrs attrs, parse_attrs(item, v));
-    Variant variant{ident_at(ts, v.ident), attrs};
-    variant.holds = holds;
-    if (v.has_discriminant) {
-      variant.discriminant_begin = v.discriminant_begin;
-      variant.discriminant_end = v.discriminant_end;
-    }
-    variant.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
-    for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
-      const Attribute& attr = item.attrs[i];
-      // `rest` ends at the end entry of the attribute's brackets.
-      if (path_is(ts, attr.path, "cfg")) input.cfgs.push_back(ts[attr.rest.scope()].link);
-    }
-    variant.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
-    input.variants.push_back(variant);
+    input.variants.push_back(Variant{ident_at(ts, v.ident), attrs, holds});
     input.deprecated = input.deprecated || any_deprecated(item, v.attrs_begin, v.attrs_end);
   }
   if (input.variants.empty()) return Error::at(call_site, "there must be at least one variant");
@@ -143,7 +160,8 @@ Result<Input> parse(Cursor& c) {
     input.fallback_variant = v;
   }
   if (held != nullptr) {
-    QUARN_TRY(check_held_type(ts, held->first_type_begin, held->first_type_end, input.repr));
+    QUARN_TRY(check_held_type(ts, held->ident, input.repr));
+    record_sources(item, input);
   }
 
   input.ident = ident_at(ts, item.ident);

@@ -31,6 +31,11 @@ struct Variant {
   VariantAttrs attrs;
   // The fallback that holds the value it read: `#[quarn(other)] Unknown(u8)`.
   bool holds = false;
+};
+
+// What the field-less copy of an enum whose fallback holds a value takes
+// from a variant (generate/mirror.hpp).
+struct VariantSource {
   // `= expression`: a range of the input's tokens, empty without one.
   std::uint32_t discriminant_begin = 0;
   std::uint32_t discriminant_end = 0;
@@ -49,8 +54,10 @@ struct Input {
   bool deprecated = false;
   // The stream that the identifiers and token ranges point into.
   const TokenStream* tokens = nullptr;
-  // The bracket group of each `#[cfg(..)]` attribute of the variants, by
-  // token index, in order.
+  // Only when the fallback holds a value: one entry per variant, and the
+  // bracket group of each `#[cfg(..)]` attribute of the variants, by token
+  // index, in order.
+  Vec<VariantSource> sources;
   Vec<std::uint32_t> cfgs;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }

@@ -57,7 +57,7 @@ Copied copied(const Input& input) {
     for (std::uint32_t i = begin; i < end; ++i)
       c.bytes += in[i].kind == Kind::ident || in[i].kind == Kind::literal ? in[i].len : 0;
   };
-  for (const Variant& v : input.variants) add(v.discriminant_begin, v.discriminant_end);
+  for (const VariantSource& v : input.sources) add(v.discriminant_begin, v.discriminant_end);
   for (std::uint32_t group : input.cfgs) add(group, in[group].link + 1);
   return c;
 }
@@ -82,7 +82,7 @@ void declare(TokenStream& ts, const Input& input, Text copy_name) {
   using namespace mirror_templates;
   using tpl::Fill;
   const TokenStream& in = *input.tokens;
-  const Variant* current = nullptr;
+  const VariantSource* current = nullptr;
   Fill fills[slot_count];
   fills[repr] = tpl::copy(ts, input.repr);
   fills[copy] = Fill::of(emit::Name{copy_name});
@@ -100,9 +100,9 @@ void declare(TokenStream& ts, const Input& input, Text copy_name) {
   fills[value] = Fill::splice(expression);
   const tpl::Bound<copied_variant> each(ts);
   const auto all = [&](TokenStream& out) {
-    for (const Variant& v : input.variants) {
-      current = &v;
-      fills[variant].set(emit::keep(out, v.ident));
+    for (std::size_t i = 0; i < input.variants.size(); ++i) {
+      current = &input.sources[i];
+      fills[variant].set(emit::keep(out, input.variants[i].ident));
       each.emit(out, fills);
     }
   };

@@ -152,12 +152,8 @@ bool Parser::unnamed_fields(Cursor c, VariantSyntax* variant) {
   while (!c.eof()) {
     if (!attributes(c, nullptr)) return false;
     if (!visibility(c)) return false;
-    const std::uint32_t begin = c.index();
     if (!type(c, true)) return false;
-    if (variant != nullptr && variant->field_count++ == 0) {
-      variant->first_type_begin = begin;
-      variant->first_type_end = c.index();
-    }
+    if (variant != nullptr && variant->field_count < 2) ++variant->field_count;
     if (c.eof()) break;
     if (!c.is_punct(',')) return fail_expected(c, "`,`");
     bump(c);

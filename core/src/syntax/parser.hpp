@@ -123,7 +123,7 @@ class Parser {
   bool generic_args(Cursor& c);
   bool generic_arg(Cursor& c);
   bool named_fields(Cursor c);
-  // `variant`, when given, records the field count and the first field's type.
+  // `variant`, when given, records the field count.
   bool unnamed_fields(Cursor c, VariantSyntax* variant = nullptr);
   bool variants(Cursor c, DeriveInput& out);
   bool expression(Cursor& c);

@@ -43,12 +43,11 @@ struct VariantSyntax {
   std::uint32_t ident = no_index;  // token index of the name
   FieldsKind fields = FieldsKind::unit;
   bool has_discriminant = false;
-  // Token ranges [begin, end) in the input stream. A range may start inside
-  // an invisible group or end after the end of one it did not start in.
-  std::uint32_t field_count = 0;  // unnamed fields
-  std::uint32_t first_type_begin = no_index;
-  std::uint32_t first_type_end = no_index;
-  std::uint32_t discriminant_begin = no_index;  // after the `=`
+  std::uint8_t field_count = 0;  // unnamed fields, counted up to 2
+  // The expression after `=`: tokens [begin, end) of the input stream. The
+  // range may start inside an invisible group or end after the end of one
+  // it did not start in.
+  std::uint32_t discriminant_begin = no_index;
   std::uint32_t discriminant_end = no_index;
 };
 
