@@ -18,6 +18,11 @@ goes through bench/rustc_timer.py, which gives rustc's own wall time and peak
 memory. The forms run in a fresh order each round; the table gives medians
 and the spread of the rounds' paired differences.
 
+Measured with rustc 1.95 on 15 shared cores, after an edit of the enum: the
+two forms cost the same up to 100 variants (within 0.02 s); from 200 the
+per-variant form costs measurably more (+0.07 s, +33 %), at 1,000 +0.43 s
+(+67 %), at 10,000 +15.6 s (+175 %), at 30,000 +171 s (+208 %).
+
 With a quarn-repr-expand binary (`--tool`, as bench/run.sh passes it) the
 written impls are first compared token for token with the tool's, at a small
 size for the per-variant form and at 65,535 variants for the other.
