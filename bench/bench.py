@@ -11,9 +11,7 @@ import json
 import os
 import random
 import re
-import shlex
 import shutil
-import statistics
 import subprocess
 import sys
 import time
@@ -21,6 +19,8 @@ from pathlib import Path
 
 import bridge_timing
 import crates
+import message_args
+from harness import cargo_env, log, median, run, timed
 
 BENCH = Path(__file__).resolve().parent
 OUT = BENCH / "out"
@@ -56,10 +56,6 @@ RSS_SIZES = [12_500, 25_000, 50_000, 100_000]
 WARM_HEAP = "glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=17179869184"
 
 
-def log(message):
-    print(f"bench: {message}", file=sys.stderr, flush=True)
-
-
 # The 1-minute load average when each section starts and at the end: what
 # tells a quiet run from a busy one.
 LOADS = []
@@ -68,37 +64,6 @@ LOADS = []
 def note_load(when):
     if hasattr(os, "getloadavg"):
         LOADS.append((when, os.getloadavg()[0]))
-
-
-def run(cmd, cwd=None, env=None, stdout=subprocess.PIPE):
-    result = subprocess.run(cmd, cwd=cwd, env=env, stdout=stdout, stderr=subprocess.PIPE,
-                            text=True)
-    if result.returncode != 0:
-        sys.stderr.write(result.stderr[-4000:])
-        raise SystemExit(f"bench: `{shlex.join(map(str, cmd))}` failed ({result.returncode})")
-    return result.stdout
-
-
-def timed(cmd, cwd=None, env=None):
-    start = time.perf_counter()
-    run(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
-
-
-def median(values):
-    return statistics.median(values) if values else float("nan")
-
-
-def cargo_env(**extra):
-    env = dict(os.environ)
-    # Nothing outside the benchmark may cache or redirect the builds.
-    for name in ("RUSTC_WRAPPER", "RUSTC_WORKSPACE_WRAPPER", "CARGO_TARGET_DIR",
-                 "CARGO_BUILD_TARGET_DIR", "CARGO_INCREMENTAL", "CARGO_BUILD_JOBS"):
-        env.pop(name, None)
-    env["CARGO_NET_OFFLINE"] = "true"
-    env["CARGO_TERM_COLOR"] = "never"
-    env.update(extra)
-    return env
 
 
 # --- 1. clean builds ------------------------------------------------------
@@ -638,7 +603,8 @@ def level_rows(phases):
 def core_rows(core, warm):
     rows = []
     families = [("core_expand", "parse + generate"), ("wire_round_trip", "qr_expand round trip")]
-    derives = ("serialize", "deserialize")
+    # In the order the benchmark registers them.
+    derives = list(dict.fromkeys(k[1] for k in core))
     sizes = sorted({k[2] for k in core})
     for family, title in families:
         for n in sizes:
@@ -699,7 +665,8 @@ def render(rows):
         "user crate also derives `Describe` (the benchmark's own, on syn + quote + proc-macro2) "
         "on the enum and a struct, against the same crate without the enum's two derives. The "
         "C++ compile is timed in extra builds with CXX set to bench/cxx_timer.py.",
-        "Checks: `cargo check` after touching lib.rs, CARGO_INCREMENTAL=0; the written-out crates "
+        "Checks: `cargo check` after touching lib.rs, CARGO_INCREMENTAL=0, of crates whose enums "
+        f"derive {', '.join(name for name, _, _, _ in crates.DERIVES)}; the written-out crates "
         "hold the impls printed by quarn-repr-expand; the replayed ones derive through a "
         "proc-macro that parses those same impls from strings.",
         "Expansion ratios: 1 + (derive's parse + macro expansion passes − the other's) / the "
@@ -713,14 +680,38 @@ def render(rows):
         "Core: Google Benchmark medians; warm heap = GLIBC_TUNABLES keeping freed blocks on the "
         "heap, so 100,000 variants reuse pages as 100 do.",
     ]
+    if any(row[0].startswith("mismatch message") for row in rows):
+        notes.append("Mismatch message (bench/message_args.py, full tables in "
+                     "bench/out/message-args.md): rustc wall medians of `cargo check`, dev, "
+                     "incremental on, of a u32 enum with its Deserialize_repr impl written out "
+                     "in either form, after renaming its last variant and after an edit "
+                     "elsewhere in the crate.")
     return "\n".join(lines + notes) + "\n"
 
 
-SECTIONS = ("clean", "expand", "breakdown", "levels", "core", "memory")
+SECTIONS = ("clean", "expand", "breakdown", "levels", "core", "memory", "messages")
+# The message arguments' checks take as long again as all the rest: a full
+# run measures them only when asked; a quick run smoke-tests them.
+DEFAULT_SECTIONS = SECTIONS if QUICK else SECTIONS[:-1]
+
+
+def message_rows(tool):
+    scratch = OUT / "message-args"
+    problems = message_args.check_against_tool(tool, scratch)
+    if problems:
+        return [("mismatch message by argument form", "; ".join(problems), "",
+                 "**not measured**")]
+    sizes = os.environ.get("BENCH_MESSAGE_SIZES")
+    sizes = ([int(x) for x in sizes.split(",")] if sizes
+             else message_args.QUICK_SIZES if QUICK else message_args.SIZES)
+    rounds = (lambda n: 1) if QUICK else (lambda n: 3 if n > message_args.BIG else 5)
+    results = message_args.measure(SRC, sizes, rounds, scratch)
+    (OUT / "message-args.md").write_text(message_args.report(results), encoding="utf-8")
+    return message_args.rows(results)
 
 
 def main():
-    only = os.environ.get("BENCH_ONLY", ",".join(SECTIONS)).split(",")
+    only = os.environ.get("BENCH_ONLY", ",".join(DEFAULT_SECTIONS)).split(",")
     unknown = set(only) - set(SECTIONS)
     if unknown:
         raise SystemExit(f"bench: BENCH_ONLY takes {', '.join(SECTIONS)}, not {unknown}")
@@ -755,6 +746,10 @@ def main():
     if "memory" in only:
         log("peak memory of quarn-repr-expand")
         rows += memory_rows(tool_memory(tool))
+    if "messages" in only:
+        note_load("the message arguments")
+        log("the mismatch message's arguments by size")
+        rows += message_rows(tool)
     note_load("the end")
     text = render(rows)
     (OUT / "results.md").write_text(text, encoding="utf-8")

@@ -3,9 +3,9 @@ expansion: reading the input stream, the core, building the output stream.
 
 The product carries no timing hooks; this patches a copy of src/ instead, by
 wrapping functions found by name at the top level of their files:
-  - the two derive entries in lib.rs (the whole call),
+  - every derive entry in lib.rs (the whole call),
   - `expand` in ffi.rs (the core, behind the C ABI),
-  - `to_wire`, else `flatten`, in tokens.rs (reading the input stream).
+  - `to_wire` in tokens.rs (reading the input stream).
 Building the output stream is the rest of the call. Each wrapper keeps the
 function's signature, so the bridge may change inside without this noticing;
 a function that is gone is reported, not guessed at.
@@ -133,7 +133,10 @@ def timed_copy(src, dest):
     problems = []
     lib = dest / "src" / "lib.rs"
     text = lib.read_text(encoding="utf-8")
-    for entry in ("derive_serialize", "derive_deserialize"):
+    entries = re.findall(r"^#\[proc_macro_derive\([^\]]*\)\]\s*pub fn (\w+)\(", text, re.M)
+    if not entries:
+        problems.append("lib.rs: no `#[proc_macro_derive]` entry found")
+    for entry in entries:
         wrapped = _wrap(text, entry, lambda inner, args:
                         f"crate::__bench::entry(input, {inner})")
         if wrapped is None or _arg_names(_signature(text, entry)[2]) != ["input"]:
@@ -142,17 +145,16 @@ def timed_copy(src, dest):
         text = wrapped
     lib.write_text(text + TIMING_MODULE, encoding="utf-8")
 
-    def time_in(path, names, slot):
+    def time_in(path, name, slot):
         file = dest / "src" / path
         text = file.read_text(encoding="utf-8")
-        for name in names:
-            wrapped = _wrap(text, name, lambda inner, args:
-                            f"crate::__bench::time({slot}, move || {inner}({args}))")
-            if wrapped is not None:
-                file.write_text(wrapped, encoding="utf-8")
-                return
-        problems.append(f"{path}: none of {', '.join(names)} found")
+        wrapped = _wrap(text, name, lambda inner, args:
+                        f"crate::__bench::time({slot}, move || {inner}({args}))")
+        if wrapped is None:
+            problems.append(f"{path}: no `fn {name}` found")
+            return
+        file.write_text(wrapped, encoding="utf-8")
 
-    time_in("tokens.rs", ("to_wire", "flatten"), SLOTS.index("read"))
-    time_in("ffi.rs", ("expand",), SLOTS.index("core"))
+    time_in("tokens.rs", "to_wire", SLOTS.index("read"))
+    time_in("ffi.rs", "expand", SLOTS.index("core"))
     return problems

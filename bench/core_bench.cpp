@@ -1,7 +1,7 @@
 // The core on its own: parse plus generate from tokens already in memory, and
-// the whole C ABI call (decode, expand, encode), for enums of 1 to 100,000
-// variants. The counters give the time per variant, so a cost that grows
-// faster than the input shows up as a rising figure down the sizes.
+// the whole C ABI call (decode, expand, encode), for each derive on enums of 1
+// to 100,000 variants. The counters give the time per variant, so a cost that
+// grows faster than the input shows up as a rising figure down the sizes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,7 +96,8 @@ void wire_round_trip(benchmark::State& state, Derive derive) {
   const std::int64_t variants = state.range(0);
   const Item item = lexed_item(variants);
   if (!item.ok) return state.SkipWithError("the generated enum does not lex");
-  const int which = derive == Derive::serialize ? QR_DERIVE_SERIALIZE : QR_DERIVE_DESERIALIZE;
+  // The QR_DERIVE_ values are Derive's, in order.
+  const int which = static_cast<int>(derive);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(item.wire.data());
   const auto span_count = static_cast<std::uint32_t>(item.spans.size());
 
@@ -127,8 +128,12 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK_CAPTURE(core_expand, serialize, Derive::serialize)->Apply(sizes);
 BENCHMARK_CAPTURE(core_expand, deserialize, Derive::deserialize)->Apply(sizes);
+BENCHMARK_CAPTURE(core_expand, into, Derive::into)->Apply(sizes);
+BENCHMARK_CAPTURE(core_expand, try_from, Derive::try_from)->Apply(sizes);
 BENCHMARK_CAPTURE(wire_round_trip, serialize, Derive::serialize)->Apply(sizes);
 BENCHMARK_CAPTURE(wire_round_trip, deserialize, Derive::deserialize)->Apply(sizes);
+BENCHMARK_CAPTURE(wire_round_trip, into, Derive::into)->Apply(sizes);
+BENCHMARK_CAPTURE(wire_round_trip, try_from, Derive::try_from)->Apply(sizes);
 
 }  // namespace
 

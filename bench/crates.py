@@ -244,6 +244,17 @@ def clean_build_crates(root, scratch):
     return crates
 
 
+# The derives of the expansion crates: the macro, its entry in src/lib.rs,
+# quarn-repr-expand's --derive value, and whether it declares the `quarn`
+# helper attribute.
+DERIVES = (
+    ("Serialize_repr", "derive_serialize", "serialize", False),
+    ("Deserialize_repr", "derive_deserialize", "deserialize", True),
+    ("Into_repr", "derive_into", "into", True),
+    ("TryFrom_repr", "derive_try_from", "try_from", True),
+)
+
+
 def many_enums(count, variants):
     """(name, repr, variants, fallback) for `count` enums of `variants` each."""
     return [(f"E{k}", REPRS[k % len(REPRS)], variants, k % 2 == 1) for k in range(count)]
@@ -272,18 +283,13 @@ fn enum_name(input: TokenStream) -> String {{
 fn replay(text: &str) -> TokenStream {{
     text.parse().expect("the written-out impls lex")
 }}
-{entry}
-#[proc_macro_derive(Serialize_repr)]
-pub fn derive_serialize(input: TokenStream) -> TokenStream {{
-    entry(input, |input| replay(match enum_name(input).as_str() {{
-{serialize}        _ => "",
-    }}))
-}}
+{entry}{derives}"""
 
-#[proc_macro_derive(Deserialize_repr, attributes(quarn))]
-pub fn derive_deserialize(input: TokenStream) -> TokenStream {{
+REPLAY_ONE = """
+#[proc_macro_derive({name}{helpers})]
+pub fn {function}(input: TokenStream) -> TokenStream {{
     entry(input, |input| replay(match enum_name(input).as_str() {{
-{deserialize}        _ => "",
+{arms}        _ => "",
     }}))
 }}
 """
@@ -319,26 +325,28 @@ fn entry(input: TokenStream, f: impl FnOnce(TokenStream) -> TokenStream) -> Toke
 
 def expansion_crates(root, scratch, label, enums, expand_item, timed=False):
     """Three crates with the same enums and the same impls:
-      - "derive" derives both macros;
+      - "derive" derives every macro of DERIVES;
       - "written" has the impls written out as source, as quarn-repr-expand
         prints them (`expand_item(item_text, derive)`);
-      - "replay" derives both macros from a proc-macro crate that returns
-        those same written-out impls, parsed into tokens.
+      - "replay" derives the same macros from a proc-macro crate that
+        returns those same written-out impls, parsed into tokens.
     `timed` makes the replaying derive log its own time (see
     REPLAY_ENTRY_TIMED).
 
     Returns {kind: crate dir}.
     """
     quarn = f"quarn = {{ path = {toml_path(root / 'tests' / 'fixtures' / 'quarn')} }}"
-    header = f"//! Generated: {len(enums)} enum(s) with both impls.\n#![allow(dead_code)]\n"
+    names = [name for name, _, _, _ in DERIVES]
+    header = (f"//! Generated: {len(enums)} enum(s) with the impls of {', '.join(names)}.\n"
+              "#![allow(dead_code)]\n")
 
-    derived = [header, "use quarn_repr::{Deserialize_repr, Serialize_repr};\n"]
+    derived = [header, f"use quarn_repr::{{{', '.join(sorted(names))}}};\n"]
     written = [header]
-    arms = {"serialize": [], "deserialize": []}
+    arms = {derive: [] for _, _, derive, _ in DERIVES}
     replay_dir = scratch / f"{label}-replay-macro"
     for name, repr_, variants, fallback in enums:
         item = enum_item(name, repr_, variants, fallback)
-        derived.append("\n#[derive(Serialize_repr, Deserialize_repr)]\n" + item)
+        derived.append(f"\n#[derive({', '.join(names)})]\n" + item)
         written.append("\n" + enum_item(name, repr_, variants, fallback, helper=False))
         for derive, impls in arms.items():
             text = expand_item(item, derive)
@@ -348,8 +356,11 @@ def expansion_crates(root, scratch, label, enums, expand_item, timed=False):
 
     write(replay_dir / "Cargo.toml", package(f"bench_replay_{label}", [], proc_macro=True))
     write(replay_dir / "src" / "lib.rs", REPLAY_DERIVE.format(
-        serialize="".join(arms["serialize"]), deserialize="".join(arms["deserialize"]),
-        entry=REPLAY_ENTRY_TIMED if timed else REPLAY_ENTRY))
+        entry=REPLAY_ENTRY_TIMED if timed else REPLAY_ENTRY,
+        derives="".join(REPLAY_ONE.format(name=name, function=function,
+                                          helpers=", attributes(quarn)" if helper else "",
+                                          arms="".join(arms[derive]))
+                        for name, function, derive, helper in DERIVES)))
 
     providers = {
         "derive": f"quarn_repr = {{ path = {toml_path(root)} }}",

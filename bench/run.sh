@@ -11,9 +11,14 @@
 #     the core, building the output stream), and the core's time there and
 #     the C++ compile at each optimisation level;
 #   - the C++ core under Google Benchmark, and peak memory of
-#     quarn-repr-expand.
+#     quarn-repr-expand;
+#   - only when asked (BENCH_ONLY=...,messages; a quick run includes it):
+#     `cargo check` of big enums with the mismatch message's two argument
+#     forms (bench/message_args.py, about 15 minutes more;
+#     BENCH_MESSAGE_SIZES=10,100 picks the sizes).
 # BENCH_QUICK=1 makes a fast smoke run; BENCH_ONLY=clean,expand,breakdown,
-# levels,core,memory picks sections. Offline; scratch files in bench/out/.
+# levels,core,memory,messages picks sections. Offline; scratch files in
+# bench/out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""RUSTC_WORKSPACE_WRAPPER for the expansion benchmark: runs rustc and appends
-one JSON line to $BENCH_RUSTC_LOG with its wall time, its CPU time and, with
-BENCH_TIME_PASSES=1 (which needs RUSTC_BOOTSTRAP=1), the compiler's own
-timing of each pass, so that cargo's bookkeeping stays out of the figures and
-the macro expansion can be told apart from the type checking of its output."""
+"""RUSTC_WORKSPACE_WRAPPER for the checks of the benchmarks: runs rustc and
+appends one JSON line to $BENCH_RUSTC_LOG with its wall time, its CPU time,
+its peak resident memory (KiB) and, with BENCH_TIME_PASSES=1 (which needs
+RUSTC_BOOTSTRAP=1), the compiler's own timing of each pass, so that cargo's
+bookkeeping stays out of the figures and the macro expansion can be told
+apart from the type checking of its output."""
 import json
 import os
 import re
@@ -35,7 +36,9 @@ elapsed = time.perf_counter() - start
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 
 if log and compiling:
-    entry = {"wall": elapsed, "cpu": usage.ru_utime + usage.ru_stime, "passes": phases}
+    # The only child waited for is rustc, so the children's peak is its own.
+    entry = {"wall": elapsed, "cpu": usage.ru_utime + usage.ru_stime,
+             "maxrss_kib": usage.ru_maxrss, "passes": phases}
     with open(log, "a", encoding="utf-8") as f:
         f.write(json.dumps(entry) + "\n")
 sys.exit(status)

@@ -1,5 +1,7 @@
-//! Enums of tens of thousands of variants through the real compiler. Both
-//! tests take minutes, so they are ignored by default:
+//! Enums of tens of thousands of variants through the real compiler. These
+//! tests take minutes, so they are ignored by default (what the mismatch
+//! message costs the compiler at each size is measured by
+//! `bench/message_args.py`):
 //!
 //! ```text
 //! cargo test --offline --test big_enum -- --ignored --nocapture
@@ -11,7 +13,6 @@ mod support;
 
 use std::fmt::Write as _;
 use std::fs;
-use std::path::Path;
 use std::time::Instant;
 use support::{cargo, manifest_dir, scratch, succeed, user_crate};
 
@@ -52,38 +53,4 @@ fn enums_past_the_format_args_limit_build_and_report_every_value() {
         start.elapsed().as_secs_f64()
     );
     assert_eq!(String::from_utf8_lossy(&out.stdout), "big: ok\n");
-}
-
-/// Seconds for `cargo check` of a crate holding one enum.
-fn check_seconds(dir: &Path, target: &Path, source: &str) -> f64 {
-    fs::write(dir.join("src/enum_under_test.rs"), source).expect("write enum");
-    let start = Instant::now();
-    succeed(cargo(dir, target, &["check", "--quiet"]));
-    start.elapsed().as_secs_f64()
-}
-
-/// Prints `cargo check` seconds by variant count for the enum alone, and
-/// with `Deserialize_repr` with a fallback (no message) and without one
-/// (the message's arguments). `QUARN_BIG_SIZES=1000,10000` picks the sizes.
-#[test]
-#[ignore = "many minutes of compiling"]
-fn check_time_by_variant_count() {
-    let sizes: Vec<u32> = std::env::var("QUARN_BIG_SIZES")
-        .unwrap_or_else(|_| "1000,10000,30000,65534,65536".to_string())
-        .split(',')
-        .map(|s| s.trim().parse().expect("QUARN_BIG_SIZES: numbers"))
-        .collect();
-    let dir = scratch("users").join("sized");
-    let target = scratch("users").join("target");
-    user_crate("sized", &dir, manifest_dir());
-    let derive = "quarn_repr::Deserialize_repr";
-    // Builds the dependencies, so that the figures are the enum's alone.
-    check_seconds(&dir, &target, &enum_source("E", derive, "u32", 1, false));
-    println!("variants  enum alone  with fallback  without fallback (s)");
-    for n in sizes {
-        let alone = check_seconds(&dir, &target, &enum_source("E", "", "u32", n, false));
-        let fallback = check_seconds(&dir, &target, &enum_source("E", derive, "u32", n, true));
-        let message = check_seconds(&dir, &target, &enum_source("E", derive, "u32", n, false));
-        println!("{n:>8}  {alone:>10.1}  {fallback:>13.1}  {message:>16.1}");
-    }
 }
