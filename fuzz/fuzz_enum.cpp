@@ -667,11 +667,10 @@ class Generator {
       } else if (c == 3) {
         const std::uint32_t d = depth(in_, 3);
         mark_deep_groups(d + 2);
-        const bool was_deep = p_.deep;
-        p_.deep = false;
         mark_deep_recursion(d + 2);
-        v.deep_meta = p_.deep;
-        p_.deep = p_.deep || was_deep;
+        // Whether the parser reaches its limit here depends on what surrounds
+        // the attribute; on a holding fallback that decides its outcome.
+        v.deep_meta = v.deep_meta || d > 200;
         std::string meta = "quarn(";
         for (std::uint32_t i = 0; i < d; ++i) meta += "a(";
         meta += "other";
