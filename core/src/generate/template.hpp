@@ -1,6 +1,6 @@
 // Templates: generated code written as the Rust source it produces, with
 // holes for the input's parts. A template is read once, at compile time, into
-// a list of steps and the list of its distinct words; a generator keeps the
+// a list of steps and the text of its words; a generator keeps the
 // words in the output's pool once per call (`Bound`) and replays the steps as
 // often as it needs, filling each hole from a table indexed by slot.
 //
@@ -201,7 +201,7 @@ constexpr Measure measure(Str text) {
 
 }  // namespace detail
 
-// A compiled template: its steps, and its distinct words and its literals one
+// A compiled template: its steps, and its words and its literals one
 // after another (`Steps` and `Bytes` are upper bounds from `measure`).
 template <std::size_t Steps, std::size_t Bytes>
 struct Template {
@@ -219,12 +219,6 @@ struct Compiler {
   Template<Steps, Bytes>& t;
   View<const Str> slots;
 
-  constexpr std::size_t find_word(Str text) const {
-    for (std::size_t at = 0; at + text.size() <= t.word_bytes; ++at) {
-      if (same(t.words + at, text)) return at;
-    }
-    return Str::npos;
-  }
   constexpr void operator()(Step s, Str text) {
     if (s.op == Op::hole) {
       std::size_t slot = 0;
@@ -236,13 +230,12 @@ struct Compiler {
       s.at = static_cast<std::uint16_t>(slot);
       if (slot + 1 > t.slots_used) t.slots_used = slot + 1;
     } else if (s.op == Op::word || s.op == Op::literal) {
-      std::size_t at = s.op == Op::word ? find_word(text) : Str::npos;
-      if (at == Str::npos) {
-        at = t.word_bytes;
-        for (char c : text) t.words[t.word_bytes++] = c;
-      }
-      s.at = static_cast<std::uint16_t>(at);
+      // Every word stored where it occurs: looking for an earlier copy made
+      // the compile's constant evaluation quadratic, for a few hundred bytes
+      // of pool per call.
+      s.at = static_cast<std::uint16_t>(t.word_bytes);
       s.len = static_cast<std::uint16_t>(text.size());
+      for (char c : text) t.words[t.word_bytes++] = c;
     }
     t.steps[t.step_count++] = s;
   }
