@@ -270,7 +270,7 @@ TEST(Templates, ReadAsTheRustTheyWrite) {
   tpl::Fill fills[3];
   fills[0] = tpl::copy(ts, Ident{names.ts.text(0), false, names.ts[0].span});
   fills[2] = tpl::Fill::string("say \"hi\"");
-  const tpl::Bound<item> each(ts);
+  const tpl::Bound each(ts, item);
   const auto items = [&](TokenStream& out) {
     for (std::uint32_t i : {3u, 4u}) {
       fills[0].set(emit::keep(out, Ident{names.ts.text(i), names.ts[i].raw, names.ts[i].span}));
@@ -278,7 +278,7 @@ TEST(Templates, ReadAsTheRustTheyWrite) {
     }
   };
   fills[1] = tpl::Fill::splice(items);
-  tpl::Bound<sample>(ts).emit(ts, fills);
+  tpl::Bound(ts, sample).emit(ts, fills);
   EXPECT_EQ(shape(ts), template_shape(R"(
     #[a(b::c)] impl<'de> x::Y<'de> for first {
       fn f(&self) -> Z<'_> { match *self { second::second => one, r#third::r#third => one, _ => "say \"hi\"", } }

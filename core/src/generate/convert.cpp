@@ -135,20 +135,20 @@ TokenStream generate_into(const Input& input) {
   fills[repr] = tpl::copy(ts, input.repr);
   emit::impl_attrs(ts, input);
   if (!input.fallback_holds()) {
-    tpl::Bound<into>(ts).emit(ts, fills);
+    tpl::Bound(ts, into).emit(ts, fills);
     return ts;
   }
   const Text copy_name = ts.keep(mirrored::name(input));
   fills[mirror] = tpl::Fill::of(emit::Name{copy_name});
   const auto declare_copy = [&](TokenStream& out) { mirrored::declare(out, input, copy_name); };
   fills[copy] = tpl::Fill::splice(declare_copy);
-  const tpl::Bound<copy_arm> each_arm(ts);
-  const tpl::Bound<held_arm> fallback_arm(ts);
+  const tpl::Bound each_arm(ts, copy_arm);
+  const tpl::Bound fallback_arm(ts, held_arm);
   const auto all_arms = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
   };
   fills[arms] = tpl::Fill::splice(all_arms);
-  tpl::Bound<into_holding>(ts).emit(ts, fills);
+  tpl::Bound(ts, into_holding).emit(ts, fills);
   return ts;
 }
 
@@ -176,9 +176,9 @@ TokenStream generate_try_from(const Input& input) {
     fills[mirror] = Fill::of(emit::Name{copy_name});
     fills[copy] = Fill::splice(declare_copy);
   }
-  const tpl::Bound<constant> each_constant(ts);
-  const tpl::Bound<copy_constant> each_copy_constant(ts);
-  const tpl::Bound<constant>* no_constant = nullptr;
+  const tpl::Bound each_constant(ts, constant);
+  const tpl::Bound each_copy_constant(ts, copy_constant);
+  const tpl::Bound* no_constant = nullptr;
   const auto all_constants = [&](TokenStream& out) {
     if (holds) {
       tpl::per_variant(out, input, each_copy_constant, no_constant, fills, variant);
@@ -187,34 +187,34 @@ TokenStream generate_try_from(const Input& input) {
     }
   };
   fills[consts] = Fill::splice(all_constants);
-  const tpl::Bound<discriminant_consts> discriminants_block(ts);
+  const tpl::Bound discriminants_block(ts, discriminant_consts);
   const auto all_discriminants = [&](TokenStream& out) { discriminants_block.emit(out, fills); };
   fills[discriminants] = Fill::splice(all_discriminants);
   emit::impl_attrs(ts, input);
   if (input.fallback_variant) {
     fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
-    const tpl::Bound<total_arm> each_arm(ts);
-    const tpl::Bound<total_arm>* no_arm = nullptr;
+    const tpl::Bound each_arm(ts, total_arm);
+    const tpl::Bound* no_arm = nullptr;
     const auto all_arms = [&](TokenStream& out) {
       tpl::per_variant(out, input, each_arm, holds ? no_arm : &each_arm, fills, variant);
     };
     fills[arms] = Fill::splice(all_arms);
     const auto catch_all_value = [&](TokenStream& out) {
       if (holds) {
-        tpl::Bound<held_value>(out).emit(out, fills);
+        tpl::Bound(out, held_value).emit(out, fills);
       } else {
-        tpl::Bound<fallback_value>(out).emit(out, fills);
+        tpl::Bound(out, fallback_value).emit(out, fills);
       }
     };
     fills[catch_all] = Fill::splice(catch_all_value);
-    tpl::Bound<from>(ts).emit(ts, fills);
+    tpl::Bound(ts, from).emit(ts, fills);
   } else {
-    const tpl::Bound<arm> each_arm(ts);
+    const tpl::Bound each_arm(ts, arm);
     const auto all_arms = [&](TokenStream& out) {
       tpl::per_variant(out, input, each_arm, fills, variant);
     };
     fills[arms] = Fill::splice(all_arms);
-    tpl::Bound<try_from>(ts).emit(ts, fills);
+    tpl::Bound(ts, try_from).emit(ts, fills);
   }
   return ts;
 }

@@ -145,7 +145,7 @@ TokenStream generate_deserialize(const Input& input) {
   fills[d] = tpl::word(ts, unclashing("D", "__D", input.ident));
   fills[disc] = tpl::word(ts, disc_name);
 
-  const auto per_variant = [&](TokenStream& out, const auto& each) {
+  const auto per_variant = [&](TokenStream& out, const tpl::Bound& each) {
     tpl::per_variant(out, input, each, fills, variant);
   };
   const bool holds = input.fallback_holds();
@@ -155,10 +155,10 @@ TokenStream generate_deserialize(const Input& input) {
     fills[mirror] = Fill::of(Name{copy_name});
     fills[copy] = Fill::splice(declare_copy);
   }
-  const tpl::Bound<constant> each_constant(ts);
-  const tpl::Bound<copy_constant> each_copy_constant(ts);
-  const tpl::Bound<arm> each_arm(ts);
-  const tpl::Bound<arm>* no_arm = nullptr;
+  const tpl::Bound each_constant(ts, constant);
+  const tpl::Bound each_copy_constant(ts, copy_constant);
+  const tpl::Bound each_arm(ts, arm);
+  const tpl::Bound* no_arm = nullptr;
   const auto all_constants = [&](TokenStream& out) {
     if (holds) {
       tpl::per_variant(out, input, each_copy_constant, no_arm, fills, variant);
@@ -179,29 +179,29 @@ TokenStream generate_deserialize(const Input& input) {
     if (input.fallback_variant) {
       fills[fallback] = tpl::copy(out, input.fallback_variant->ident);
       if (holds) {
-        tpl::Bound<held_value>(out).emit(out, fills);
+        tpl::Bound(out, held_value).emit(out, fills);
       } else {
-        tpl::Bound<fallback_value>(out).emit(out, fills);
+        tpl::Bound(out, fallback_value).emit(out, fills);
       }
       return;
     }
     if (listed) {
       fills[message] = Fill::string(text);
-      const tpl::Bound<accepted_value> each_accepted(out);
+      const tpl::Bound each_accepted(out, accepted_value);
       const auto all_accepted = [&](TokenStream& o) { per_variant(o, each_accepted); };
       fills[accepted] = Fill::splice(all_accepted);
-      tpl::Bound<mismatch>(out).emit(out, fills);
+      tpl::Bound(out, mismatch).emit(out, fills);
     } else {
-      const tpl::Bound<listed_value> each_listed(out);
+      const tpl::Bound each_listed(out, listed_value);
       const auto all_listed = [&](TokenStream& o) { per_variant(o, each_listed); };
       fills[accepted] = Fill::splice(all_listed);
-      tpl::Bound<mismatch_block>(out).emit(out, fills);
+      tpl::Bound(out, mismatch_block).emit(out, fills);
     }
   };
   fills[catch_all] = Fill::splice(error);
 
   impl_attrs(ts, input);
-  tpl::Bound<impl>(ts).emit(ts, fills);
+  tpl::Bound(ts, impl).emit(ts, fills);
   return ts;
 }
 

@@ -98,7 +98,7 @@ void declare(TokenStream& ts, const Input& input, Text copy_name) {
   };
   fills[cfgs] = Fill::splice(attributes);
   fills[value] = Fill::splice(expression);
-  const tpl::Bound<copied_variant> each(ts);
+  const tpl::Bound each(ts, copied_variant);
   const auto all = [&](TokenStream& out) {
     for (std::size_t i = 0; i < input.variants.size(); ++i) {
       current = &input.sources[i];
@@ -107,7 +107,7 @@ void declare(TokenStream& ts, const Input& input, Text copy_name) {
     }
   };
   fills[variants] = Fill::splice(all);
-  tpl::Bound<copy_item>(ts).emit(ts, fills);
+  tpl::Bound(ts, copy_item).emit(ts, fills);
 }
 
 }  // namespace quarn_repr::mirrored

@@ -67,21 +67,21 @@ TokenStream generate_serialize(const Input& input) {
     fills[mirror] = Fill::of(Name{copy_name});
     const auto copy = [&](TokenStream& out) { mirrored::declare(out, input, copy_name); };
     fills[discriminants] = Fill::splice(copy);
-    const tpl::Bound<copy_arm> each_arm(ts);
-    const tpl::Bound<held_arm> fallback_arm(ts);
+    const tpl::Bound each_arm(ts, copy_arm);
+    const tpl::Bound fallback_arm(ts, held_arm);
     const auto all_arms = [&](TokenStream& out) {
       tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
     };
     fills[arms] = Fill::splice(all_arms);
-    tpl::Bound<impl>(ts).emit(ts, fills);
+    tpl::Bound(ts, impl).emit(ts, fills);
     return ts;
   }
-  const tpl::Bound<arm> each_arm(ts);
+  const tpl::Bound each_arm(ts, arm);
   const auto all_arms = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_arm, fills, variant);
   };
   fills[arms] = Fill::splice(all_arms);
-  tpl::Bound<impl>(ts).emit(ts, fills);
+  tpl::Bound(ts, impl).emit(ts, fills);
   return ts;
 }
 

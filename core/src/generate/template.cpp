@@ -58,4 +58,21 @@ void interpret(TokenStream& ts, View<const Step> steps, const char* words, std::
   }
 }
 
+void per_variant(TokenStream& ts, const Input& input, const Bound& each, Fill* fills,
+                 std::size_t slot) {
+  for (const Variant& v : input.variants) {
+    fills[slot].set(emit::keep(ts, v.ident));
+    each.replay(ts, fills);
+  }
+}
+
+void per_variant(TokenStream& ts, const Input& input, const Bound& each, const Bound* held,
+                 Fill* fills, std::size_t slot) {
+  for (const Variant& v : input.variants) {
+    if (v.holds && held == nullptr) continue;
+    fills[slot].set(emit::keep(ts, v.ident));
+    (v.holds ? *held : each).replay(ts, fills);
+  }
+}
+
 }  // namespace quarn_repr::tpl

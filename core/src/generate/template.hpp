@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/assert.hpp"
 #include "base/str.hpp"
 #include "base/view.hpp"
 #include "generate/emit.hpp"
@@ -72,8 +73,16 @@ struct Fill {
     Fill f;
     f.kind = Kind::splice;
     f.context = &fn;
-    f.append = [](const void* context, TokenStream& ts) { (*static_cast<const F*>(context))(ts); };
+    f.append = &call<F>;
     return f;
+  }
+
+ private:
+  // A function, not a lambda converted to one: a lambda would add a type
+  // and its conversion to compile for every splice.
+  template <class F>
+  static void call(const void* context, TokenStream& ts) {
+    (*static_cast<const F*>(context))(ts);
   }
 };
 
@@ -99,11 +108,36 @@ constexpr bool word_start(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 constexpr bool word_char(char c) { return word_start(c) || (c >= '0' && c <= '9'); }
+// A switch, not a search of a list: the compile evaluates this at every
+// punctuation character of every template.
 constexpr bool punct_char(char c) {
-  for (const char* p = "=<>!~+-*/%^&|@.,;:#$?'"; *p != '\0'; ++p) {
-    if (*p == c) return true;
+  switch (c) {
+    case '=':
+    case '<':
+    case '>':
+    case '!':
+    case '~':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '^':
+    case '&':
+    case '|':
+    case '@':
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '#':
+    case '$':
+    case '?':
+    case '\'':
+      return true;
+    default:
+      return false;
   }
-  return false;
 }
 constexpr bool space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 // Str's comparison calls memcmp, which not every compiler evaluates on the
@@ -119,33 +153,35 @@ constexpr bool same(const char* a, Str b) {
 // literal, a hole's name) to `out`.
 template <class Out>
 constexpr void scan(Str text, Out& out) {
-  std::size_t i = 0;
+  // Raw characters: every call the evaluator makes per character costs.
+  const char* const p = text.data();
   const std::size_t n = text.size();
+  std::size_t i = 0;
   char open[32] = {};
   std::size_t depth = 0;
   while (i < n) {
-    const char c = text[i];
+    const char c = p[i];
     Step s;
     if (space(c)) {
       ++i;
       continue;
     }
-    if (word_start(c) || (c == '#' && i + 1 < n && word_start(text[i + 1]))) {
+    if (word_start(c) || (c == '#' && i + 1 < n && word_start(p[i + 1]))) {
       const bool hole = c == '#';
       const std::size_t start = hole ? i + 1 : i;
       std::size_t end = start;
-      while (end < n && word_char(text[end])) ++end;
+      while (end < n && word_char(p[end])) ++end;
       s.op = hole ? Op::hole : Op::word;
-      out(s, text.substr(start, end - start));
+      out(s, Str(p + start, end - start));
       i = end;
       continue;
     }
     if (c == '"') {
       std::size_t end = i + 1;
-      while (end < n && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      while (end < n && p[end] != '"') end += p[end] == '\\' ? 2 : 1;
       if (end >= n) return template_error("unterminated string");
       s.op = Op::literal;
-      out(s, text.substr(i, end + 1 - i));
+      out(s, Str(p + i, end + 1 - i));
       i = end + 1;
       continue;
     }
@@ -168,7 +204,7 @@ constexpr void scan(Str text, Out& out) {
       continue;
     }
     if (!punct_char(c)) return template_error("not a token");
-    const char next = i + 1 < n ? text[i + 1] : '\0';
+    const char next = i + 1 < n ? p[i + 1] : '\0';
     const bool pair = (c == ':' && next == ':') || ((c == '-' || c == '=') && next == '>');
     s.op = pair || c == '\'' ? Op::joint : Op::punct;
     s.ch = c;
@@ -214,9 +250,15 @@ struct Template {
 
 namespace detail {
 
-template <std::size_t Steps, std::size_t Bytes>
+// One compiler for every template size, writing through pointers into the
+// template being built: a scan instantiated per size would be compiled once
+// per template.
 struct Compiler {
-  Template<Steps, Bytes>& t;
+  Step* steps;
+  char* words;
+  std::size_t& step_count;
+  std::size_t& word_bytes;
+  std::size_t& slots_used;
   View<const Str> slots;
 
   constexpr void operator()(Step s, Str text) {
@@ -228,23 +270,23 @@ struct Compiler {
       }
       if (slot == slots.size()) return template_error("a hole that names no slot");
       s.at = static_cast<std::uint16_t>(slot);
-      if (slot + 1 > t.slots_used) t.slots_used = slot + 1;
+      if (slot + 1 > slots_used) slots_used = slot + 1;
     } else if (s.op == Op::word || s.op == Op::literal) {
       // Every word stored where it occurs: looking for an earlier copy made
       // the compile's constant evaluation quadratic, for a few hundred bytes
       // of pool per call.
-      s.at = static_cast<std::uint16_t>(t.word_bytes);
+      s.at = static_cast<std::uint16_t>(word_bytes);
       s.len = static_cast<std::uint16_t>(text.size());
-      for (char c : text) t.words[t.word_bytes++] = c;
+      for (char c : text) words[word_bytes++] = c;
     }
-    t.steps[t.step_count++] = s;
+    steps[step_count++] = s;
   }
 };
 
 template <std::size_t Steps, std::size_t Bytes>
 constexpr Template<Steps, Bytes> compile_sized(Str text, View<const Str> slots) {
   Template<Steps, Bytes> t;
-  Compiler<Steps, Bytes> compiler{t, slots};
+  Compiler compiler{t.steps, t.words, t.step_count, t.word_bytes, t.slots_used, slots};
   scan(text, compiler);
   return t;
 }
@@ -258,48 +300,50 @@ constexpr auto compile() {
   return detail::compile_sized<size.steps, size.bytes>(Text, Slots);
 }
 
-// Template `T` with its words in one output's pool: replayed as often as
+// A template with its words in one output's pool: replayed as often as
 // needed, each time with the fills of that occurrence (indexed by slot).
-template <const auto& T>
+// Not a template itself, so that its code is compiled once, not once per
+// template.
 class Bound {
  public:
-  explicit Bound(TokenStream& ts) : base_(ts.keep(Str(T.words, T.word_bytes)).offset) {}
+  template <std::size_t Steps, std::size_t Bytes>
+  Bound(TokenStream& ts, const Template<Steps, Bytes>& t)
+      : Bound(ts, t.steps, t.step_count, t.words, t.word_bytes, t.slots_used) {}
 
   template <std::size_t N>
   void emit(TokenStream& ts, const Fill (&fills)[N]) const {
-    static_assert(T.slots_used <= N, "a hole without its fill");
-    interpret(ts, View<const Step>(T.steps, T.step_count), T.words, base_, fills);
+    QUARN_REPR_ASSERT(slots_used_ <= N);  // every hole has its fill
+    replay(ts, fills);
+  }
+  // The same with fills whose count the caller has checked.
+  void replay(TokenStream& ts, const Fill* fills) const {
+    interpret(ts, View<const Step>(steps_, step_count_), words_, base_, fills);
   }
 
  private:
+  Bound(TokenStream& ts, const Step* steps, std::size_t step_count, const char* words,
+        std::size_t word_bytes, std::size_t slots_used)
+      : steps_(steps),
+        step_count_(step_count),
+        words_(words),
+        slots_used_(slots_used),
+        base_(ts.keep(Str(words, word_bytes)).offset) {}
+
+  const Step* steps_;
+  std::size_t step_count_;
+  const char* words_;
+  std::size_t slots_used_;
   std::uint32_t base_;
 };
 
-// `each` once per variant, in declaration order, with hole `slot` filled by
-// that variant's name (kept once per call of this).
-template <const auto& T, std::size_t N>
-void per_variant(TokenStream& ts, const Input& input, const Bound<T>& each, Fill (&fills)[N],
-                 std::size_t slot) {
-  for (const Variant& v : input.variants) {
-    fills[slot].set(emit::keep(ts, v.ident));
-    each.emit(ts, fills);
-  }
-}
+// `each` once per variant, in declaration order, with hole `slot` of
+// `fills` filled by that variant's name (kept once per call of this).
+void per_variant(TokenStream& ts, const Input& input, const Bound& each, Fill* fills,
+                 std::size_t slot);
 
 // The same, with `held` in place of `each` for the fallback that holds the
 // value; `held` may be null to leave the fallback out.
-template <const auto& T, const auto& H, std::size_t N>
-void per_variant(TokenStream& ts, const Input& input, const Bound<T>& each, const Bound<H>* held,
-                 Fill (&fills)[N], std::size_t slot) {
-  for (const Variant& v : input.variants) {
-    if (v.holds && held == nullptr) continue;
-    fills[slot].set(emit::keep(ts, v.ident));
-    if (v.holds) {
-      held->emit(ts, fills);
-    } else {
-      each.emit(ts, fills);
-    }
-  }
-}
+void per_variant(TokenStream& ts, const Input& input, const Bound& each, const Bound* held,
+                 Fill* fills, std::size_t slot);
 
 }  // namespace quarn_repr::tpl
