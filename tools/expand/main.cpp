@@ -12,6 +12,7 @@
 
 #include "diagnostic.hpp"
 #include "entry/derive.hpp"
+#include "generate/copy.hpp"
 #include "items.hpp"
 #include "lexer/lexer.hpp"
 #include "lexer/listing.hpp"
@@ -307,30 +308,11 @@ struct Run {
   const cli::NamedDerive* named = nullptr;
 };
 
-// A copy of the tokens `begin` to `end` of `ts`, spans kept.
+// A copy of the tokens `begin` to `end` of `ts` (whole items), spans kept.
 TokenStream slice(const TokenStream& ts, std::uint32_t begin, std::uint32_t end) {
   TokenStream out;
   out.reserve(end - begin, 0);
-  for (std::uint32_t i = begin; i < end; ++i) {
-    const Token& t = ts[i];
-    switch (t.kind) {
-      case Kind::ident:
-        out.ident(ts.text(t), t.span, t.raw);
-        break;
-      case Kind::punct:
-        out.punct(t.ch, t.spacing, t.span);
-        break;
-      case Kind::literal:
-        out.literal(ts.text(t), t.span);
-        break;
-      case Kind::group:
-        out.begin_group(t.delim, t.open);
-        break;
-      case Kind::end:
-        out.end_group(t.span, ts[t.link].span);
-        break;
-    }
-  }
+  emit::copy_range(out, ts, begin, end);
   return out;
 }
 
