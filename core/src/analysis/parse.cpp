@@ -4,6 +4,10 @@
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
 
+// Every clean build of a user's crate compiles this file, so the helpers
+// below report through Status and out-parameters rather than a Result of
+// their own type each, and errors are built in one place.
+
 namespace quarn_repr {
 
 namespace {
@@ -13,12 +17,22 @@ Ident ident_at(const TokenStream& ts, std::uint32_t index) {
   return Ident{ts.text(t), t.raw, t.span};
 }
 
+// The error from `start` to `end` whose message is the parts in order.
+Status refuse(SpanId start, SpanId end, View<const Str> parts) {
+  String message;
+  for (Str part : parts) message += part;
+  return Error{move(message), start, end};
+}
+
+Status refuse(SpanId span, Str message) { return refuse(span, span, View<const Str>(&message, 1)); }
+
 // The identifier inside `#[repr(...)]`: `c` reads the tokens after `repr`.
-Result<Ident> repr_arg(Cursor& c, Leftovers& leftovers) {
+Status repr_arg(Cursor& c, Leftovers& leftovers, Ident& repr) {
   QUARN_TRY_ASSIGN(Cursor inner, parse_parenthesized(c));
   QUARN_TRY_ASSIGN(const std::uint32_t ident, parse_ident(inner));
   leftovers.finish(inner);
-  return ident_at(c.stream(), ident);
+  repr = ident_at(c.stream(), ident);
+  return Ok{};
 }
 
 // Applies one meta item of a `quarn` attribute; it cannot fail.
@@ -33,9 +47,8 @@ void apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& me
   }
 }
 
-// The flags that a variant's `quarn` attributes set.
-Result<VariantAttrs> parse_attrs(const DeriveInput& item, const VariantSyntax& variant) {
-  VariantAttrs attrs;
+// Sets the flags that a variant's `quarn` attributes set.
+Status parse_attrs(const DeriveInput& item, const VariantSyntax& variant, VariantAttrs& attrs) {
   for (std::uint32_t i = variant.attrs_begin; i < variant.attrs_end; ++i) {
     const Attribute& attr = item.attrs[i];
     const TokenStream& ts = attr.rest.stream();
@@ -43,7 +56,7 @@ Result<VariantAttrs> parse_attrs(const DeriveInput& item, const VariantSyntax& v
     QUARN_TRY_ASSIGN(const Meta meta, parse_meta(attr));
     apply_quarn_meta(attrs, ts, meta);
   }
-  return attrs;
+  return Ok{};
 }
 
 // The held value's type must be the repr type, written as its identifier:
@@ -70,24 +83,20 @@ Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& r
     last = i;
   }
   if (trees == 1 && ts[first].kind == Kind::ident && ts.text(first) == repr.text) return Ok{};
-  String message("the fallback's field must be of the repr type `");
-  message += repr.text;
-  message += "`";
   const Token& end_token = ts[last];
   const SpanId end_span = end_token.kind == Kind::end ? ts[end_token.link].span : end_token.span;
-  return Error{move(message), ts[first].span, end_span};
+  const Str message[] = {"the fallback's field must be of the repr type `", repr.text, "`"};
+  return refuse(ts[first].span, end_span, message);
 }
 
-// The copy's sources, for an enum whose fallback holds a value.
-void record_sources(const DeriveInput& item, Input& input) {
+// The variants' `#[cfg(..)]` attributes, for an enum whose fallback holds a
+// value.
+void record_cfgs(const DeriveInput& item, Input& input) {
   const TokenStream& ts = *input.tokens;
-  input.sources.reserve(item.variants.size());
-  for (const VariantSyntax& v : item.variants) {
-    VariantSource source;
-    if (v.has_discriminant) {
-      source.discriminant_begin = v.discriminant_begin;
-      source.discriminant_end = v.discriminant_end;
-    }
+  // One Variant per VariantSyntax, in order, unless memory ran out.
+  for (std::size_t k = 0; k < input.variants.size(); ++k) {
+    const VariantSyntax& v = item.variants[k];
+    VariantSource& source = input.variants[k].source;
     source.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
     for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
       const Attribute& attr = item.attrs[i];
@@ -95,7 +104,6 @@ void record_sources(const DeriveInput& item, Input& input) {
       if (path_is(ts, attr.path, "cfg")) input.cfgs.push_back(ts[attr.rest.scope()].link);
     }
     source.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
-    input.sources.push_back(source);
   }
 }
 
@@ -107,15 +115,11 @@ bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t 
   return false;
 }
 
-}  // namespace
+// Everything after the syntax: the checks and the description. `parse`
+// owns the containers, so that a failing check has nothing to destroy.
+Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
+  if (item.kind != ItemKind::enum_item) return refuse(call_site, "input must be an enum");
 
-Result<Input> parse(Cursor& c) {
-  QUARN_TRY_ASSIGN(const DeriveInput item, parse_derive_input(c));
-  const TokenStream& ts = c.stream();
-
-  if (item.kind != ItemKind::enum_item) return Error::at(call_site, "input must be an enum");
-
-  Input input;
   input.tokens = &ts;
   input.deprecated = any_deprecated(item, 0, item.item_attrs);
   input.variants.reserve(item.variants.size());
@@ -123,48 +127,64 @@ Result<Input> parse(Cursor& c) {
   for (const VariantSyntax& v : item.variants) {
     // Decided before the attributes are read: a field list is the error,
     // unless it is the one field of a variant marked `#[quarn(other)]`.
-    bool holds = false;
-    if (v.fields != FieldsKind::unit) {
-      if (v.fields == FieldsKind::unnamed && v.field_count == 1) {
-        const Result<VariantAttrs> marked = parse_attrs(item, v);
-        holds = marked && marked->is_fallback;
-      }
-      if (!holds) return Error::at(ts[v.ident].span, "must be a unit variant");
-      if (held == nullptr) held = &v;
+    const bool unit = v.fields == FieldsKind::unit;
+    const bool one_field = v.fields == FieldsKind::unnamed && v.field_count == 1;
+    Variant variant;
+    variant.ident = ident_at(ts, v.ident);
+    Status read = unit || one_field ? parse_attrs(item, v, variant.attrs) : Status(Ok{});
+    if (!unit && !(read && variant.attrs.is_fallback)) {
+      return refuse(variant.ident.span, "must be a unit variant");
     }
-    QUARN_TRY_ASSIGN(const VariantAttrs attrs, parse_attrs(item, v));
-    input.variants.push_back(Variant{ident_at(ts, v.ident), attrs, holds});
+    if (!read) return move(read).pass();
+    if (!unit && held == nullptr) held = &v;
+    variant.holds = !unit;
+    if (v.has_discriminant) {
+      variant.source.discriminant_begin = v.discriminant_begin;
+      variant.source.discriminant_end = v.discriminant_end;
+    }
+    input.variants.push_back(variant);
     input.deprecated = input.deprecated || any_deprecated(item, v.attrs_begin, v.attrs_end);
   }
-  if (input.variants.empty()) return Error::at(call_site, "there must be at least one variant");
+  if (input.variants.empty()) return refuse(call_site, "there must be at least one variant");
   if (item.generic_params > 0 || item.has_where) {
-    return Error::at(call_site, "generic enum is not supported");
+    return refuse(call_site, "generic enum is not supported");
   }
 
   bool have_repr = false;
   for (std::uint32_t i = 0; i < item.item_attrs; ++i) {
     const Attribute& attr = item.attrs[i];
     if (!path_is(ts, attr.path, "repr")) continue;
-    QUARN_TRY_ASSIGN(input.repr,
-                     parse_all(attr.rest, [](Cursor& r, Leftovers& l) { return repr_arg(r, l); }));
+    QUARN_TRY(
+        parse_all(attr.rest, [&](Cursor& r, Leftovers& l) { return repr_arg(r, l, input.repr); }));
     have_repr = true;
     break;  // later repr attributes are never looked at
   }
-  if (!have_repr) return Error::at(call_site, "missing #[repr(...)] attribute");
+  if (!have_repr) return refuse(call_site, "missing #[repr(...)] attribute");
 
   for (const Variant& v : input.variants) {
     if (!v.attrs.is_fallback) continue;
-    if (input.fallback_variant) {
-      return Error::at(call_site, "only one variant can be #[quarn(other)]");
-    }
+    if (input.fallback_variant) return refuse(call_site, "only one variant can be #[quarn(other)]");
     input.fallback_variant = v;
   }
   if (held != nullptr) {
     QUARN_TRY(check_held_type(ts, held->ident, input.repr));
-    record_sources(item, input);
+    record_cfgs(item, input);
   }
 
   input.ident = ident_at(ts, item.ident);
+  return Ok{};
+}
+
+}  // namespace
+
+Input::Input() noexcept = default;
+Input::Input(Input&&) noexcept = default;
+Input::~Input() = default;
+
+Result<Input> parse(Cursor& c) {
+  QUARN_TRY_ASSIGN(const DeriveInput item, parse_derive_input(c));
+  Input input;
+  QUARN_TRY(describe(item, c.stream(), input));
   return input;
 }
 

@@ -26,22 +26,24 @@ struct VariantAttrs {
   bool is_fallback = false;
 };
 
-struct Variant {
-  Ident ident;
-  VariantAttrs attrs;
-  // The fallback that holds the value it read: `#[quarn(other)] Unknown(u8)`.
-  bool holds = false;
-};
-
 // What the field-less copy of an enum whose fallback holds a value takes
 // from a variant (generate/mirror.hpp).
 struct VariantSource {
   // `= expression`: a range of the input's tokens, empty without one.
   std::uint32_t discriminant_begin = 0;
   std::uint32_t discriminant_end = 0;
-  // The variant's `#[cfg(..)]` attributes: a range of Input::cfgs.
+  // The variant's `#[cfg(..)]` attributes: a range of Input::cfgs, filled
+  // only when the fallback holds a value.
   std::uint32_t cfgs_begin = 0;
   std::uint32_t cfgs_end = 0;
+};
+
+struct Variant {
+  Ident ident;
+  VariantAttrs attrs;
+  // The fallback that holds the value it read: `#[quarn(other)] Unknown(u8)`.
+  bool holds = false;
+  VariantSource source;
 };
 
 struct Input {
@@ -54,17 +56,18 @@ struct Input {
   bool deprecated = false;
   // The stream that the identifiers and token ranges point into.
   const TokenStream* tokens = nullptr;
-  // Only when the fallback holds a value: one entry per variant, and the
-  // bracket group of each `#[cfg(..)]` attribute of the variants, by token
-  // index, in order.
-  Vec<VariantSource> sources;
+  // Only when the fallback holds a value: the bracket group of each
+  // `#[cfg(..)]` attribute of the variants, by token index, in order.
   Vec<std::uint32_t> cfgs;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }
 
-  Input() = default;
-  Input(Input&&) = default;
-  Input& operator=(Input&&) = default;
+  // Out of line, so that the files that only pass an Input along compile
+  // none of its members' code.
+  Input() noexcept;
+  Input(Input&&) noexcept;
+  ~Input();
+  Input& operator=(Input&&) = delete;
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 };

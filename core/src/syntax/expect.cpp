@@ -52,6 +52,12 @@ Result<std::uint32_t> parse_ident(Cursor& c) {
   return expected(c, "identifier");
 }
 
+Status all_read(const Cursor& c, const Leftovers& leftovers) {
+  if (auto span = leftovers.first()) return Error::at(*span, "unexpected token");
+  if (!c.eof()) return Error::at(c.span(), "unexpected token");
+  return Ok{};
+}
+
 Result<Cursor> parse_parenthesized(Cursor& c) {
   if (c.is_group(Delim::paren)) {
     Cursor inner = c.enter();

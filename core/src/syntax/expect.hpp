@@ -40,6 +40,10 @@ class Leftovers {
   Optional<SpanId> first_;
 };
 
+// "unexpected token" at the first group that a sub-parser left unread, else
+// at the first token after what it read; nothing when it read everything.
+Status all_read(const Cursor& c, const Leftovers& leftovers);
+
 // Runs `sub(cursor, leftovers)` over `c` (whose end-of-input location should
 // be the call-site span) and rejects whatever it leaves unread with
 // "unexpected token": first inside a group it entered, then after it.
@@ -48,8 +52,7 @@ auto parse_all(Cursor c, F&& sub) -> decltype(sub(c, declval<Leftovers&>())) {
   Leftovers leftovers;
   auto result = sub(c, leftovers);
   if (!result) return result;
-  if (auto span = leftovers.first()) return Error::at(*span, "unexpected token");
-  if (!c.eof()) return Error::at(c.span(), "unexpected token");
+  QUARN_TRY(all_read(c, leftovers));
   return result;
 }
 

@@ -24,6 +24,11 @@ namespace detail {
 // the error path is the rare one.
 Error* box_error(Error&& error);
 void free_error(Error* error) noexcept;
+
+// A failed Result's boxed error on its way to a Result of another type.
+struct Passed {
+  Error* error;
+};
 }  // namespace detail
 
 // A value, or one error kept on the heap. `T` must be default-constructible
@@ -33,6 +38,7 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : value_(move(value)) {}                         // NOLINT
   Result(Error error) : error_(detail::box_error(move(error))) {}  // NOLINT
+  Result(detail::Passed failed) : error_(failed.error) {}          // NOLINT
   Result(Result&& other) noexcept
       : value_(move(other.value_)), error_(exchange(other.error_, nullptr)) {}
   Result& operator=(Result&& other) noexcept {
@@ -63,6 +69,9 @@ class [[nodiscard]] Result {
   Error& error() & { return *error_; }
   const Error& error() const& { return *error_; }
   Error&& error() && { return move(*error_); }
+  // Hands the error of a failed Result on as it is, box and all: cheaper
+  // than moving the Error into a new box at every QUARN_TRY.
+  detail::Passed pass() && { return detail::Passed{exchange(error_, nullptr)}; }
 
  private:
   T value_{};
@@ -77,12 +86,12 @@ using Status = Result<Ok>;
 }  // namespace quarn_repr
 
 // Passes the error of a Status or Result expression on to the caller.
-#define QUARN_TRY(expr)                       \
-  do {                                        \
-    auto quarn_try_result_ = (expr);          \
-    if (!quarn_try_result_) {                 \
-      return move(quarn_try_result_).error(); \
-    }                                         \
+#define QUARN_TRY(expr)                      \
+  do {                                       \
+    auto quarn_try_result_ = (expr);         \
+    if (!quarn_try_result_) {                \
+      return move(quarn_try_result_).pass(); \
+    }                                        \
   } while (false)
 
 #define QUARN_CONCAT_INNER_(a, b) a##b
@@ -96,6 +105,6 @@ using Status = Result<Ok>;
   QUARN_TRY_ASSIGN_(decl, expr, QUARN_CONCAT_(quarn_try_result_, __LINE__))
 #define QUARN_TRY_ASSIGN_(decl, expr, tmp) \
   auto tmp = (expr);                       \
-  if (!tmp) return move(tmp).error();      \
+  if (!tmp) return move(tmp).pass();       \
   decl = move(tmp).value()
 // NOLINTEND(bugprone-macro-parentheses)
