@@ -53,8 +53,9 @@ Status parse_attrs(const DeriveInput& item, const VariantSyntax& variant, Varian
     const Attribute& attr = item.attrs[i];
     const TokenStream& ts = attr.rest.stream();
     if (!path_is(ts, attr.path, "quarn")) continue;
-    QUARN_TRY_ASSIGN(const Meta meta, parse_meta(attr));
-    apply_quarn_meta(attrs, ts, meta);
+    Result<Meta> meta = parse_meta(attr);
+    if (!meta) return move(meta).pass();
+    apply_quarn_meta(attrs, ts, *meta);
   }
   return Ok{};
 }
@@ -64,23 +65,24 @@ Status parse_attrs(const DeriveInput& item, const VariantSyntax& variant, Varian
 Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& repr) {
   std::uint32_t group = name + 1;
   while (ts[group].kind != Kind::group || ts[group].delim == Delim::none) ++group;
-  const auto invisible = [&](std::uint32_t i) {
-    return (ts[i].kind == Kind::group || ts[i].kind == Kind::end) && ts[i].delim == Delim::none;
-  };
-  std::uint32_t end = ts[group].link;
-  std::uint32_t back = end - 1;
-  while (back > group && invisible(back)) --back;
-  if (ts[back].kind == Kind::punct && ts[back].ch == ',') end = back;  // a trailing comma
+  // The trees inside, invisible groups looked through; `last` is the last
+  // tree's last token and `before` the one before it.
   std::uint32_t first = no_index;
   std::uint32_t last = no_index;
+  std::uint32_t before = no_index;
   std::uint32_t trees = 0;
-  for (std::uint32_t i = group + 1; i < end; ++i) {
+  for (std::uint32_t i = group + 1; i < ts[group].link; ++i) {
     const Token& t = ts[i];
-    if (invisible(i)) continue;
+    if ((t.kind == Kind::group || t.kind == Kind::end) && t.delim == Delim::none) continue;
     if (first == no_index) first = i;
     ++trees;
     if (t.kind == Kind::group) i = t.link;
+    before = last;
     last = i;
+  }
+  if (ts[last].kind == Kind::punct && ts[last].ch == ',') {  // a trailing comma
+    --trees;
+    last = before;
   }
   if (trees == 1 && ts[first].kind == Kind::ident && ts.text(first) == repr.text) return Ok{};
   const Token& end_token = ts[last];
@@ -182,9 +184,10 @@ Input::Input(Input&&) noexcept = default;
 Input::~Input() = default;
 
 Result<Input> parse(Cursor& c) {
-  QUARN_TRY_ASSIGN(const DeriveInput item, parse_derive_input(c));
+  Result<DeriveInput> item = parse_derive_input(c);
+  if (!item) return move(item).pass();
   Input input;
-  QUARN_TRY(describe(item, c.stream(), input));
+  QUARN_TRY(describe(*item, c.stream(), input));
   return input;
 }
 
