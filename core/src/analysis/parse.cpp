@@ -47,16 +47,25 @@ void apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& me
   }
 }
 
-// Sets the flags that a variant's `quarn` attributes set.
-Status parse_attrs(const DeriveInput& item, const VariantSyntax& variant, VariantAttrs& attrs) {
-  for (std::uint32_t i = variant.attrs_begin; i < variant.attrs_end; ++i) {
+// Reads a variant's attributes: the flags its `quarn` attributes set, whether
+// one is `#[deprecated]`, and where its `#[cfg(..)]` attributes are.
+Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& variant, Input& input) {
+  variant.source.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
+  for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
     const Attribute& attr = item.attrs[i];
     const TokenStream& ts = attr.rest.stream();
-    if (!path_is(ts, attr.path, "quarn")) continue;
-    Result<Meta> meta = parse_meta(attr);
-    if (!meta) return move(meta).pass();
-    apply_quarn_meta(attrs, ts, *meta);
+    if (path_is(ts, attr.path, "quarn")) {
+      Result<Meta> meta = parse_meta(attr);
+      if (!meta) return move(meta).pass();
+      apply_quarn_meta(variant.attrs, ts, *meta);
+    } else if (path_is(ts, attr.path, "deprecated")) {
+      input.deprecated = true;
+    } else if (path_is(ts, attr.path, "cfg")) {
+      // `rest` ends at the end entry of the attribute's brackets.
+      input.cfgs.push_back(ts[attr.rest.scope()].link);
+    }
   }
+  variant.source.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
   return Ok{};
 }
 
@@ -91,24 +100,6 @@ Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& r
   return refuse(ts[first].span, end_span, message);
 }
 
-// The variants' `#[cfg(..)]` attributes, for an enum whose fallback holds a
-// value.
-void record_cfgs(const DeriveInput& item, Input& input) {
-  const TokenStream& ts = *input.tokens;
-  // One Variant per VariantSyntax, in order, unless memory ran out.
-  for (std::size_t k = 0; k < input.variants.size(); ++k) {
-    const VariantSyntax& v = item.variants[k];
-    VariantSource& source = input.variants[k].source;
-    source.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
-    for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
-      const Attribute& attr = item.attrs[i];
-      // `rest` ends at the end entry of the attribute's brackets.
-      if (path_is(ts, attr.path, "cfg")) input.cfgs.push_back(ts[attr.rest.scope()].link);
-    }
-    source.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
-  }
-}
-
 bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t i = begin; i < end; ++i) {
     const Attribute& attr = item.attrs[i];
@@ -133,7 +124,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     const bool one_field = v.fields == FieldsKind::unnamed && v.field_count == 1;
     Variant variant;
     variant.ident = ident_at(ts, v.ident);
-    Status read = unit || one_field ? parse_attrs(item, v, variant.attrs) : Status(Ok{});
+    Status read = unit || one_field ? read_attrs(item, v, variant, input) : Status(Ok{});
     if (!unit && !(read && variant.attrs.is_fallback)) {
       return refuse(variant.ident.span, "must be a unit variant");
     }
@@ -145,7 +136,6 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
       variant.source.discriminant_end = v.discriminant_end;
     }
     input.variants.push_back(variant);
-    input.deprecated = input.deprecated || any_deprecated(item, v.attrs_begin, v.attrs_end);
   }
   if (input.variants.empty()) return refuse(call_site, "there must be at least one variant");
   if (item.generic_params > 0 || item.has_where) {
@@ -168,10 +158,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     if (input.fallback_variant) return refuse(call_site, "only one variant can be #[quarn(other)]");
     input.fallback_variant = v;
   }
-  if (held != nullptr) {
-    QUARN_TRY(check_held_type(ts, held->ident, input.repr));
-    record_cfgs(item, input);
-  }
+  if (held != nullptr) QUARN_TRY(check_held_type(ts, held->ident, input.repr));
 
   input.ident = ident_at(ts, item.ident);
   return Ok{};
