@@ -6,7 +6,7 @@
 
 // Every clean build of a user's crate compiles this file, so the helpers
 // below report through Status and out-parameters rather than a Result of
-// their own type each, and errors are built in one place.
+// their own type each.
 
 namespace quarn_repr {
 
@@ -16,15 +16,6 @@ Ident ident_at(const TokenStream& ts, std::uint32_t index) {
   const Token& t = ts[index];
   return Ident{ts.text(t), t.raw, t.span};
 }
-
-// The error from `start` to `end` whose message is the parts in order.
-Status refuse(SpanId start, SpanId end, View<const Str> parts) {
-  String message;
-  for (Str part : parts) message += part;
-  return Error{move(message), start, end};
-}
-
-Status refuse(SpanId span, Str message) { return refuse(span, span, View<const Str>(&message, 1)); }
 
 // The identifier inside `#[repr(...)]`: `c` reads the tokens after `repr`.
 Status repr_arg(Cursor& c, Leftovers& leftovers, Ident& repr) {
@@ -97,7 +88,7 @@ Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& r
   const Token& end_token = ts[last];
   const SpanId end_span = end_token.kind == Kind::end ? ts[end_token.link].span : end_token.span;
   const Str message[] = {"the fallback's field must be of the repr type `", repr.text, "`"};
-  return refuse(ts[first].span, end_span, message);
+  return failure(ts[first].span, end_span, message, 3);
 }
 
 bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t end) {
@@ -111,7 +102,7 @@ bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t 
 // Everything after the syntax: the checks and the description. `parse`
 // owns the containers, so that a failing check has nothing to destroy.
 Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
-  if (item.kind != ItemKind::enum_item) return refuse(call_site, "input must be an enum");
+  if (item.kind != ItemKind::enum_item) return failure(call_site, "input must be an enum");
 
   input.tokens = &ts;
   input.deprecated = any_deprecated(item, 0, item.item_attrs);
@@ -126,7 +117,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     variant.ident = ident_at(ts, v.ident);
     Status read = unit || one_field ? read_attrs(item, v, variant, input) : Status(Ok{});
     if (!unit && !(read && variant.attrs.is_fallback)) {
-      return refuse(variant.ident.span, "must be a unit variant");
+      return failure(variant.ident.span, "must be a unit variant");
     }
     if (!read) return move(read).pass();
     if (!unit && held == nullptr) held = &v;
@@ -137,9 +128,9 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     }
     input.variants.push_back(variant);
   }
-  if (input.variants.empty()) return refuse(call_site, "there must be at least one variant");
+  if (input.variants.empty()) return failure(call_site, "there must be at least one variant");
   if (item.generic_params > 0 || item.has_where) {
-    return refuse(call_site, "generic enum is not supported");
+    return failure(call_site, "generic enum is not supported");
   }
 
   bool have_repr = false;
@@ -151,11 +142,12 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     have_repr = true;
     break;  // later repr attributes are never looked at
   }
-  if (!have_repr) return refuse(call_site, "missing #[repr(...)] attribute");
+  if (!have_repr) return failure(call_site, "missing #[repr(...)] attribute");
 
   for (const Variant& v : input.variants) {
     if (!v.attrs.is_fallback) continue;
-    if (input.fallback_variant) return refuse(call_site, "only one variant can be #[quarn(other)]");
+    if (input.fallback_variant)
+      return failure(call_site, "only one variant can be #[quarn(other)]");
     input.fallback_variant = v;
   }
   if (held != nullptr) QUARN_TRY(check_held_type(ts, held->ident, input.repr));

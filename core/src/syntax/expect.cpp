@@ -2,11 +2,21 @@
 
 namespace quarn_repr {
 
-Error expected(const Cursor& c, Str what) {
+namespace {
+String joined(const Str* parts, std::size_t count) {
   String message;
-  if (c.eof()) message = "unexpected end of input, ";
-  message += "expected ";
-  message += what;
+  for (std::size_t i = 0; i < count; ++i) message += parts[i];
+  return message;
+}
+}  // namespace
+
+detail::Boxed failure(SpanId start, SpanId end, const Str* parts, std::size_t count) {
+  return detail::Boxed{detail::box_error(Error{joined(parts, count), start, end})};
+}
+
+Error expected(const Cursor& c, Str what) {
+  const Str parts[] = {c.eof() ? "unexpected end of input, expected " : "expected ", what};
+  String message = joined(parts, 2);
   if (c.eof()) return Error::at(c.eof_span(), move(message));
   const Token* t = c.get();
   return Error::at(t->kind == Kind::group ? t->open : t->span, move(message));
@@ -48,14 +58,8 @@ Result<std::uint32_t> parse_ident(Cursor& c) {
     return index;
   }
   // A group is located at its whole span here, unlike for the paren parse.
-  if (t && t->kind == Kind::group) return Error::at(t->span, "expected identifier");
+  if (t && t->kind == Kind::group) return failure(t->span, "expected identifier");
   return expected(c, "identifier");
-}
-
-Status all_read(const Cursor& c, const Leftovers& leftovers) {
-  if (auto span = leftovers.first()) return Error::at(*span, "unexpected token");
-  if (!c.eof()) return Error::at(c.span(), "unexpected token");
-  return Ok{};
 }
 
 Result<Cursor> parse_parenthesized(Cursor& c) {

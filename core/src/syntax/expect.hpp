@@ -16,6 +16,13 @@ namespace quarn_repr {
 // span is used, since that is where the reader stopped.
 Error expected(const Cursor& c, Str what);
 
+// The error from `start` to `end` whose message is the `count` parts joined,
+// boxed for a Result of any type. Out of line, so that an error site is a
+// call rather than a String built in place.
+detail::Boxed failure(SpanId start, SpanId end, const Str* parts, std::size_t count);
+// The error at one span.
+inline detail::Boxed failure(SpanId span, Str message) { return failure(span, span, &message, 1); }
+
 // True for the words the identifier parse refuses (keywords and `_`).
 bool is_refused_word(Str word);
 
@@ -40,10 +47,6 @@ class Leftovers {
   Optional<SpanId> first_;
 };
 
-// "unexpected token" at the first group that a sub-parser left unread, else
-// at the first token after what it read; nothing when it read everything.
-Status all_read(const Cursor& c, const Leftovers& leftovers);
-
 // Runs `sub(cursor, leftovers)` over `c` (whose end-of-input location should
 // be the call-site span) and rejects whatever it leaves unread with
 // "unexpected token": first inside a group it entered, then after it.
@@ -52,7 +55,8 @@ auto parse_all(Cursor c, F&& sub) -> decltype(sub(c, declval<Leftovers&>())) {
   Leftovers leftovers;
   auto result = sub(c, leftovers);
   if (!result) return result;
-  QUARN_TRY(all_read(c, leftovers));
+  if (auto span = leftovers.first()) return failure(*span, "unexpected token");
+  if (!c.eof()) return failure(c.span(), "unexpected token");
   return result;
 }
 

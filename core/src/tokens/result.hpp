@@ -25,8 +25,8 @@ namespace detail {
 Error* box_error(Error&& error);
 void free_error(Error* error) noexcept;
 
-// A failed Result's boxed error on its way to a Result of another type.
-struct Passed {
+// A boxed error on its way into a Result of any type.
+struct Boxed {
   Error* error;
 };
 }  // namespace detail
@@ -38,7 +38,7 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : value_(move(value)) {}                         // NOLINT
   Result(Error error) : error_(detail::box_error(move(error))) {}  // NOLINT
-  Result(detail::Passed failed) : error_(failed.error) {}          // NOLINT
+  Result(detail::Boxed failed) : error_(failed.error) {}           // NOLINT
   Result(Result&& other) noexcept
       : value_(move(other.value_)), error_(exchange(other.error_, nullptr)) {}
   Result& operator=(Result&& other) noexcept {
@@ -71,7 +71,7 @@ class [[nodiscard]] Result {
   Error&& error() && { return move(*error_); }
   // Hands the error of a failed Result on as it is, box and all: cheaper
   // than moving the Error into a new box at every QUARN_TRY.
-  detail::Passed pass() && { return detail::Passed{exchange(error_, nullptr)}; }
+  detail::Boxed pass() && { return detail::Boxed{exchange(error_, nullptr)}; }
 
  private:
   T value_{};
