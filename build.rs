@@ -88,8 +88,7 @@ fn run() -> Result<(), String> {
     if let Err(e) = fs::create_dir_all(&work) {
         return Err(io_error("create", &work, e));
     }
-    let probe = compile::core_probe(msvc);
-    let compiler = find_compiler(&tools, &probe, &flags, &work, msvc, WITHOUT_COMPILER)?;
+    let compiler = find_compiler(&tools, &flags, &work, "the core", WITHOUT_COMPILER)?;
 
     let groups = units::group(sources, compile::jobs());
     let mut units = Vec::new();
@@ -128,8 +127,10 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
     let name = compile::library_name(LIBRARY, msvc);
     // CMake's library folder: `lib`, `lib64`, or on Debian under `/usr` a
     // folder per architecture in `lib`.
-    let mut dirs = vec![cat(&[prefix, "/lib"]), cat(&[prefix, "/lib64"])];
-    if let Ok(entries) = fs::read_dir(&dirs[0]) {
+    let mut dirs = Vec::new();
+    dirs.push(cat(&[prefix, "/lib"]));
+    dirs.push(cat(&[prefix, "/lib64"]));
+    if let Ok(entries) = fs::read_dir(&*dirs[0]) {
         for entry in entries {
             let name = match entry {
                 Ok(entry) => entry.file_name(),
@@ -142,42 +143,46 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
             }
         }
     }
-    for dir in dirs {
-        let library = cat(&[&dir, "/", &name]);
-        match fs::metadata(&library) {
+    let mut index = 0;
+    while index < dirs.len() {
+        let dir = &dirs[index];
+        index += 1;
+        let library = cat(&[dir, "/", &name]);
+        match fs::metadata(&*library) {
             Ok(meta) if meta.is_file() => {}
             _ => continue,
         }
-        let package = cat(&[&dir, "/cmake/quarn_repr/"]);
+        let package = cat(&[dir, "/cmake/quarn_repr/"]);
         let config = cat(&[&package, "quarn_repr-config-version.cmake"]);
         let digest_file = cat(&[&package, "quarn_repr-core-digest.txt"]);
         cargo("rerun-if-changed", &library);
         cargo("rerun-if-changed", &config);
         cargo("rerun-if-changed", &digest_file);
         let text = read_installed(key, &library, "version", &config)?;
-        match cmake_version(&text) {
-            Some(version) if version == want => {}
-            Some(version) => {
-                return Err(cat(&[
-                    key,
-                    ": ",
-                    prefix,
-                    " holds the core of version ",
-                    version,
-                    ", but this is quarn_repr ",
-                    &want,
-                    "; install the core from the same version of the sources, or unset ",
-                    key,
-                    " to build it here",
-                ]))
-            }
+        let version = match cmake_version(&text) {
+            Some(version) => version,
             None => return Err(cat(&[key, ": no PACKAGE_VERSION in ", &config])),
+        };
+        if version != want {
+            return Err(cat(&[
+                key,
+                ": ",
+                prefix,
+                " holds the core of version ",
+                version,
+                ", but this is quarn_repr ",
+                &want,
+                "; install the core from the same version of the sources, or unset ",
+                key,
+                " to build it here",
+            ]));
         }
         let text = read_installed(key, &library, "sources", &digest_file)?;
         // One line: the digest, then a newline (and on Windows perhaps a
         // carriage return).
+        let bytes = text.as_bytes();
         let mut end = 0;
-        while end < text.len() && !text.as_bytes()[end].is_ascii_whitespace() {
+        while end < bytes.len() && !bytes[end].is_ascii_whitespace() {
             end += 1;
         }
         let installed = &text[..end];
@@ -197,7 +202,7 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
                 " to build it here",
             ]));
         }
-        return Ok(dir);
+        return Ok(cat(&[dir]));
     }
     cargo("rerun-if-changed", prefix);
     Err(cat(&[

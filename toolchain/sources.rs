@@ -64,8 +64,11 @@ pub fn core_digest(core: &str) -> Result<String, String> {
         }
     }
     let mut hash = 0x811c_9dc5;
-    for (_, path) in &files {
-        let contents = match fs::read(path) {
+    let mut index = 0;
+    while index < files.len() {
+        let path = &files[index].1;
+        index += 1;
+        let contents = match fs::read(&**path) {
             Ok(contents) => contents,
             Err(e) => return Err(io_error("read", path, e)),
         };
