@@ -92,14 +92,17 @@ pub struct Tools {
 impl Tools {
     /// As cargo sets them for this build script.
     pub fn from_cargo() -> Result<Tools, String> {
-        let target = required("TARGET")?;
+        let target = match required("TARGET") {
+            Ok(target) => target,
+            Err(e) => return Err(e),
+        };
         // A proc-macro is built for the host even when cross-compiling, so
         // the two are the same here; the lookups still honour both forms.
-        let kind = if required("HOST")? == target {
-            "HOST_"
-        } else {
-            "TARGET_"
+        let host = match required("HOST") {
+            Ok(host) => host,
+            Err(e) => return Err(e),
         };
+        let kind = if host == target { "HOST_" } else { "TARGET_" };
         let mut underscored = String::new();
         for c in target.chars() {
             underscored.push(if c == '-' { '_' } else { c });
@@ -146,10 +149,7 @@ pub fn link(tools: &Tools, dir: &str, library: &str) {
     let chosen = tools.lookup("CXXSTDLIB", false);
     let runtime = match &chosen {
         Some((_, chosen)) => chosen,
-        None => match cxx::runtime(&tools.target) {
-            Some(runtime) => runtime,
-            None => "",
-        },
+        None => cxx::runtime(&tools.target).unwrap_or(""),
     };
     if !runtime.is_empty() {
         cargo("rustc-link-lib", &cat(&["dylib=", runtime]));
@@ -533,11 +533,15 @@ fn explain(
 }
 
 fn spawn(cmd: &mut Command, log: &str) -> io::Result<Child> {
-    let file = File::create(log)?;
-    cmd.stdin(Stdio::null())
-        .stdout(file.try_clone()?)
-        .stderr(file)
-        .spawn()
+    let file = match File::create(log) {
+        Ok(file) => file,
+        Err(e) => return Err(e),
+    };
+    let out = match file.try_clone() {
+        Ok(out) => out,
+        Err(e) => return Err(e),
+    };
+    cmd.stdin(Stdio::null()).stdout(out).stderr(file).spawn()
 }
 
 /// The number of compiles to run at once: cargo's job count (as `usize`'s
@@ -601,7 +605,9 @@ pub fn compile(
     while index < units.len() {
         let stem = cat(&[work, "/unit", &index.to_string()]);
         let unit = cat(&[&stem, ".cpp"]);
-        write_unit(&unit, &units[index].text)?;
+        if let Err(e) = write_unit(&unit, &units[index].text) {
+            return Err(e);
+        }
         let object = cat(&[&stem, if msvc { ".obj" } else { ".o" }]);
         let mut cmd = compiler.command();
         add_args(&mut cmd, units[index].flags);
@@ -652,9 +658,14 @@ pub fn build_library(
     out_dir: &str,
     library: &str,
 ) -> Result<(), String> {
-    let objects = compile(compiler, units, work, what, tools.msvc)?;
+    let objects = match compile(compiler, units, work, what, tools.msvc) {
+        Ok(objects) => objects,
+        Err(e) => return Err(e),
+    };
     let file = cat(&[out_dir, "/", &library_name(library, tools.msvc)]);
-    archive(tools, &file, &objects)?;
+    if let Err(e) = archive(tools, &file, &objects) {
+        return Err(e);
+    }
     link(tools, out_dir, library);
     Ok(())
 }
@@ -693,7 +704,12 @@ fn archive(tools: &Tools, library: &str, objects: &[String]) -> Result<(), Strin
     add_args(&mut cmd, objects);
     match cmd.stdin(Stdio::null()).output() {
         Ok(out) if out.status.success() => Ok(()),
-        Ok(out) => Err(cat(&["archiving ", library, " failed:\n", &printed(&out, "")])),
+        Ok(out) => Err(cat(&[
+            "archiving ",
+            library,
+            " failed:\n",
+            &printed(&out, ""),
+        ])),
         Err(e) => Err(cat(&[
             "cannot run the archiver `",
             &archiver.shown,
