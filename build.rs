@@ -79,9 +79,10 @@ fn run() -> Result<(), String> {
         Err(e) => return Err(e),
     };
     let msvc = tools.msvc;
-    for path in &["build.rs", "toolchain", "core/src", "core/include"] {
-        cargo("rerun-if-changed", path);
-    }
+    cargo("rerun-if-changed", "build.rs");
+    cargo("rerun-if-changed", "toolchain");
+    cargo("rerun-if-changed", "core/src");
+    cargo("rerun-if-changed", "core/include");
     let root = match required("CARGO_MANIFEST_DIR") {
         Ok(root) => root,
         Err(e) => return Err(e),

@@ -68,9 +68,27 @@ fn blank(value: &str) -> bool {
     true
 }
 
+/// Appends `text` to `into` with each ASCII `from` as `to`.
+fn replaced(into: &mut String, text: &str, from: u8, to: char) {
+    let bytes = text.as_bytes();
+    let mut start = 0;
+    let mut i = 0;
+    while i < bytes.len() {
+        if bytes[i] == from {
+            into.push_str(&text[start..i]);
+            into.push(to);
+            start = i + 1;
+        }
+        i += 1;
+    }
+    into.push_str(&text[start..]);
+}
+
 pub fn add_args(cmd: &mut Command, args: &[String]) {
-    for arg in args {
-        cmd.arg(arg);
+    let mut i = 0;
+    while i < args.len() {
+        cmd.arg(&args[i]);
+        i += 1;
     }
 }
 
@@ -104,9 +122,7 @@ impl Tools {
         };
         let kind = if host == target { "HOST_" } else { "TARGET_" };
         let mut underscored = String::new();
-        for c in target.chars() {
-            underscored.push(if c == '-' { '_' } else { c });
-        }
+        replaced(&mut underscored, &target, b'-', '_');
         let msvc = find(&target, "-msvc").is_some();
         Ok(Tools {
             target,
@@ -169,8 +185,11 @@ pub fn library_name(library: &str, msvc: bool) -> String {
 /// folders under `root`.
 pub fn core_flags(root: &str, msvc: bool) -> Vec<String> {
     let mut flags = Vec::new();
-    for flag in cxx::language_flags(msvc) {
-        add(&mut flags, flag);
+    let language = cxx::language_flags(msvc);
+    let mut i = 0;
+    while i < language.len() {
+        add(&mut flags, language[i]);
+        i += 1;
     }
     build_flags(msvc, &mut flags);
     flags.push(include(msvc, &cat(&[root, "/core/include"])));
@@ -262,11 +281,13 @@ impl Compiler {
         let mut found = Vec::new();
         words(value, &mut found);
         let mut shown = String::new();
-        for word in &found {
-            if !shown.is_empty() {
+        let mut i = 0;
+        while i < found.len() {
+            if i > 0 {
                 shown.push(' ');
             }
-            shown.push_str(word);
+            shown.push_str(&found[i]);
+            i += 1;
         }
         let (origin, key) = if key.is_empty() {
             (cat(&["found on the PATH"]), cat(&["CXX"]))
@@ -376,8 +397,10 @@ pub fn find_compiler(
         &["c++", "g++", "clang++"]
     };
     let mut first_failure = String::new();
-    for name in names {
-        let compiler = Compiler::new(name, &key);
+    let mut i = 0;
+    while i < names.len() {
+        let compiler = Compiler::new(names[i], &key);
+        i += 1;
         let failure = match compiler.probe(&flags.list, &source, msvc) {
             Ok(out) if out.status.success() => return Ok(compiler),
             Ok(out) => explain(&compiler, &out, flags, &source, msvc, needed_by),
@@ -578,12 +601,12 @@ pub struct Unit<'a> {
 /// A unit's text: `heading`, then an `#include` of each of `sources`.
 pub fn unit_text(heading: &str, sources: &[String]) -> String {
     let mut text = String::from(heading);
-    for path in sources {
+    let mut i = 0;
+    while i < sources.len() {
         text.push_str("#include \"");
-        for c in path.chars() {
-            text.push(if c == '\\' { '/' } else { c });
-        }
+        replaced(&mut text, &sources[i], b'\\', '/');
         text.push_str("\"\n");
+        i += 1;
     }
     text
 }

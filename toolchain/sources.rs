@@ -38,11 +38,13 @@ pub fn find_sources(
             }
             continue;
         }
-        for suffix in suffixes {
-            if ends_with(name, suffix) {
+        let mut i = 0;
+        while i < suffixes.len() {
+            if ends_with(name, suffixes[i]) {
                 found.push((meta.len(), path));
                 break;
             }
+            i += 1;
         }
     }
     Ok(())
@@ -64,12 +66,14 @@ pub fn core_digest(core: &str) -> Result<String, String> {
     }
     // Insertion sort: a few dozen paths, and no generic sort to compile.
     // The paths share their start, so they sort as their relative parts do.
-    for i in 1..files.len() {
+    let mut i = 1;
+    while i < files.len() {
         let mut j = i;
         while j > 0 && files[j - 1].1 > files[j].1 {
             files.swap(j - 1, j);
             j -= 1;
         }
+        i += 1;
     }
     let mut hash = 0x811c_9dc5;
     let mut index = 0;
@@ -94,8 +98,10 @@ pub fn core_digest(core: &str) -> Result<String, String> {
 
 /// Adds `bytes`, then a NUL byte, to the hash.
 fn fnv1a(mut hash: u32, bytes: &[u8]) -> u32 {
-    for &b in bytes {
-        hash = (hash ^ b as u32).wrapping_mul(0x0100_0193);
+    let mut i = 0;
+    while i < bytes.len() {
+        hash = (hash ^ bytes[i] as u32).wrapping_mul(0x0100_0193);
+        i += 1;
     }
     // The NUL: `hash ^ 0` is `hash`.
     hash.wrapping_mul(0x0100_0193)
