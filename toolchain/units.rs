@@ -7,8 +7,12 @@
 // little beyond its code: measured per file, a compile is about 0.1 s plus
 // an amount that grows with the file's size. Whatever the split, the largest
 // file bounds the wall time; so the sources go into as many units as it
-// takes for none to be much larger than that file, and no more than the jobs
-// can run at once, each further unit only paying its headers again.
+// takes for none to be larger than about two thirds of that file, and no
+// more than the jobs can run at once, each further unit only paying its
+// headers again. Two thirds, not the whole: size is only a guess of cost
+// (the analysis, all inlined container code, costs half again as much per
+// byte as the syntax files), and units the size of the largest file left one
+// of them 0.3 s behind the rest.
 
 /// Deals `sources` (size in bytes, path) into units, largest first into the
 /// lightest, for `jobs` compiles at once. The same sources give the same
@@ -26,8 +30,11 @@ pub fn group(mut sources: Vec<(u64, String)>, jobs: usize) -> Vec<Vec<String>> {
     }
     let largest = if sources.is_empty() { 0 } else { sources[0].0 };
     let mut count = sources.len().min(jobs).max(1);
-    if largest > 0 && count as u64 > (total + largest - 1) / largest {
-        count = ((total + largest - 1) / largest) as usize;
+    if largest > 0 {
+        let enough = (3 * total + 2 * largest - 1) / (2 * largest);
+        if count as u64 > enough {
+            count = enough as usize;
+        }
     }
     let mut sizes = Vec::new();
     let mut groups = Vec::new();
@@ -38,7 +45,10 @@ pub fn group(mut sources: Vec<(u64, String)>, jobs: usize) -> Vec<Vec<String>> {
     for (len, path) in sources {
         let mut lightest = 0;
         for i in 1..sizes.len() {
-            if sizes[i] < sizes[lightest] {
+            // Fewer files breaks a tie, so that no unit stays empty.
+            if sizes[i] < sizes[lightest]
+                || (sizes[i] == sizes[lightest] && groups[i].len() < groups[lightest].len())
+            {
                 lightest = i;
             }
         }

@@ -257,10 +257,10 @@ constexpr Str sample_text = R"(
     fn f(&self) -> Z<'_> { match *self { #list _ => #text, } }
     const S: &str = "a \"q\" b"; # ! ?
   })";
-constexpr auto sample = tpl::compile<sample_text, sample_slots>();
+tpl::Template sample = tpl::make<sample_text, sample_slots>();
 constexpr Str item_text = "#name::#name => one,";
 constexpr Str item_words = "first::second r#third";
-constexpr auto item = tpl::compile<item_text, sample_slots>();
+tpl::Template item = tpl::make<item_text, sample_slots>();
 
 // The template rules: words, joint pairs, lifetimes, groups, literals as
 // written, `#` before a non-word, and holes filled by name, text or splice.
