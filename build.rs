@@ -5,10 +5,12 @@
 //! Every clean build of a user's crate compiles this file before any C++ can
 //! start, and at opt-level 0 most of that time goes to the generic code it
 //! instantiates: each `format!`, closure, iterator adapter, string pattern,
-//! sort and element type adds instances of std's code to compile. Hence the
-//! plain style: paths as `String`s, messages joined by `cat`, index loops,
-//! byte searches, and no threads (the compilers run as child processes side
-//! by side).
+//! sort and element type adds instances of std's code to compile, and each
+//! `?` a conversion to check and instantiate. Hence the plain style: paths
+//! as `String`s, messages joined by `cat`, index loops, byte searches, early
+//! returns written out as `match`es, and no threads (the compilers run as
+//! child processes side by side). The lints that would undo it are allowed
+//! below.
 //!
 //! Variables read, each also in the forms `NAME_<target>`,
 //! `NAME_<target_with_underscores>` and `HOST_NAME` (the first set wins; an
@@ -33,6 +35,14 @@
 //! compiler runs, takes the flags and reaches the core's C++ standard, so
 //! that each of those faults is told once, by name, rather than in every
 //! unit's errors.
+
+// `?`, `unwrap_or_default` and generic arguments by value each add code to
+// compile (see above); the tool's build script allows the same.
+#![allow(
+    clippy::question_mark,
+    clippy::manual_unwrap_or_default,
+    clippy::needless_borrows_for_generic_args
+)]
 
 use std::fs;
 use std::path::Path;
@@ -64,21 +74,37 @@ fn main() {
 }
 
 fn run() -> Result<(), String> {
-    let tools = Tools::from_cargo()?;
+    let tools = match Tools::from_cargo() {
+        Ok(tools) => tools,
+        Err(e) => return Err(e),
+    };
     let msvc = tools.msvc;
-    for path in &["build.rs", "toolchain", "core/src", "core/include"] {
-        cargo("rerun-if-changed", path);
-    }
-    let root = required("CARGO_MANIFEST_DIR")?;
+    cargo("rerun-if-changed", "build.rs");
+    cargo("rerun-if-changed", "toolchain");
+    cargo("rerun-if-changed", "core/src");
+    cargo("rerun-if-changed", "core/include");
+    let root = match required("CARGO_MANIFEST_DIR") {
+        Ok(root) => root,
+        Err(e) => return Err(e),
+    };
     if let Some((key, prefix)) = tools.lookup("QUARN_REPR_CORE_DIR", true) {
-        link(&tools, &prebuilt(&key, &prefix, &root, msvc)?, LIBRARY);
+        let dir = match prebuilt(&key, &prefix, &root, msvc) {
+            Ok(dir) => dir,
+            Err(e) => return Err(e),
+        };
+        link(&tools, &dir, LIBRARY);
         return Ok(());
     }
 
-    let out_dir = required("OUT_DIR")?;
+    let out_dir = match required("OUT_DIR") {
+        Ok(out_dir) => out_dir,
+        Err(e) => return Err(e),
+    };
     let src = cat(&[&root, "/core/src"]);
     let mut sources = Vec::new();
-    find_sources(&src, &[".cpp"], &mut sources)?;
+    if let Err(e) = find_sources(&src, &[".cpp"], &mut sources) {
+        return Err(e);
+    }
     if sources.is_empty() {
         return Err(cat(&["no C++ sources found under ", &src]));
     }
@@ -88,9 +114,12 @@ fn run() -> Result<(), String> {
     if let Err(e) = fs::create_dir_all(&work) {
         return Err(io_error("create", &work, e));
     }
-    let probe = compile::core_probe(msvc);
-    let compiler = find_compiler(&tools, &probe, &flags, &work, msvc, WITHOUT_COMPILER)?;
+    let compiler = match find_compiler(&tools, &flags, &work, "the core", WITHOUT_COMPILER) {
+        Ok(compiler) => compiler,
+        Err(e) => return Err(e),
+    };
 
+    units::weigh(&mut sources);
     let groups = units::group(sources, compile::jobs());
     let mut units = Vec::new();
     let mut index = 0;
@@ -124,12 +153,17 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
              variable was set",
         ]));
     }
-    let want = required("CARGO_PKG_VERSION")?;
+    let want = match required("CARGO_PKG_VERSION") {
+        Ok(want) => want,
+        Err(e) => return Err(e),
+    };
     let name = compile::library_name(LIBRARY, msvc);
     // CMake's library folder: `lib`, `lib64`, or on Debian under `/usr` a
     // folder per architecture in `lib`.
-    let mut dirs = vec![cat(&[prefix, "/lib"]), cat(&[prefix, "/lib64"])];
-    if let Ok(entries) = fs::read_dir(&dirs[0]) {
+    let mut dirs = Vec::new();
+    dirs.push(cat(&[prefix, "/lib"]));
+    dirs.push(cat(&[prefix, "/lib64"]));
+    if let Ok(entries) = fs::read_dir(&*dirs[0]) {
         for entry in entries {
             let name = match entry {
                 Ok(entry) => entry.file_name(),
@@ -142,46 +176,59 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
             }
         }
     }
-    for dir in dirs {
-        let library = cat(&[&dir, "/", &name]);
-        match fs::metadata(&library) {
+    let mut index = 0;
+    while index < dirs.len() {
+        let dir = &dirs[index];
+        index += 1;
+        let library = cat(&[dir, "/", &name]);
+        match fs::metadata(&*library) {
             Ok(meta) if meta.is_file() => {}
             _ => continue,
         }
-        let package = cat(&[&dir, "/cmake/quarn_repr/"]);
+        let package = cat(&[dir, "/cmake/quarn_repr/"]);
         let config = cat(&[&package, "quarn_repr-config-version.cmake"]);
         let digest_file = cat(&[&package, "quarn_repr-core-digest.txt"]);
         cargo("rerun-if-changed", &library);
         cargo("rerun-if-changed", &config);
         cargo("rerun-if-changed", &digest_file);
-        let text = read_installed(key, &library, "version", &config)?;
-        match cmake_version(&text) {
-            Some(version) if version == want => {}
-            Some(version) => {
-                return Err(cat(&[
-                    key,
-                    ": ",
-                    prefix,
-                    " holds the core of version ",
-                    version,
-                    ", but this is quarn_repr ",
-                    &want,
-                    "; install the core from the same version of the sources, or unset ",
-                    key,
-                    " to build it here",
-                ]))
-            }
+        let text = match read_installed(key, &library, "version", &config) {
+            Ok(text) => text,
+            Err(e) => return Err(e),
+        };
+        let version = match cmake_version(&text) {
+            Some(version) => version,
             None => return Err(cat(&[key, ": no PACKAGE_VERSION in ", &config])),
+        };
+        if version != want {
+            return Err(cat(&[
+                key,
+                ": ",
+                prefix,
+                " holds the core of version ",
+                version,
+                ", but this is quarn_repr ",
+                &want,
+                "; install the core from the same version of the sources, or unset ",
+                key,
+                " to build it here",
+            ]));
         }
-        let text = read_installed(key, &library, "sources", &digest_file)?;
+        let text = match read_installed(key, &library, "sources", &digest_file) {
+            Ok(text) => text,
+            Err(e) => return Err(e),
+        };
         // One line: the digest, then a newline (and on Windows perhaps a
         // carriage return).
+        let bytes = text.as_bytes();
         let mut end = 0;
-        while end < text.len() && !text.as_bytes()[end].is_ascii_whitespace() {
+        while end < bytes.len() && !bytes[end].is_ascii_whitespace() {
             end += 1;
         }
         let installed = &text[..end];
-        let own = sources::core_digest(&cat(&[root, "/core"]))?;
+        let own = match sources::core_digest(&cat(&[root, "/core"])) {
+            Ok(own) => own,
+            Err(e) => return Err(e),
+        };
         if installed != own {
             return Err(cat(&[
                 key,
@@ -197,7 +244,7 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
                 " to build it here",
             ]));
         }
-        return Ok(dir);
+        return Ok(cat(&[dir]));
     }
     cargo("rerun-if-changed", prefix);
     Err(cat(&[

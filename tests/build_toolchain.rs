@@ -75,17 +75,18 @@ fn probe_matches_the_language_flags() {
 }
 
 /// As many units as the jobs allow, but none beyond what keeps each about
-/// the size of the largest file; largest first into the lightest, the same
-/// whatever order the files were found in.
+/// two thirds of the largest file; largest first into the lightest, the
+/// same whatever order the files were found in.
 #[test]
 fn units_follow_the_jobs_and_the_largest_file() {
     let files = [("a", 10), ("b", 7), ("c", 5), ("d", 3), ("e", 2), ("f", 1)];
     let cases: &[(usize, &[&[&str]])] = &[
         (1, &[&["a", "b", "c", "d", "e", "f"]]),
         (2, &[&["a", "d", "f"], &["b", "c", "e"]]),
-        // 28 bytes need three units of at most about 10.
         (3, &[&["a"], &["b", "e"], &["c", "d", "f"]]),
-        (16, &[&["a"], &["b", "e"], &["c", "d", "f"]]),
+        // 28 bytes in units of about two thirds of 10: five.
+        (5, &[&["a"], &["b"], &["c"], &["d"], &["e", "f"]]),
+        (16, &[&["a"], &["b"], &["c"], &["d"], &["e", "f"]]),
         // A job count of 0 still compiles.
         (0, &[&["a", "b", "c", "d", "e", "f"]]),
     ];
@@ -109,6 +110,29 @@ fn units_follow_the_jobs_and_the_largest_file() {
         (4, "w".to_string()),
     ];
     assert_eq!(units::group(same, 8), [["y"], ["x"], ["w"]]);
+    // Empty files: no size to divide by.
+    let empty = vec![(0, "x".to_string()), (0, "y".to_string())];
+    assert_eq!(units::group(empty, 8), [["y"], ["x"]]);
+}
+
+/// What counts of a source's size: its code, not its comments, blanks or
+/// the text inside its literals, raw strings with a delimiter included.
+#[test]
+fn code_size_counts_code_alone() {
+    let cases: &[(&str, u64)] = &[
+        ("int x = 1;", 7),
+        ("int x; // a comment\n/* and\n another */ int y;", 10),
+        ("f(\"text, \\\"quoted\\\" // not a comment\");", 6),
+        ("c = '\"'; d = '\\''; n = 1'000'000;", 22),
+        ("t = R\"(a \"quoted\" text)\"; u = R\"x(y)\")x\";", 10),
+        ("unterminated = \"", 15),
+        ("R\"(unterminated", 2),
+        ("R\"no parenthesis", 2),
+        ("/* unterminated", 0),
+    ];
+    for (text, want) in cases {
+        assert_eq!(units::code_size(text.as_bytes()), *want, "{text}");
+    }
 }
 
 /// Every file whose name ends in `.cpp`, in every folder, and nothing else:

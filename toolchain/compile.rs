@@ -2,7 +2,9 @@
 // (tools/expand/build.rs) share: the variables that name the tools, the
 // compiler's detection and the probe that tells its faults apart, the flags,
 // units compiled side by side, the archive and the link. Plain code, as in
-// build.rs: every generic instance here is compile time of each clean build.
+// build.rs: every generic instance here is compile time of each clean build,
+// and so is every owned temporary, whose drop each later call's unwinding
+// path repeats; hence messages from fields and `&str`s.
 
 use crate::cxx;
 use crate::text::{cat, find, io_error};
@@ -53,26 +55,81 @@ pub fn words(value: &str, into: &mut Vec<String>) {
     }
 }
 
+/// Whether `value` has no word in it.
+fn blank(value: &str) -> bool {
+    let bytes = value.as_bytes();
+    let mut i = 0;
+    while i < bytes.len() {
+        if !bytes[i].is_ascii_whitespace() {
+            return false;
+        }
+        i += 1;
+    }
+    true
+}
+
+/// Appends `text` to `into` with each ASCII `from` as `to`.
+fn replaced(into: &mut String, text: &str, from: u8, to: char) {
+    let bytes = text.as_bytes();
+    let mut start = 0;
+    let mut i = 0;
+    while i < bytes.len() {
+        if bytes[i] == from {
+            into.push_str(&text[start..i]);
+            into.push(to);
+            start = i + 1;
+        }
+        i += 1;
+    }
+    into.push_str(&text[start..]);
+}
+
 pub fn add_args(cmd: &mut Command, args: &[String]) {
-    for arg in args {
-        cmd.arg(arg);
+    let mut i = 0;
+    while i < args.len() {
+        cmd.arg(&args[i]);
+        i += 1;
     }
 }
 
-/// The target, the host, and whether the target's compiler is MSVC's.
+/// Adds `flag` to `flags`.
+pub fn add(flags: &mut Vec<String>, flag: &str) {
+    flags.push(flag.to_string());
+}
+
+/// The target, and whether its compiler is MSVC's.
 pub struct Tools {
     pub target: String,
-    pub host: String,
+    /// The target with `_` for `-`, as variable names spell it.
+    underscored: String,
+    /// `TARGET_` when cross-compiling, else `HOST_`.
+    kind: &'static str,
     pub msvc: bool,
 }
 
 impl Tools {
     /// As cargo sets them for this build script.
     pub fn from_cargo() -> Result<Tools, String> {
-        let target = required("TARGET")?;
-        let host = required("HOST")?;
+        let target = match required("TARGET") {
+            Ok(target) => target,
+            Err(e) => return Err(e),
+        };
+        // A proc-macro is built for the host even when cross-compiling, so
+        // the two are the same here; the lookups still honour both forms.
+        let host = match required("HOST") {
+            Ok(host) => host,
+            Err(e) => return Err(e),
+        };
+        let kind = if host == target { "HOST_" } else { "TARGET_" };
+        let mut underscored = String::new();
+        replaced(&mut underscored, &target, b'-', '_');
         let msvc = find(&target, "-msvc").is_some();
-        Ok(Tools { target, host, msvc })
+        Ok(Tools {
+            target,
+            underscored,
+            kind,
+            msvc,
+        })
     }
 
     /// `NAME_<target>`, `NAME_<target_with_underscores>`, `TARGET_NAME` when
@@ -80,32 +137,21 @@ impl Tools {
     /// passing over empty ones when `skip_empty` (as the usual build helpers
     /// do). Asks cargo to rerun when any of them changes.
     pub fn lookup(&self, name: &str, skip_empty: bool) -> Option<(String, String)> {
-        // A proc-macro is built for the host even when cross-compiling, so
-        // the two are the same here; the lookups still honour both forms.
-        let kind = if self.host == self.target {
-            "HOST_"
-        } else {
-            "TARGET_"
-        };
-        let mut underscored = String::new();
-        for c in self.target.chars() {
-            underscored.push(if c == '-' { '_' } else { c });
-        }
-        let keys = [
-            cat(&[name, "_", &self.target]),
-            cat(&[name, "_", &underscored]),
-            cat(&[kind, name]),
-            name.to_string(),
-        ];
-        for key in &keys {
-            cargo("rerun-if-env-changed", key);
-            if let Ok(value) = env::var(key) {
-                let mut any = Vec::new();
-                words(&value, &mut any);
-                if !skip_empty || !any.is_empty() {
-                    return Some((key.to_string(), value));
+        let mut form = 0;
+        while form < 4 {
+            let key = match form {
+                0 => cat(&[name, "_", &self.target]),
+                1 => cat(&[name, "_", &self.underscored]),
+                2 => cat(&[self.kind, name]),
+                _ => cat(&[name]),
+            };
+            cargo("rerun-if-env-changed", &key);
+            if let Ok(value) = env::var(key.as_str()) {
+                if !skip_empty || !blank(&value) {
+                    return Some((key, value));
                 }
             }
+            form += 1;
         }
         None
     }
@@ -116,12 +162,13 @@ impl Tools {
 pub fn link(tools: &Tools, dir: &str, library: &str) {
     cargo("rustc-link-search", &cat(&["native=", dir]));
     cargo("rustc-link-lib", &cat(&["static=", library]));
-    let runtime = match tools.lookup("CXXSTDLIB", false) {
+    let chosen = tools.lookup("CXXSTDLIB", false);
+    let runtime = match &chosen {
         Some((_, chosen)) => chosen,
-        None => cxx::runtime(&tools.target).unwrap_or_default().to_string(),
+        None => cxx::runtime(&tools.target).unwrap_or(""),
     };
     if !runtime.is_empty() {
-        cargo("rustc-link-lib", &cat(&["dylib=", &runtime]));
+        cargo("rustc-link-lib", &cat(&["dylib=", runtime]));
     }
 }
 
@@ -138,8 +185,11 @@ pub fn library_name(library: &str, msvc: bool) -> String {
 /// folders under `root`.
 pub fn core_flags(root: &str, msvc: bool) -> Vec<String> {
     let mut flags = Vec::new();
-    for flag in cxx::language_flags(msvc) {
-        flags.push(flag.to_string());
+    let language = cxx::language_flags(msvc);
+    let mut i = 0;
+    while i < language.len() {
+        add(&mut flags, language[i]);
+        i += 1;
     }
     build_flags(msvc, &mut flags);
     flags.push(include(msvc, &cat(&[root, "/core/include"])));
@@ -170,11 +220,17 @@ pub fn build_flags(msvc: bool, flags: &mut Vec<String>) {
     let debug = debug();
     let opt = if msvc {
         let features = cat(&[",", &cargo_var("CARGO_CFG_TARGET_FEATURE"), ","]);
-        let crt_static = find(&features, ",crt-static,").is_some();
-        flags.push("/nologo".to_string());
-        flags.push(if crt_static { "/MT" } else { "/MD" }.to_string());
+        add(flags, "/nologo");
+        add(
+            flags,
+            if find(&features, ",crt-static,").is_some() {
+                "/MT"
+            } else {
+                "/MD"
+            },
+        );
         if debug {
-            flags.push("/Z7".to_string());
+            add(flags, "/Z7");
         }
         if size {
             "/O1"
@@ -184,16 +240,16 @@ pub fn build_flags(msvc: bool, flags: &mut Vec<String>) {
     } else {
         // Sections per function let the linker drop what the plug-in never
         // calls.
-        flags.push("-ffunction-sections".to_string());
-        flags.push("-fdata-sections".to_string());
+        add(flags, "-ffunction-sections");
+        add(flags, "-fdata-sections");
         // The static library ends up inside a shared object, the plug-in.
         if find(&cargo_var("TARGET"), "-windows").is_none() {
-            flags.push("-fPIC".to_string());
+            add(flags, "-fPIC");
         }
         // Line tables are enough for a backtrace through a plug-in, and cost
         // a fraction of full debug info's compile time.
         if debug {
-            flags.push("-g1".to_string());
+            add(flags, "-g1");
         }
         if size {
             "-Os"
@@ -203,24 +259,46 @@ pub fn build_flags(msvc: bool, flags: &mut Vec<String>) {
             "-O1"
         }
     };
-    flags.push(opt.to_string());
+    add(flags, opt);
 }
 
 /// A compiler command: the program and the words that came with it in `CXX`
-/// (a wrapper such as `ccache c++`, say), and the variable that named it
-/// (empty for one found on the PATH).
+/// (a wrapper such as `ccache c++`, say), as the messages show them.
 pub struct Compiler {
     words: Vec<String>,
+    /// The words, joined by spaces.
+    shown: String,
+    /// Where it came from: `found on the PATH` or `named by <variable>`.
+    origin: String,
+    /// The variable to set to change this compiler.
     key: String,
 }
 
 impl Compiler {
+    /// `key` is the variable that named it, empty for one found on the
+    /// PATH.
     fn new(value: &str, key: &str) -> Compiler {
         let mut found = Vec::new();
         words(value, &mut found);
+        let mut shown = String::new();
+        let mut i = 0;
+        while i < found.len() {
+            if i > 0 {
+                shown.push(' ');
+            }
+            shown.push_str(&found[i]);
+            i += 1;
+        }
+        let (origin, key) = if key.is_empty() {
+            (cat(&["found on the PATH"]), cat(&["CXX"]))
+        } else {
+            (cat(&["named by ", key]), cat(&[key]))
+        };
         Compiler {
             words: found,
-            key: key.to_string(),
+            shown,
+            origin,
+            key,
         }
     }
 
@@ -233,42 +311,17 @@ impl Compiler {
         cmd
     }
 
-    fn shown(&self) -> String {
-        let mut shown = self.words[0].clone();
-        for word in &self.words[1..] {
-            shown.push(' ');
-            shown.push_str(word);
-        }
-        shown
-    }
-
-    fn origin(&self) -> String {
-        if self.key.is_empty() {
-            "found on the PATH".to_string()
-        } else {
-            cat(&["named by ", &self.key])
-        }
-    }
-
-    /// The variable to set to change this compiler.
-    fn key(&self) -> &str {
-        if self.key.is_empty() {
-            "CXX"
-        } else {
-            &self.key
-        }
-    }
-
     fn cannot_run(&self, e: &io::Error) -> String {
+        let e = e.to_string();
         cat(&[
             "cannot run the C++ compiler `",
-            &self.shown(),
+            &self.shown,
             "` ",
-            &self.origin(),
+            &self.origin,
             ": ",
-            &e.to_string(),
+            &e,
             "; set ",
-            self.key(),
+            &self.key,
         ])
     }
 
@@ -282,27 +335,15 @@ impl Compiler {
     }
 }
 
-/// What the compiler must build before anything else: a unit that compiles
-/// only in `standard` or a later one, whose `#error` says `marker`, for
-/// `needed_by`; `std_flag` selects the standard (a compiler below it may
-/// reject the flag itself).
-pub struct Probe<'a> {
-    pub source: &'a str,
-    pub marker: &'a str,
-    pub standard: &'a str,
-    pub std_flag: &'a str,
-    pub needed_by: &'a str,
-}
-
-/// The core's probe (toolchain/cxx.rs).
-pub fn core_probe(msvc: bool) -> Probe<'static> {
-    Probe {
-        source: cxx::probe_source(),
-        marker: cxx::PROBE_MARKER,
-        standard: cxx::STANDARD,
-        std_flag: cxx::language_flags(msvc)[0],
-        needed_by: "the core",
+/// What a tool printed: `heading` and its output and errors, or nothing.
+fn printed(out: &Output, heading: &str) -> String {
+    let mut said = String::new();
+    if !out.stdout.is_empty() || !out.stderr.is_empty() {
+        said.push_str(heading);
     }
+    said.push_str(&String::from_utf8_lossy(&out.stdout));
+    said.push_str(&String::from_utf8_lossy(&out.stderr));
+    said
 }
 
 /// A unit's flags: the build's own, then the user's `CXXFLAGS` (in any of
@@ -327,68 +368,78 @@ impl Flags {
 }
 
 /// The compiler named by `CXX` (in any of its forms), or the first found of
-/// the usual names, once it has compiled the probe with `flags`. `without`
-/// ends the message when no compiler is found: how to build without one, if
-/// there is a way.
+/// the usual names, once it has compiled the probe (toolchain/cxx.rs) with
+/// `flags`: a unit that compiles only in the core's standard or a later one,
+/// which `needed_by` needs. `without` ends the message when no compiler is
+/// found: how to build without one, if there is a way.
 pub fn find_compiler(
     tools: &Tools,
-    probe: &Probe,
     flags: &Flags,
     work: &str,
-    msvc: bool,
+    needed_by: &str,
     without: &str,
 ) -> Result<Compiler, String> {
+    let msvc = tools.msvc;
     let source = cat(&[work, "/probe.cpp"]);
-    if let Err(e) = fs::write(&source, probe.source) {
+    if let Err(e) = fs::write(&source, cxx::probe_source()) {
         return Err(io_error("write", &source, e));
     }
-    let named = tools.lookup("CXX", true);
-    let (key, chosen) = match named {
-        Some((key, value)) => (key, [value]),
-        None => (String::new(), [String::new()]),
+    let (key, value) = match tools.lookup("CXX", true) {
+        Some(named) => named,
+        None => (String::new(), String::new()),
     };
+    let named = [value.as_str()];
     let names: &[&str] = if !key.is_empty() {
-        &[&chosen[0]]
+        &named
     } else if msvc {
         &["cl.exe"]
     } else {
         &["c++", "g++", "clang++"]
     };
-    let mut first_failure = None;
-    for name in names {
-        let compiler = Compiler::new(name, &key);
+    let mut first_failure = String::new();
+    let mut i = 0;
+    while i < names.len() {
+        let compiler = Compiler::new(names[i], &key);
+        i += 1;
         let failure = match compiler.probe(&flags.list, &source, msvc) {
             Ok(out) if out.status.success() => return Ok(compiler),
-            // The usual names are tried in turn.
-            Err(e) if e.kind() == io::ErrorKind::NotFound && key.is_empty() => continue,
-            Err(e) if e.kind() == io::ErrorKind::NotFound => cat(&[
-                "the C++ compiler `",
-                &compiler.shown(),
-                "` ",
-                &compiler.origin(),
-                " was not found; set ",
-                compiler.key(),
-                " to a C++",
-                probe.standard,
-                " compiler",
-            ]),
-            Err(e) => compiler.cannot_run(&e),
-            Ok(out) => explain(&compiler, &out, probe, flags, &source, msvc),
+            Ok(out) => explain(&compiler, &out, flags, &source, msvc, needed_by),
+            Err(e) => {
+                if !matches!(e.kind(), io::ErrorKind::NotFound) {
+                    compiler.cannot_run(&e)
+                } else if key.is_empty() {
+                    // The usual names are tried in turn.
+                    continue;
+                } else {
+                    cat(&[
+                        "the C++ compiler `",
+                        &compiler.shown,
+                        "` ",
+                        &compiler.origin,
+                        " was not found; set ",
+                        &compiler.key,
+                        " to a C++",
+                        cxx::STANDARD,
+                        " compiler",
+                    ])
+                }
+            }
         };
-        if first_failure.is_none() {
-            first_failure = Some(failure);
+        if first_failure.is_empty() {
+            first_failure = failure;
         }
     }
-    match first_failure {
-        Some(failure) => Err(failure),
-        None => Err(no_compiler(probe.standard, msvc, without)),
+    if first_failure.is_empty() {
+        Err(no_compiler(msvc, without))
+    } else {
+        Err(first_failure)
     }
 }
 
 /// Where none of the usual names is on the PATH: what to install on the
 /// usual systems, for a user of a minimal image whose `cc` is gcc without
 /// its C++ front end, then `without`.
-fn no_compiler(standard: &str, msvc: bool, without: &str) -> String {
+fn no_compiler(msvc: bool, without: &str) -> String {
     let (tried, install) = if msvc {
         (
             "cl.exe",
@@ -412,7 +463,7 @@ fn no_compiler(standard: &str, msvc: bool, without: &str) -> String {
         "no C++ compiler found (tried ",
         tried,
         "); install one or set CXX to a C++",
-        standard,
+        cxx::STANDARD,
         " compiler:",
         install,
         without,
@@ -425,20 +476,17 @@ fn no_compiler(standard: &str, msvc: bool, without: &str) -> String {
 fn explain(
     compiler: &Compiler,
     out: &Output,
-    probe: &Probe,
     flags: &Flags,
     source: &str,
     msvc: bool,
+    needed_by: &str,
 ) -> String {
-    let mut said = String::from_utf8_lossy(&out.stdout).into_owned();
-    said.push_str(&String::from_utf8_lossy(&out.stderr));
-    if !said.is_empty() {
-        said.insert_str(0, " It said:\n");
-    }
-    let name = compiler.shown();
-    let origin = compiler.origin();
-    let standard = probe.standard;
-    let too_old = find(&said, probe.marker).is_some() || find(&said, probe.std_flag).is_some();
+    let said = printed(out, " It said:\n");
+    let name = &compiler.shown;
+    let origin = &compiler.origin;
+    let standard = cxx::STANDARD;
+    let too_old = find(&said, cxx::PROBE_MARKER).is_some()
+        || find(&said, cxx::language_flags(msvc)[0]).is_some();
     if let Some((key, value)) = &flags.user {
         let without = match compiler.probe(&flags.list[..flags.own], source, msvc) {
             Ok(out) => out.status.success(),
@@ -452,7 +500,7 @@ fn explain(
                 "`) selects a C++ standard below C++",
                 standard,
                 ", which ",
-                probe.needed_by,
+                needed_by,
                 " needs: drop the standard flag from ",
                 key,
             ]);
@@ -460,9 +508,9 @@ fn explain(
         if without {
             return cat(&[
                 "the C++ compiler `",
-                &name,
+                name,
                 "` ",
-                &origin,
+                origin,
                 " rejects the flags in ",
                 key,
                 " (`",
@@ -477,28 +525,29 @@ fn explain(
     if too_old {
         return cat(&[
             "the C++ compiler `",
-            &name,
+            name,
             "` ",
-            &origin,
+            origin,
             " does not support C++",
             standard,
             ", which ",
-            probe.needed_by,
+            needed_by,
             " needs; set ",
-            compiler.key(),
+            &compiler.key,
             " to a newer compiler.",
             &said,
         ]);
     }
+    let status = out.status.to_string();
     cat(&[
         "the C++ compiler `",
-        &name,
+        name,
         "` ",
-        &origin,
+        origin,
         " ran but failed (",
-        &out.status.to_string(),
+        &status,
         ") on a trivial source; set ",
-        compiler.key(),
+        &compiler.key,
         " to a working C++",
         standard,
         " compiler.",
@@ -507,16 +556,39 @@ fn explain(
 }
 
 fn spawn(cmd: &mut Command, log: &str) -> io::Result<Child> {
-    let file = File::create(log)?;
-    cmd.stdin(Stdio::null())
-        .stdout(file.try_clone()?)
-        .stderr(file)
-        .spawn()
+    let file = match File::create(log) {
+        Ok(file) => file,
+        Err(e) => return Err(e),
+    };
+    let out = match file.try_clone() {
+        Ok(out) => out,
+        Err(e) => return Err(e),
+    };
+    cmd.stdin(Stdio::null()).stdout(out).stderr(file).spawn()
 }
 
-/// The number of compiles to run at once: cargo's job count.
+/// The number of compiles to run at once: cargo's job count (as `usize`'s
+/// `parse` reads it, 1 when it does not).
 pub fn jobs() -> usize {
-    cargo_var("NUM_JOBS").parse().unwrap_or(1)
+    let value = cargo_var("NUM_JOBS");
+    let bytes = value.as_bytes();
+    let mut i = 0;
+    if !bytes.is_empty() && bytes[0] == b'+' {
+        i = 1;
+    }
+    if i == bytes.len() {
+        return 1;
+    }
+    let mut jobs: usize = 0;
+    while i < bytes.len() {
+        let digit = bytes[i].wrapping_sub(b'0');
+        if digit > 9 || jobs > (usize::MAX - digit as usize) / 10 {
+            return 1;
+        }
+        jobs = jobs * 10 + digit as usize;
+        i += 1;
+    }
+    jobs
 }
 
 /// A unit to compile: the text of a file that includes its sources, and
@@ -529,19 +601,19 @@ pub struct Unit<'a> {
 /// A unit's text: `heading`, then an `#include` of each of `sources`.
 pub fn unit_text(heading: &str, sources: &[String]) -> String {
     let mut text = String::from(heading);
-    for path in sources {
+    let mut i = 0;
+    while i < sources.len() {
         text.push_str("#include \"");
-        for c in path.chars() {
-            text.push(if c == '\\' { '/' } else { c });
-        }
+        replaced(&mut text, &sources[i], b'\\', '/');
         text.push_str("\"\n");
+        i += 1;
     }
     text
 }
 
 /// Writes each unit to `work/unit<N>.cpp` and compiles them all at once,
-/// each compiler writing to a log of its own; returns the objects, in the
-/// units' order. `what` names what failed to compile.
+/// each compiler writing to a log of its own (`work/unit<N>.log`); returns
+/// the objects, in the units' order. `what` names what failed to compile.
 pub fn compile(
     compiler: &Compiler,
     units: &[Unit],
@@ -552,45 +624,44 @@ pub fn compile(
     let mut objects = Vec::new();
     // Never dropped, as with `Command`: exiting reaps them.
     let mut running: Vec<ManuallyDrop<Child>> = Vec::new();
-    let mut logs = Vec::new();
     let mut index = 0;
     while index < units.len() {
         let stem = cat(&[work, "/unit", &index.to_string()]);
         let unit = cat(&[&stem, ".cpp"]);
-        write_unit(&unit, &units[index].text)?;
+        if let Err(e) = write_unit(&unit, &units[index].text) {
+            return Err(e);
+        }
         let object = cat(&[&stem, if msvc { ".obj" } else { ".o" }]);
         let mut cmd = compiler.command();
         add_args(&mut cmd, units[index].flags);
         if msvc {
-            add_args(&mut cmd, &["/c".to_string(), unit, cat(&["/Fo", &object])]);
+            cmd.arg("/c").arg(&unit).arg(&cat(&["/Fo", &object]));
         } else {
-            add_args(
-                &mut cmd,
-                &["-c".to_string(), unit, "-o".to_string(), object.clone()],
-            );
+            cmd.arg("-c").arg(&unit).arg("-o").arg(&object);
         }
         objects.push(object);
         // Each unit writes to a file of its own rather than a pipe: with all
         // of them running at once, a full pipe would stall one compiler while
         // this waits on another.
-        let log = cat(&[&stem, ".log"]);
-        match spawn(&mut cmd, &log) {
+        match spawn(&mut cmd, &cat(&[&stem, ".log"])) {
             Ok(child) => running.push(ManuallyDrop::new(child)),
             Err(e) => return Err(compiler.cannot_run(&e)),
         }
-        logs.push(log);
         index += 1;
     }
     let mut failures = String::new();
-    for (child, log) in running.iter_mut().zip(&logs) {
-        let ok = match child.wait() {
+    let mut index = 0;
+    while index < running.len() {
+        let ok = match running[index].wait() {
             Ok(status) => status.success(),
             Err(e) => return Err(compiler.cannot_run(&e)),
         };
         if !ok {
-            let said = fs::read_to_string(log).unwrap_or_default();
+            let log = cat(&[work, "/unit", &index.to_string(), ".log"]);
+            let said = fs::read_to_string(&log).unwrap_or_default();
             failures.push_str(&cat(&["compiling ", what, " failed:\n", &said]));
         }
+        index += 1;
     }
     if failures.is_empty() {
         Ok(objects)
@@ -610,9 +681,14 @@ pub fn build_library(
     out_dir: &str,
     library: &str,
 ) -> Result<(), String> {
-    let objects = compile(compiler, units, work, what, tools.msvc)?;
+    let objects = match compile(compiler, units, work, what, tools.msvc) {
+        Ok(objects) => objects,
+        Err(e) => return Err(e),
+    };
     let file = cat(&[out_dir, "/", &library_name(library, tools.msvc)]);
-    archive(tools, &file, &objects, tools.msvc)?;
+    if let Err(e) = archive(tools, &file, &objects) {
+        return Err(e);
+    }
     link(tools, out_dir, library);
     Ok(())
 }
@@ -631,7 +707,7 @@ fn write_unit(unit: &str, text: &str) -> Result<(), String> {
     }
 }
 
-pub fn archive(tools: &Tools, library: &str, objects: &[String], msvc: bool) -> Result<(), String> {
+fn archive(tools: &Tools, library: &str, objects: &[String]) -> Result<(), String> {
     // `ar` adds to an existing archive; start afresh so removed sources go.
     if fs::metadata(library).is_ok() {
         if let Err(e) = fs::remove_file(library) {
@@ -640,31 +716,29 @@ pub fn archive(tools: &Tools, library: &str, objects: &[String], msvc: bool) -> 
     }
     let archiver = match tools.lookup("AR", true) {
         Some((key, value)) => Compiler::new(&value, &key),
-        None => Compiler::new(if msvc { "lib.exe" } else { "ar" }, ""),
+        None => Compiler::new(if tools.msvc { "lib.exe" } else { "ar" }, ""),
     };
     let mut cmd = archiver.command();
-    if msvc {
-        add_args(&mut cmd, &["/nologo".to_string(), cat(&["/OUT:", library])]);
+    if tools.msvc {
+        cmd.arg("/nologo").arg(&cat(&["/OUT:", library]));
     } else {
-        add_args(&mut cmd, &["crs".to_string(), library.to_string()]);
+        cmd.arg("crs").arg(library);
     }
     add_args(&mut cmd, objects);
-    let out = match cmd.stdin(Stdio::null()).output() {
-        Ok(out) => out,
-        Err(e) => {
-            return Err(cat(&[
-                "cannot run the archiver `",
-                &archiver.shown(),
-                "`: ",
-                &e.to_string(),
-                "; set AR",
-            ]))
-        }
-    };
-    if out.status.success() {
-        return Ok(());
+    match cmd.stdin(Stdio::null()).output() {
+        Ok(out) if out.status.success() => Ok(()),
+        Ok(out) => Err(cat(&[
+            "archiving ",
+            library,
+            " failed:\n",
+            &printed(&out, ""),
+        ])),
+        Err(e) => Err(cat(&[
+            "cannot run the archiver `",
+            &archiver.shown,
+            "`: ",
+            &e.to_string(),
+            "; set AR",
+        ])),
     }
-    let mut said = String::from_utf8_lossy(&out.stdout).into_owned();
-    said.push_str(&String::from_utf8_lossy(&out.stderr));
-    Err(cat(&["archiving ", library, " failed:\n", &said]))
 }

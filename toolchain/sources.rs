@@ -1,6 +1,8 @@
 // Finding the C++ sources the build scripts compile. A file of its own so
 // that tests/build_toolchain.rs can check it without running a build. Plain
-// code, as in build.rs.
+// code, as in build.rs, early returns included (the tests that include this
+// file have no crate-wide allow for them).
+#![allow(clippy::question_mark)]
 
 use crate::text::{cat, ends_with, io_error};
 use std::fs;
@@ -31,14 +33,18 @@ pub fn find_sources(
             Err(e) => return Err(io_error("read", &path, e)),
         };
         if meta.is_dir() {
-            find_sources(&path, suffixes, found)?;
+            if let Err(e) = find_sources(&path, suffixes, found) {
+                return Err(e);
+            }
             continue;
         }
-        for suffix in suffixes {
-            if ends_with(name, suffix) {
+        let mut i = 0;
+        while i < suffixes.len() {
+            if ends_with(name, suffixes[i]) {
                 found.push((meta.len(), path));
                 break;
             }
+            i += 1;
         }
     }
     Ok(())
@@ -52,27 +58,34 @@ pub fn find_sources(
 /// core installed from other sources is told apart from this one.
 pub fn core_digest(core: &str) -> Result<String, String> {
     let mut files = Vec::new();
-    find_sources(&cat(&[core, "/src"]), &[".cpp", ".hpp"], &mut files)?;
-    find_sources(&cat(&[core, "/include"]), &[".h"], &mut files)?;
+    if let Err(e) = find_sources(&cat(&[core, "/src"]), &[".cpp", ".hpp"], &mut files) {
+        return Err(e);
+    }
+    if let Err(e) = find_sources(&cat(&[core, "/include"]), &[".h"], &mut files) {
+        return Err(e);
+    }
     // Insertion sort: a few dozen paths, and no generic sort to compile.
     // The paths share their start, so they sort as their relative parts do.
-    for i in 1..files.len() {
+    let mut i = 1;
+    while i < files.len() {
         let mut j = i;
         while j > 0 && files[j - 1].1 > files[j].1 {
             files.swap(j - 1, j);
             j -= 1;
         }
+        i += 1;
     }
     let mut hash = 0x811c_9dc5;
-    for (_, path) in &files {
-        let contents = match fs::read(path) {
+    let mut index = 0;
+    while index < files.len() {
+        let path = &files[index].1;
+        index += 1;
+        let contents = match fs::read(&**path) {
             Ok(contents) => contents,
             Err(e) => return Err(io_error("read", path, e)),
         };
         hash = fnv1a(hash, &path.as_bytes()[core.len() + 1..]);
-        hash = fnv1a(hash, &[0]);
         hash = fnv1a(hash, &contents);
-        hash = fnv1a(hash, &[0]);
     }
     let mut text = String::new();
     let mut shift = 32;
@@ -83,9 +96,13 @@ pub fn core_digest(core: &str) -> Result<String, String> {
     Ok(text)
 }
 
+/// Adds `bytes`, then a NUL byte, to the hash.
 fn fnv1a(mut hash: u32, bytes: &[u8]) -> u32 {
-    for &b in bytes {
-        hash = (hash ^ b as u32).wrapping_mul(0x0100_0193);
+    let mut i = 0;
+    while i < bytes.len() {
+        hash = (hash ^ bytes[i] as u32).wrapping_mul(0x0100_0193);
+        i += 1;
     }
-    hash
+    // The NUL: `hash ^ 0` is `hash`.
+    hash.wrapping_mul(0x0100_0193)
 }

@@ -6,8 +6,10 @@
 /// own for every call.
 pub fn cat(parts: &[&str]) -> String {
     let mut joined = String::new();
-    for part in parts {
-        joined.push_str(part);
+    let mut i = 0;
+    while i < parts.len() {
+        joined.push_str(parts[i]);
+        i += 1;
     }
     joined
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "entry/derive.hpp"
 #include "generate/template.hpp"
@@ -257,10 +259,10 @@ constexpr Str sample_text = R"(
     fn f(&self) -> Z<'_> { match *self { #list _ => #text, } }
     const S: &str = "a \"q\" b"; # ! ?
   })";
-constexpr auto sample = tpl::compile<sample_text, sample_slots>();
+tpl::Template sample = tpl::make<sample_text, sample_slots>();
 constexpr Str item_text = "#name::#name => one,";
 constexpr Str item_words = "first::second r#third";
-constexpr auto item = tpl::compile<item_text, sample_slots>();
+tpl::Template item = tpl::make<item_text, sample_slots>();
 
 // The template rules: words, joint pairs, lifetimes, groups, literals as
 // written, `#` before a non-word, and holes filled by name, text or splice.
@@ -290,6 +292,24 @@ TEST(Templates, ReadAsTheRustTheyWrite) {
     const auto it = t.kind == Kind::ident ? kept.find(std::string(ts.text(t))) : kept.end();
     EXPECT_EQ(t.span, it == kept.end() ? call_site : it->second) << ts.text(t);
   }
+}
+
+// Used by no other test, so that the threads below are its first users. At
+// namespace scope, as the generators' are: its block stays reachable.
+tpl::Template fresh = tpl::make<sample_text, sample_slots>();
+
+// A template is read on first use: threads that all use it first get one
+// published copy, and every other copy is freed (the sanitizer build checks).
+TEST(Templates, ReadOnceForEveryThread) {
+  std::vector<const tpl::Compiled*> seen(8);
+  std::vector<std::thread> threads;
+  for (auto& slot : seen) threads.emplace_back([&slot] { slot = fresh.compiled(); });
+  for (auto& t : threads) t.join();
+  ASSERT_NE(seen[0], nullptr);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), seen[0]), 8);
+  EXPECT_EQ(fresh.compiled(), seen[0]);
+  EXPECT_EQ(seen[0]->slots_used, 3u);
+  EXPECT_GT(seen[0]->step_count, 40u);
 }
 
 TEST(Serialize, TemplateTokenForToken) {

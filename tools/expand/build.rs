@@ -8,6 +8,13 @@
 //! with exceptions and RTTI. The tool's `main` is compiled as `quarn_repr_expand_main`, behind an
 //! `extern "C"` entry.
 
+// As in the plug-in's build script, for the code the two share.
+#![allow(
+    clippy::question_mark,
+    clippy::manual_unwrap_or_default,
+    clippy::needless_borrows_for_generic_args
+)]
+
 use std::fs;
 
 // Shared with the plug-in's build script, which uses parts this one does not.
@@ -25,7 +32,7 @@ mod text;
 #[path = "../../toolchain/units.rs"]
 mod units;
 
-use compile::{cargo, find_compiler, required, Flags, Probe, Tools, Unit};
+use compile::{cargo, find_compiler, required, Flags, Tools, Unit};
 use text::{cat, ends_with, io_error};
 
 const LIBRARY: &str = "quarn_repr_expand";
@@ -107,8 +114,8 @@ fn run() -> Result<(), String> {
     let standard = cxx::language_flags(msvc)[0];
     let mut own = vec![standard.to_string()];
     if msvc {
-        own.push("/EHsc".to_string());
-        own.push("/GR".to_string());
+        compile::add(&mut own, "/EHsc");
+        compile::add(&mut own, "/GR");
     }
     compile::build_flags(msvc, &mut own);
     // As CMake's optimised builds define it.
@@ -119,13 +126,10 @@ fn run() -> Result<(), String> {
         own.push(compile::include(msvc, &cat(&[&root, dir])));
     }
     let tool_flags = Flags::new(&tools, own);
-    let probe = Probe {
-        needed_by: "quarn-repr-expand",
-        ..compile::core_probe(msvc)
-    };
-    let compiler = find_compiler(&tools, &probe, &tool_flags, &work, msvc, "")?;
+    let compiler = find_compiler(&tools, &tool_flags, &work, "quarn-repr-expand", "")?;
 
     let mut units = Vec::new();
+    units::weigh(&mut core);
     for group in units::group(core, compile::jobs()) {
         units.push(Unit {
             text: compile::unit_text("// Generated: one unit of the C++ core.\n", &group),

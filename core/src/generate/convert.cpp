@@ -108,19 +108,19 @@ constexpr Str total_arm_text = "#disc::#variant => #ident::#variant,";
 constexpr Str fallback_text = "#ident::#fallback";
 constexpr Str held_text = "#ident::#fallback(__other)";
 
-constexpr auto into = tpl::compile<into_text, slots>();
-constexpr auto into_holding = tpl::compile<into_holding_text, slots>();
-constexpr auto copy_arm = tpl::compile<copy_arm_text, slots>();
-constexpr auto held_arm = tpl::compile<held_arm_text, slots>();
-constexpr auto copy_constant = tpl::compile<copy_constant_text, slots>();
-constexpr auto fallback_value = tpl::compile<fallback_text, slots>();
-constexpr auto held_value = tpl::compile<held_text, slots>();
-constexpr auto try_from = tpl::compile<try_from_text, slots>();
-constexpr auto discriminant_consts = tpl::compile<discriminants_text, slots>();
-constexpr auto constant = tpl::compile<constant_text, slots>();
-constexpr auto arm = tpl::compile<arm_text, slots>();
-constexpr auto from = tpl::compile<from_text, slots>();
-constexpr auto total_arm = tpl::compile<total_arm_text, slots>();
+tpl::Template into = tpl::make<into_text, slots>();
+tpl::Template into_holding = tpl::make<into_holding_text, slots>();
+tpl::Template copy_arm = tpl::make<copy_arm_text, slots>();
+tpl::Template held_arm = tpl::make<held_arm_text, slots>();
+tpl::Template copy_constant = tpl::make<copy_constant_text, slots>();
+tpl::Template fallback_value = tpl::make<fallback_text, slots>();
+tpl::Template held_value = tpl::make<held_text, slots>();
+tpl::Template try_from = tpl::make<try_from_text, slots>();
+tpl::Template discriminant_consts = tpl::make<discriminants_text, slots>();
+tpl::Template constant = tpl::make<constant_text, slots>();
+tpl::Template arm = tpl::make<arm_text, slots>();
+tpl::Template from = tpl::make<from_text, slots>();
+tpl::Template total_arm = tpl::make<total_arm_text, slots>();
 
 }  // namespace convert_templates
 

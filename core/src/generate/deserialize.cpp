@@ -97,16 +97,16 @@ constexpr Str mismatch_block_text = R"(
 )";
 constexpr Str listed_text = "#disc::#variant,";
 
-constexpr auto impl = tpl::compile<impl_text, slots>();
-constexpr auto constant = tpl::compile<constant_text, slots>();
-constexpr auto arm = tpl::compile<arm_text, slots>();
-constexpr auto fallback_value = tpl::compile<fallback_text, slots>();
-constexpr auto copy_constant = tpl::compile<copy_constant_text, slots>();
-constexpr auto held_value = tpl::compile<held_text, slots>();
-constexpr auto mismatch = tpl::compile<mismatch_text, slots>();
-constexpr auto accepted_value = tpl::compile<accepted_text, slots>();
-constexpr auto mismatch_block = tpl::compile<mismatch_block_text, slots>();
-constexpr auto listed_value = tpl::compile<listed_text, slots>();
+tpl::Template impl = tpl::make<impl_text, slots>();
+tpl::Template constant = tpl::make<constant_text, slots>();
+tpl::Template arm = tpl::make<arm_text, slots>();
+tpl::Template fallback_value = tpl::make<fallback_text, slots>();
+tpl::Template copy_constant = tpl::make<copy_constant_text, slots>();
+tpl::Template held_value = tpl::make<held_text, slots>();
+tpl::Template mismatch = tpl::make<mismatch_text, slots>();
+tpl::Template accepted_value = tpl::make<accepted_text, slots>();
+tpl::Template mismatch_block = tpl::make<mismatch_block_text, slots>();
+tpl::Template listed_value = tpl::make<listed_text, slots>();
 
 // One placeholder for the value read, one for each accepted value.
 String mismatch_message(std::size_t n) {

@@ -31,8 +31,8 @@ enum #copy {
 )";
 constexpr Str variant_text = "#cfgs #variant #value,";
 
-constexpr auto copy_item = tpl::compile<copy_text, slots>();
-constexpr auto copied_variant = tpl::compile<variant_text, slots>();
+tpl::Template copy_item = tpl::make<copy_text, slots>();
+tpl::Template copied_variant = tpl::make<variant_text, slots>();
 
 }  // namespace mirror_templates
 

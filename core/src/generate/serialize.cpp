@@ -38,10 +38,10 @@ constexpr Str arm_text = "#ident::#variant => #ident::#variant as #repr,";
 constexpr Str copy_arm_text = "#ident::#variant => #mirror::#variant as #repr,";
 constexpr Str held_arm_text = "#ident::#variant(__held) => __held,";
 
-constexpr auto impl = tpl::compile<impl_text, slots>();
-constexpr auto arm = tpl::compile<arm_text, slots>();
-constexpr auto copy_arm = tpl::compile<copy_arm_text, slots>();
-constexpr auto held_arm = tpl::compile<held_arm_text, slots>();
+tpl::Template impl = tpl::make<impl_text, slots>();
+tpl::Template arm = tpl::make<arm_text, slots>();
+tpl::Template copy_arm = tpl::make<copy_arm_text, slots>();
+tpl::Template held_arm = tpl::make<held_arm_text, slots>();
 
 }  // namespace serialize_templates
 

@@ -1,6 +1,100 @@
 #include "generate/template.hpp"
 
+#include <cstring>
+#include <new>
+
+#include "base/memory.hpp"
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
 namespace quarn_repr::tpl {
+
+namespace {
+
+// The published steps of a template: read with acquire, so that a reader
+// sees the block whole; set once, from null, with a full barrier.
+#if defined(_MSC_VER) && !defined(__clang__)
+const Compiled* load(const Compiled* const* at) {
+  return static_cast<const Compiled*>(_InterlockedCompareExchangePointer(
+      const_cast<void* volatile*>(reinterpret_cast<void* const volatile*>(at)), nullptr, nullptr));
+}
+const Compiled* publish(const Compiled** at, const Compiled* block) {
+  return static_cast<const Compiled*>(_InterlockedCompareExchangePointer(
+      reinterpret_cast<void* volatile*>(at), const_cast<Compiled*>(block), nullptr));
+}
+#else
+const Compiled* load(const Compiled* const* at) { return __atomic_load_n(at, __ATOMIC_ACQUIRE); }
+const Compiled* publish(const Compiled** at, const Compiled* block) {
+  const Compiled* expected = nullptr;
+  __atomic_compare_exchange_n(at, &expected, block, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+  return expected;
+}
+#endif
+
+// Writes the steps and the words into a block with room for both: a
+// template has no more steps, and no more bytes of words, than characters.
+struct Reader {
+  Step* steps;
+  char* words;
+  View<const Str> slots;
+  std::uint32_t step_count = 0;
+  std::uint32_t word_bytes = 0;
+  std::uint32_t slots_used = 0;
+
+  bool operator()(Step s, Str text) {
+    if (s.op == Op::hole) {
+      const std::size_t slot = detail::slot_of(slots, text);
+      if (slot == slots.size()) return false;
+      s.at = static_cast<std::uint16_t>(slot);
+      if (slot + 1 > slots_used) slots_used = static_cast<std::uint32_t>(slot + 1);
+    } else if (s.op == Op::word || s.op == Op::literal) {
+      s.at = static_cast<std::uint16_t>(word_bytes);
+      s.len = static_cast<std::uint16_t>(text.size());
+      std::memcpy(words + word_bytes, text.data(), text.size());
+      word_bytes += static_cast<std::uint32_t>(text.size());
+    }
+    steps[step_count++] = s;
+    return true;
+  }
+};
+
+}  // namespace
+
+const Compiled* Template::compiled() {
+  if (const Compiled* done = load(&compiled_)) return done;
+  // One read, into room for the most the text can hold: a few kilobytes
+  // for all templates, once per process.
+  const std::size_t n = text_.size();
+  void* block = memory::resize(nullptr, sizeof(Compiled) + n * sizeof(Step) + n);
+  if (block == nullptr) return nullptr;
+  auto* c = new (block) Compiled;
+  c->room = static_cast<std::uint32_t>(n);
+  Reader reader{reinterpret_cast<Step*>(c + 1), reinterpret_cast<char*>(c + 1) + n * sizeof(Step),
+                slots_};
+  const bool valid = detail::scan(text_, reader);
+  QUARN_REPR_ASSERT(valid);
+  // A template with a fault has no steps; the checked builds refuse it.
+  c->step_count = valid ? reader.step_count : 0;
+  c->word_bytes = valid ? reader.word_bytes : 0;
+  c->slots_used = valid ? reader.slots_used : 0;
+  // Another thread may have read it meanwhile: the first block stays.
+  const Compiled* first = publish(&compiled_, c);
+  if (first == nullptr) return c;
+  memory::release(block);
+  return first;
+}
+
+Bound::Bound(TokenStream& ts, Template& t) {
+  const Compiled* c = t.compiled();
+  if (c == nullptr) return;
+  steps_ = c->steps();
+  step_count_ = c->step_count;
+  words_ = c->words();
+  slots_used_ = c->slots_used;
+  base_ = ts.keep(Str(words_, c->word_bytes)).offset;
+}
 
 void fill_other(TokenStream& ts, const Fill& f) {
   switch (f.kind) {

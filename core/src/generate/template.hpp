@@ -1,8 +1,9 @@
 // Templates: generated code written as the Rust source it produces, with
-// holes for the input's parts. A template is read once, at compile time, into
-// a list of steps and the text of its words; a generator keeps the
-// words in the output's pool once per call (`Bound`) and replays the steps as
-// often as it needs, filling each hole from a table indexed by slot.
+// holes for the input's parts. A template is read into a list of steps and
+// the text of its words the first time a generator binds it, and kept for the
+// rest of the process; a generator keeps the words in the output's pool once
+// per call (`Bound`) and replays the steps as often as it needs, filling each
+// hole from a table indexed by slot.
 //
 // The text reads as Rust with these rules: a word is one identifier with the
 // call-site span; `::`, `->` and `=>` are a joint punctuation and an alone
@@ -10,7 +11,10 @@
 // alone; `(..)`, `{..}` and `[..]` are groups; `"..."` is a literal written
 // as it stands; `#name` is a hole, and `#` before anything else is itself.
 // A name that is not one of the template's slots, an unbalanced group or a
-// character that makes no token stops the compile.
+// character that makes no token stops the compile of a build with checks
+// (`make` reads each template at compile time there). The plug-in's build
+// reads them at run time instead: evaluating them at compile time cost its
+// clean build a third of a second.
 #pragma once
 
 #include <cstddef>
@@ -100,9 +104,10 @@ void interpret(TokenStream& ts, View<const Step> steps, const char* words, std::
 
 namespace detail {
 
-// Not constexpr: reaching it while a template is compiled stops the compile,
-// and the compiler's note names the call's argument.
-inline void template_error(const char*) {}
+// Not constexpr: reaching it while a template is checked stops the compile,
+// and the compiler's note names the call's argument. At run time it reports
+// the fault as false.
+inline bool template_error(const char*) { return false; }
 
 constexpr bool word_start(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -149,10 +154,20 @@ constexpr bool same(const char* a, Str b) {
   return true;
 }
 
+// The slot that a hole's name names; `slots.size()` for none.
+constexpr std::size_t slot_of(View<const Str> slots, Str name) {
+  std::size_t slot = 0;
+  while (slot < slots.size() &&
+         !(slots[slot].size() == name.size() && same(slots[slot].data(), name))) {
+    ++slot;
+  }
+  return slot;
+}
+
 // Reads `text` step by step, handing each step and its text (a word, a
-// literal, a hole's name) to `out`.
+// literal, a hole's name) to `out`; false, having stopped, at a fault.
 template <class Out>
-constexpr void scan(Str text, Out& out) {
+constexpr bool scan(Str text, Out& out) {
   // Raw characters: every call the evaluator makes per character costs.
   const char* const p = text.data();
   const std::size_t n = text.size();
@@ -172,7 +187,7 @@ constexpr void scan(Str text, Out& out) {
       std::size_t end = start;
       while (end < n && word_char(p[end])) ++end;
       s.op = hole ? Op::hole : Op::word;
-      out(s, Str(p + start, end - start));
+      if (!out(s, Str(p + start, end - start))) return false;
       i = end;
       continue;
     }
@@ -217,98 +232,71 @@ constexpr void scan(Str text, Out& out) {
       ++i;
     }
   }
-  if (depth != 0) template_error("unclosed group");
+  if (depth != 0) return template_error("unclosed group");
+  return true;
 }
 
-struct Measure {
-  std::size_t steps = 0;
-  std::size_t bytes = 0;
-  constexpr void operator()(const Step& s, Str text) {
-    ++steps;
-    if (s.op == Op::word || s.op == Op::literal) bytes += text.size();
-  }
-};
-
-constexpr Measure measure(Str text) {
-  Measure m;
-  scan(text, m);
-  return m;
-}
-
-}  // namespace detail
-
-// A compiled template: its steps, and its words and its literals one
-// after another (`Steps` and `Bytes` are upper bounds from `measure`).
-template <std::size_t Steps, std::size_t Bytes>
-struct Template {
-  Step steps[Steps] = {};
-  char words[Bytes + 1] = {};
-  std::size_t step_count = 0;
-  std::size_t word_bytes = 0;
-  std::size_t slots_used = 0;  // one past the highest slot a hole names
-};
-
-namespace detail {
-
-// One compiler for every template size, writing through pointers into the
-// template being built: a scan instantiated per size would be compiled once
-// per template.
-struct Compiler {
-  Step* steps;
-  char* words;
-  std::size_t& step_count;
-  std::size_t& word_bytes;
-  std::size_t& slots_used;
+// Checks what only a template's text tells: that each hole names a slot.
+struct Check {
   View<const Str> slots;
-
-  constexpr void operator()(Step s, Str text) {
-    if (s.op == Op::hole) {
-      std::size_t slot = 0;
-      while (slot < slots.size() &&
-             !(slots[slot].size() == text.size() && same(slots[slot].data(), text))) {
-        ++slot;
-      }
-      if (slot == slots.size()) return template_error("a hole that names no slot");
-      s.at = static_cast<std::uint16_t>(slot);
-      if (slot + 1 > slots_used) slots_used = slot + 1;
-    } else if (s.op == Op::word || s.op == Op::literal) {
-      // Every word stored where it occurs: looking for an earlier copy made
-      // the compile's constant evaluation quadratic, for a few hundred bytes
-      // of pool per call.
-      s.at = static_cast<std::uint16_t>(word_bytes);
-      s.len = static_cast<std::uint16_t>(text.size());
-      for (char c : text) words[word_bytes++] = c;
-    }
-    steps[step_count++] = s;
+  constexpr bool operator()(const Step& s, Str text) const {
+    if (s.op != Op::hole) return true;
+    if (slot_of(slots, text) == slots.size()) return template_error("a hole that names no slot");
+    return true;
   }
 };
 
-template <std::size_t Steps, std::size_t Bytes>
-constexpr Template<Steps, Bytes> compile_sized(Str text, View<const Str> slots) {
-  Template<Steps, Bytes> t;
-  Compiler compiler{t.steps, t.words, t.step_count, t.word_bytes, t.slots_used, slots};
-  scan(text, compiler);
-  return t;
+constexpr bool valid(Str text, View<const Str> slots) {
+  Check check{slots};
+  return scan(text, check);
 }
 
 }  // namespace detail
 
-// `Text` compiled against the slot names `Slots` (an array of Str).
+// The steps and words of a template, in one block: room for `room` steps,
+// then the words and literals one after another.
+struct Compiled {
+  std::uint32_t step_count = 0;
+  std::uint32_t word_bytes = 0;
+  std::uint32_t slots_used = 0;  // one past the highest slot a hole names
+  std::uint32_t room = 0;
+
+  const Step* steps() const { return reinterpret_cast<const Step*>(this + 1); }
+  const char* words() const { return reinterpret_cast<const char*>(steps() + room); }
+};
+
+// A template: its text, the names of its slots in slot order, and the steps
+// once read. Declared at namespace scope and initialized as a constant, so
+// there is no start-up code; made by `make`.
+class Template {
+ public:
+  constexpr Template(Str text, View<const Str> slots) : text_(text), slots_(slots) {}
+
+  // The steps, read on first use and published for every thread; null when
+  // memory ran out (the out-of-memory flag is then raised).
+  const Compiled* compiled();
+
+ private:
+  Str text_;
+  View<const Str> slots_;
+  const Compiled* compiled_ = nullptr;
+};
+
+// `Text` against the slot names `Slots` (an array of Str). Where checks are
+// on, a fault in the text stops the compile.
 template <const Str& Text, const auto& Slots>
-constexpr auto compile() {
-  constexpr detail::Measure size = detail::measure(Text);
-  return detail::compile_sized<size.steps, size.bytes>(Text, Slots);
+constexpr Template make() {
+#if QUARN_REPR_ASSERTS_ON
+  static_assert(detail::valid(Text, Slots), "a template with a fault");
+#endif
+  return Template(Text, Slots);
 }
 
 // A template with its words in one output's pool: replayed as often as
 // needed, each time with the fills of that occurrence (indexed by slot).
-// Not a template itself, so that its code is compiled once, not once per
-// template.
 class Bound {
  public:
-  template <std::size_t Steps, std::size_t Bytes>
-  Bound(TokenStream& ts, const Template<Steps, Bytes>& t)
-      : Bound(ts, t.steps, t.step_count, t.words, t.word_bytes, t.slots_used) {}
+  Bound(TokenStream& ts, Template& t);
 
   template <std::size_t N>
   void emit(TokenStream& ts, const Fill (&fills)[N]) const {
@@ -321,19 +309,11 @@ class Bound {
   }
 
  private:
-  Bound(TokenStream& ts, const Step* steps, std::size_t step_count, const char* words,
-        std::size_t word_bytes, std::size_t slots_used)
-      : steps_(steps),
-        step_count_(step_count),
-        words_(words),
-        slots_used_(slots_used),
-        base_(ts.keep(Str(words, word_bytes)).offset) {}
-
-  const Step* steps_;
-  std::size_t step_count_;
-  const char* words_;
-  std::size_t slots_used_;
-  std::uint32_t base_;
+  const Step* steps_ = nullptr;
+  std::size_t step_count_ = 0;
+  const char* words_ = nullptr;
+  std::size_t slots_used_ = 0;
+  std::uint32_t base_ = 0;
 };
 
 // `each` once per variant, in declaration order, with hole `slot` of
