@@ -146,11 +146,14 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
 
   for (const Variant& v : input.variants) {
     if (!v.attrs.is_fallback) continue;
-    if (input.fallback_variant)
+    if (input.fallback_variant) {
       return failure(call_site, "only one variant can be #[quarn(other)]");
+    }
     input.fallback_variant = v;
   }
-  if (held != nullptr) QUARN_TRY(check_held_type(ts, held->ident, input.repr));
+  if (held != nullptr) {
+    QUARN_TRY(check_held_type(ts, held->ident, input.repr));
+  }
 
   input.ident = ident_at(ts, item.ident);
   return Ok{};

@@ -32,8 +32,7 @@ struct VariantSource {
   // `= expression`: a range of the input's tokens, empty without one.
   std::uint32_t discriminant_begin = 0;
   std::uint32_t discriminant_end = 0;
-  // The variant's `#[cfg(..)]` attributes: a range of Input::cfgs, filled
-  // only when the fallback holds a value.
+  // The variant's `#[cfg(..)]` attributes: a range of Input::cfgs.
   std::uint32_t cfgs_begin = 0;
   std::uint32_t cfgs_end = 0;
 };
@@ -56,8 +55,9 @@ struct Input {
   bool deprecated = false;
   // The stream that the identifiers and token ranges point into.
   const TokenStream* tokens = nullptr;
-  // Only when the fallback holds a value: the bracket group of each
-  // `#[cfg(..)]` attribute of the variants, by token index, in order.
+  // The bracket group of each `#[cfg(..)]` attribute of the variants, by
+  // token index, in order: read with the other attributes, used only when
+  // the fallback holds a value.
   Vec<std::uint32_t> cfgs;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }
