@@ -38,10 +38,9 @@ void apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& me
   }
 }
 
-// Reads a variant's attributes: the flags its `quarn` attributes set, whether
-// one is `#[deprecated]`, and where its `#[cfg(..)]` attributes are.
+// Reads a variant's attributes: the flags its `quarn` attributes set, and
+// whether one is `#[deprecated]`.
 Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& variant, Input& input) {
-  variant.source.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
   for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
     const Attribute& attr = item.attrs[i];
     const TokenStream& ts = attr.rest.stream();
@@ -51,12 +50,8 @@ Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& vari
       apply_quarn_meta(variant.attrs, ts, *meta);
     } else if (path_is(ts, attr.path, "deprecated")) {
       input.deprecated = true;
-    } else if (path_is(ts, attr.path, "cfg")) {
-      // `rest` ends at the end entry of the attribute's brackets.
-      input.cfgs.push_back(ts[attr.rest.scope()].link);
     }
   }
-  variant.source.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
   return Ok{};
 }
 
@@ -91,6 +86,27 @@ Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& r
   return failure(ts[first].span, end_span, message, 3);
 }
 
+// The copy's sources, for an enum whose fallback holds a value.
+void record_sources(const DeriveInput& item, Input& input) {
+  const TokenStream& ts = *input.tokens;
+  if (!input.sources.resize(item.variants.size())) return;
+  for (std::size_t k = 0; k < item.variants.size(); ++k) {
+    const VariantSyntax& v = item.variants[k];
+    VariantSource& source = input.sources[k];
+    if (v.has_discriminant) {
+      source.discriminant_begin = v.discriminant_begin;
+      source.discriminant_end = v.discriminant_end;
+    }
+    source.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
+    for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
+      const Attribute& attr = item.attrs[i];
+      // `rest` ends at the end entry of the attribute's brackets.
+      if (path_is(ts, attr.path, "cfg")) input.cfgs.push_back(ts[attr.rest.scope()].link);
+    }
+    source.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
+  }
+}
+
 bool any_deprecated(const DeriveInput& item, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t i = begin; i < end; ++i) {
     const Attribute& attr = item.attrs[i];
@@ -122,10 +138,6 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     if (!read) return move(read).pass();
     if (!unit && held == nullptr) held = &v;
     variant.holds = !unit;
-    if (v.has_discriminant) {
-      variant.source.discriminant_begin = v.discriminant_begin;
-      variant.source.discriminant_end = v.discriminant_end;
-    }
     input.variants.push_back(variant);
   }
   if (input.variants.empty()) return failure(call_site, "there must be at least one variant");
@@ -153,6 +165,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
   }
   if (held != nullptr) {
     QUARN_TRY(check_held_type(ts, held->ident, input.repr));
+    record_sources(item, input);
   }
 
   input.ident = ident_at(ts, item.ident);

@@ -42,7 +42,6 @@ struct Variant {
   VariantAttrs attrs;
   // The fallback that holds the value it read: `#[quarn(other)] Unknown(u8)`.
   bool holds = false;
-  VariantSource source;
 };
 
 struct Input {
@@ -55,9 +54,10 @@ struct Input {
   bool deprecated = false;
   // The stream that the identifiers and token ranges point into.
   const TokenStream* tokens = nullptr;
-  // The bracket group of each `#[cfg(..)]` attribute of the variants, by
-  // token index, in order: read with the other attributes, used only when
-  // the fallback holds a value.
+  // Only when the fallback holds a value: one entry per variant, and the
+  // bracket group of each `#[cfg(..)]` attribute of the variants, by token
+  // index, in order.
+  Vec<VariantSource> sources;
   Vec<std::uint32_t> cfgs;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }

@@ -57,8 +57,7 @@ Copied copied(const Input& input) {
     for (std::uint32_t i = begin; i < end; ++i)
       c.bytes += in[i].kind == Kind::ident || in[i].kind == Kind::literal ? in[i].len : 0;
   };
-  for (const Variant& v : input.variants)
-    add(v.source.discriminant_begin, v.source.discriminant_end);
+  for (const VariantSource& v : input.sources) add(v.discriminant_begin, v.discriminant_end);
   for (std::uint32_t group : input.cfgs) add(group, in[group].link + 1);
   return c;
 }
@@ -102,7 +101,7 @@ void declare(TokenStream& ts, const Input& input, Text copy_name) {
   const tpl::Bound each(ts, copied_variant);
   const auto all = [&](TokenStream& out) {
     for (std::size_t i = 0; i < input.variants.size(); ++i) {
-      current = &input.variants[i].source;
+      current = &input.sources[i];
       fills[variant].set(emit::keep(out, input.variants[i].ident));
       each.emit(out, fills);
     }
