@@ -121,7 +121,7 @@ fn run() -> Result<(), String> {
 
     let groups = units::group(sources, compile::jobs());
     let mut units = Vec::new();
-    let mut index = 0;
+    let mut index: usize = 0;
     while index < groups.len() {
         units.push(Unit {
             text: compile::unit_text(
@@ -175,7 +175,7 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
             }
         }
     }
-    let mut index = 0;
+    let mut index: usize = 0;
     while index < dirs.len() {
         let dir = &dirs[index];
         index += 1;
@@ -219,7 +219,7 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
         // One line: the digest, then a newline (and on Windows perhaps a
         // carriage return).
         let bytes = text.as_bytes();
-        let mut end = 0;
+        let mut end: usize = 0;
         while end < bytes.len() && !bytes[end].is_ascii_whitespace() {
             end += 1;
         }
@@ -278,6 +278,13 @@ fn read_installed(key: &str, library: &str, what: &str, path: &str) -> Result<St
 /// The value of `set(PACKAGE_VERSION "...")` in a CMake version file.
 fn cmake_version(text: &str) -> Option<&str> {
     let key = "set(PACKAGE_VERSION \"";
-    let value = &text[find(text, key)? + key.len()..];
-    Some(&value[..find(value, "\"")?])
+    let start = match find(text, key) {
+        Some(start) => start + key.len(),
+        None => return None,
+    };
+    let value = &text[start..];
+    match find(value, "\"") {
+        Some(end) => Some(&value[..end]),
+        None => None,
+    }
 }
