@@ -119,6 +119,7 @@ fn run() -> Result<(), String> {
         Err(e) => return Err(e),
     };
 
+    units::weigh(&mut sources);
     let groups = units::group(sources, compile::jobs());
     let mut units = Vec::new();
     let mut index: usize = 0;

@@ -115,6 +115,26 @@ fn units_follow_the_jobs_and_the_largest_file() {
     assert_eq!(units::group(empty, 8), [["y"], ["x"]]);
 }
 
+/// What counts of a source's size: its code, not its comments, blanks or
+/// the text inside its literals, raw strings with a delimiter included.
+#[test]
+fn code_size_counts_code_alone() {
+    let cases: &[(&str, u64)] = &[
+        ("int x = 1;", 7),
+        ("int x; // a comment\n/* and\n another */ int y;", 10),
+        ("f(\"text, \\\"quoted\\\" // not a comment\");", 6),
+        ("c = '\"'; d = '\\''; n = 1'000'000;", 22),
+        ("t = R\"(a \"quoted\" text)\"; u = R\"x(y)\")x\";", 10),
+        ("unterminated = \"", 15),
+        ("R\"(unterminated", 2),
+        ("R\"no parenthesis", 2),
+        ("/* unterminated", 0),
+    ];
+    for (text, want) in cases {
+        assert_eq!(units::code_size(text.as_bytes()), *want, "{text}");
+    }
+}
+
 /// Every file whose name ends in `.cpp`, in every folder, and nothing else:
 /// names shorter than the suffix, the suffix twice, or inside the name.
 #[test]

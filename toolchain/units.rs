@@ -13,8 +13,81 @@
 // (the analysis, all inlined container code, costs half again as much per
 // byte as the syntax files), and units the size of the largest file left one
 // of them 0.3 s behind the rest.
+//
+// The size is of the code alone (`weigh`): comments, blanks and the text of
+// string literals cost next to nothing, and the generators are mostly the
+// Rust text of their templates. Counted in whole files, two units (-j 2)
+// came out 2.6 s against 1.8 s; counted as code, 2.1 s against 2.1 s.
 
-/// Deals `sources` (size in bytes, path) into units, largest first into the
+/// Replaces each size by the bytes of code in the file (`code_size`);
+/// a file that cannot be read keeps its size, and the compile will tell.
+pub fn weigh(sources: &mut [(u64, String)]) {
+    for i in 0..sources.len() {
+        if let Ok(text) = std::fs::read(&sources[i].1) {
+            sources[i].0 = code_size(&text);
+        }
+    }
+}
+
+/// The bytes of C++ source that are not blanks, comments or the inside of
+/// string and character literals (raw ones included).
+pub fn code_size(text: &[u8]) -> u64 {
+    let n = text.len();
+    let mut count = 0;
+    let mut i = 0;
+    while i < n {
+        let c = text[i];
+        let next = if i + 1 < n { text[i + 1] } else { 0 };
+        if c == b'/' && next == b'/' {
+            while i < n && text[i] != b'\n' {
+                i += 1;
+            }
+        } else if c == b'/' && next == b'*' {
+            i += 2;
+            while i < n && !(text[i] == b'*' && i + 1 < n && text[i + 1] == b'/') {
+                i += 1;
+            }
+            i += 2;
+        } else if c == b'R' && next == b'"' {
+            // R"delimiter( ... )delimiter"
+            let start = i + 2;
+            let mut open = start;
+            while open < n && text[open] != b'(' {
+                open += 1;
+            }
+            let delimiter = &text[start..open];
+            i = open + 1;
+            while i < n && !closes_raw(text, i, delimiter) {
+                i += 1;
+            }
+            i += delimiter.len() + 2;
+            count += 2;
+        } else if c == b'"' || (c == b'\'' && !(i > 0 && text[i - 1].is_ascii_alphanumeric())) {
+            // A quote after a digit or letter separates digits (1'000).
+            i += 1;
+            while i < n && text[i] != c {
+                i += if text[i] == b'\\' { 2 } else { 1 };
+            }
+            i += 1;
+            count += 2;
+        } else {
+            if !c.is_ascii_whitespace() {
+                count += 1;
+            }
+            i += 1;
+        }
+    }
+    count
+}
+
+/// Whether the raw string with `delimiter` ends at `text[i]`: `)`, the
+/// delimiter, `"`.
+fn closes_raw(text: &[u8], i: usize, delimiter: &[u8]) -> bool {
+    let end = i + 1 + delimiter.len();
+    text[i] == b')' && end < text.len() && &text[i + 1..end] == delimiter && text[end] == b'"'
+}
+
+/// Deals `sources` (size, path) into units, largest first into the
 /// lightest, for `jobs` compiles at once. The same sources give the same
 /// units from build to build.
 pub fn group(mut sources: Vec<(u64, String)>, jobs: usize) -> Vec<Vec<String>> {

@@ -129,6 +129,7 @@ fn run() -> Result<(), String> {
     let compiler = find_compiler(&tools, &tool_flags, &work, "quarn-repr-expand", "")?;
 
     let mut units = Vec::new();
+    units::weigh(&mut core);
     for group in units::group(core, compile::jobs()) {
         units.push(Unit {
             text: compile::unit_text("// Generated: one unit of the C++ core.\n", &group),
