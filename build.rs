@@ -36,12 +36,14 @@
 //! that each of those faults is told once, by name, rather than in every
 //! unit's errors.
 
-// `?`, `unwrap_or_default` and generic arguments by value each add code to
-// compile (see above); the tool's build script allows the same.
+// `?`, `unwrap_or_default`, generic arguments by value and iterators in
+// place of index loops each add code to compile (see above); the tool's build
+// script allows the same.
 #![allow(
     clippy::question_mark,
     clippy::manual_unwrap_or_default,
-    clippy::needless_borrows_for_generic_args
+    clippy::needless_borrows_for_generic_args,
+    clippy::needless_range_loop
 )]
 
 use std::fs;

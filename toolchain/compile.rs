@@ -55,19 +55,6 @@ pub fn words(value: &str, into: &mut Vec<String>) {
     }
 }
 
-/// Whether `value` has no word in it.
-fn blank(value: &str) -> bool {
-    let bytes = value.as_bytes();
-    let mut i: usize = 0;
-    while i < bytes.len() {
-        if !bytes[i].is_ascii_whitespace() {
-            return false;
-        }
-        i += 1;
-    }
-    true
-}
-
 /// Appends `text` to `into` with each ASCII `from` as `to`.
 fn replaced(into: &mut String, text: &str, from: u8, to: char) {
     let bytes = text.as_bytes();
@@ -147,7 +134,13 @@ impl Tools {
             };
             cargo("rerun-if-env-changed", &key);
             if let Ok(value) = env::var(key.as_str()) {
-                if !skip_empty || !blank(&value) {
+                // Empty: nothing but whitespace.
+                let bytes = value.as_bytes();
+                let mut i: usize = 0;
+                while i < bytes.len() && bytes[i].is_ascii_whitespace() {
+                    i += 1;
+                }
+                if !skip_empty || i < bytes.len() {
                     return Some((key, value));
                 }
             }
@@ -609,12 +602,13 @@ pub fn compile(
     while index < units.len() {
         let stem = cat(&[work, "/unit", &index.to_string()]);
         let unit = cat(&[&stem, ".cpp"]);
-        if let Err(e) = write_unit(&unit, &units[index].text) {
+        let this = &units[index];
+        if let Err(e) = write_unit(&unit, &this.text) {
             return Err(e);
         }
         let object = cat(&[&stem, if msvc { ".obj" } else { ".o" }]);
         let mut cmd = compiler.command();
-        add_args(&mut cmd, units[index].flags);
+        add_args(&mut cmd, this.flags);
         if msvc {
             cmd.arg("/c").arg(&unit).arg(&cat(&["/Fo", &object]));
         } else {
