@@ -36,12 +36,14 @@
 //! that each of those faults is told once, by name, rather than in every
 //! unit's errors.
 
-// `?`, `unwrap_or_default` and generic arguments by value each add code to
-// compile (see above); the tool's build script allows the same.
+// `?`, `unwrap_or_default`, generic arguments by value and iterators in
+// place of index loops each add code to compile (see above); the tool's build
+// script allows the same.
 #![allow(
     clippy::question_mark,
     clippy::manual_unwrap_or_default,
-    clippy::needless_borrows_for_generic_args
+    clippy::needless_borrows_for_generic_args,
+    clippy::needless_range_loop
 )]
 
 use std::fs;
@@ -122,7 +124,7 @@ fn run() -> Result<(), String> {
     units::weigh(&mut sources);
     let groups = units::group(sources, compile::jobs());
     let mut units = Vec::new();
-    let mut index = 0;
+    let mut index: usize = 0;
     while index < groups.len() {
         units.push(Unit {
             text: compile::unit_text(
@@ -176,7 +178,7 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
             }
         }
     }
-    let mut index = 0;
+    let mut index: usize = 0;
     while index < dirs.len() {
         let dir = &dirs[index];
         index += 1;
@@ -220,7 +222,7 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
         // One line: the digest, then a newline (and on Windows perhaps a
         // carriage return).
         let bytes = text.as_bytes();
-        let mut end = 0;
+        let mut end: usize = 0;
         while end < bytes.len() && !bytes[end].is_ascii_whitespace() {
             end += 1;
         }
@@ -279,6 +281,13 @@ fn read_installed(key: &str, library: &str, what: &str, path: &str) -> Result<St
 /// The value of `set(PACKAGE_VERSION "...")` in a CMake version file.
 fn cmake_version(text: &str) -> Option<&str> {
     let key = "set(PACKAGE_VERSION \"";
-    let value = &text[find(text, key)? + key.len()..];
-    Some(&value[..find(value, "\"")?])
+    let start = match find(text, key) {
+        Some(start) => start + key.len(),
+        None => return None,
+    };
+    let value = &text[start..];
+    match find(value, "\"") {
+        Some(end) => Some(&value[..end]),
+        None => None,
+    }
 }

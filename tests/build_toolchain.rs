@@ -10,6 +10,8 @@ mod sources;
 #[allow(dead_code)]
 #[path = "../toolchain/text.rs"]
 mod text;
+// `weigh` is the build scripts'; units.rs walks its slices by index, as they do.
+#[allow(dead_code, clippy::needless_range_loop)]
 #[path = "../toolchain/units.rs"]
 mod units;
 

@@ -55,24 +55,11 @@ pub fn words(value: &str, into: &mut Vec<String>) {
     }
 }
 
-/// Whether `value` has no word in it.
-fn blank(value: &str) -> bool {
-    let bytes = value.as_bytes();
-    let mut i = 0;
-    while i < bytes.len() {
-        if !bytes[i].is_ascii_whitespace() {
-            return false;
-        }
-        i += 1;
-    }
-    true
-}
-
 /// Appends `text` to `into` with each ASCII `from` as `to`.
 fn replaced(into: &mut String, text: &str, from: u8, to: char) {
     let bytes = text.as_bytes();
-    let mut start = 0;
-    let mut i = 0;
+    let mut start: usize = 0;
+    let mut i: usize = 0;
     while i < bytes.len() {
         if bytes[i] == from {
             into.push_str(&text[start..i]);
@@ -85,7 +72,7 @@ fn replaced(into: &mut String, text: &str, from: u8, to: char) {
 }
 
 pub fn add_args(cmd: &mut Command, args: &[String]) {
-    let mut i = 0;
+    let mut i: usize = 0;
     while i < args.len() {
         cmd.arg(&args[i]);
         i += 1;
@@ -137,7 +124,7 @@ impl Tools {
     /// passing over empty ones when `skip_empty` (as the usual build helpers
     /// do). Asks cargo to rerun when any of them changes.
     pub fn lookup(&self, name: &str, skip_empty: bool) -> Option<(String, String)> {
-        let mut form = 0;
+        let mut form: usize = 0;
         while form < 4 {
             let key = match form {
                 0 => cat(&[name, "_", &self.target]),
@@ -147,7 +134,13 @@ impl Tools {
             };
             cargo("rerun-if-env-changed", &key);
             if let Ok(value) = env::var(key.as_str()) {
-                if !skip_empty || !blank(&value) {
+                // Empty: nothing but whitespace.
+                let bytes = value.as_bytes();
+                let mut i: usize = 0;
+                while i < bytes.len() && bytes[i].is_ascii_whitespace() {
+                    i += 1;
+                }
+                if !skip_empty || i < bytes.len() {
                     return Some((key, value));
                 }
             }
@@ -186,7 +179,7 @@ pub fn library_name(library: &str, msvc: bool) -> String {
 pub fn core_flags(root: &str, msvc: bool) -> Vec<String> {
     let mut flags = Vec::new();
     let language = cxx::language_flags(msvc);
-    let mut i = 0;
+    let mut i: usize = 0;
     while i < language.len() {
         add(&mut flags, language[i]);
         i += 1;
@@ -281,7 +274,7 @@ impl Compiler {
         let mut found = Vec::new();
         words(value, &mut found);
         let mut shown = String::new();
-        let mut i = 0;
+        let mut i: usize = 0;
         while i < found.len() {
             if i > 0 {
                 shown.push(' ');
@@ -397,7 +390,7 @@ pub fn find_compiler(
         &["c++", "g++", "clang++"]
     };
     let mut first_failure = String::new();
-    let mut i = 0;
+    let mut i: usize = 0;
     while i < names.len() {
         let compiler = Compiler::new(names[i], &key);
         i += 1;
@@ -567,28 +560,9 @@ fn spawn(cmd: &mut Command, log: &str) -> io::Result<Child> {
     cmd.stdin(Stdio::null()).stdout(out).stderr(file).spawn()
 }
 
-/// The number of compiles to run at once: cargo's job count (as `usize`'s
-/// `parse` reads it, 1 when it does not).
+/// The number of compiles to run at once: cargo's job count.
 pub fn jobs() -> usize {
-    let value = cargo_var("NUM_JOBS");
-    let bytes = value.as_bytes();
-    let mut i = 0;
-    if !bytes.is_empty() && bytes[0] == b'+' {
-        i = 1;
-    }
-    if i == bytes.len() {
-        return 1;
-    }
-    let mut jobs: usize = 0;
-    while i < bytes.len() {
-        let digit = bytes[i].wrapping_sub(b'0');
-        if digit > 9 || jobs > (usize::MAX - digit as usize) / 10 {
-            return 1;
-        }
-        jobs = jobs * 10 + digit as usize;
-        i += 1;
-    }
-    jobs
+    cargo_var("NUM_JOBS").parse().unwrap_or(1)
 }
 
 /// A unit to compile: the text of a file that includes its sources, and
@@ -601,7 +575,7 @@ pub struct Unit<'a> {
 /// A unit's text: `heading`, then an `#include` of each of `sources`.
 pub fn unit_text(heading: &str, sources: &[String]) -> String {
     let mut text = String::from(heading);
-    let mut i = 0;
+    let mut i: usize = 0;
     while i < sources.len() {
         text.push_str("#include \"");
         replaced(&mut text, &sources[i], b'\\', '/');
@@ -624,16 +598,17 @@ pub fn compile(
     let mut objects = Vec::new();
     // Never dropped, as with `Command`: exiting reaps them.
     let mut running: Vec<ManuallyDrop<Child>> = Vec::new();
-    let mut index = 0;
+    let mut index: usize = 0;
     while index < units.len() {
         let stem = cat(&[work, "/unit", &index.to_string()]);
         let unit = cat(&[&stem, ".cpp"]);
-        if let Err(e) = write_unit(&unit, &units[index].text) {
+        let this = &units[index];
+        if let Err(e) = write_unit(&unit, &this.text) {
             return Err(e);
         }
         let object = cat(&[&stem, if msvc { ".obj" } else { ".o" }]);
         let mut cmd = compiler.command();
-        add_args(&mut cmd, units[index].flags);
+        add_args(&mut cmd, this.flags);
         if msvc {
             cmd.arg("/c").arg(&unit).arg(&cat(&["/Fo", &object]));
         } else {
@@ -650,7 +625,7 @@ pub fn compile(
         index += 1;
     }
     let mut failures = String::new();
-    let mut index = 0;
+    let mut index: usize = 0;
     while index < running.len() {
         let ok = match running[index].wait() {
             Ok(status) => status.success(),

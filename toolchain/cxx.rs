@@ -38,7 +38,7 @@ pub fn probe_source() -> &'static str {
 /// one (`wasi` in `wasm32-wasip1`).
 fn has(target: &str, part: &str) -> bool {
     let (target, part) = (target.as_bytes(), part.as_bytes());
-    let mut start = 0;
+    let mut start: usize = 0;
     while start + part.len() <= target.len() {
         if (start == 0 || target[start - 1] == b'-') && &target[start..start + part.len()] == part {
             return true;

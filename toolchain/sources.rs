@@ -38,7 +38,7 @@ pub fn find_sources(
             }
             continue;
         }
-        let mut i = 0;
+        let mut i: usize = 0;
         while i < suffixes.len() {
             if ends_with(name, suffixes[i]) {
                 found.push((meta.len(), path));
@@ -66,7 +66,7 @@ pub fn core_digest(core: &str) -> Result<String, String> {
     }
     // Insertion sort: a few dozen paths, and no generic sort to compile.
     // The paths share their start, so they sort as their relative parts do.
-    let mut i = 1;
+    let mut i: usize = 1;
     while i < files.len() {
         let mut j = i;
         while j > 0 && files[j - 1].1 > files[j].1 {
@@ -75,8 +75,8 @@ pub fn core_digest(core: &str) -> Result<String, String> {
         }
         i += 1;
     }
-    let mut hash = 0x811c_9dc5;
-    let mut index = 0;
+    let mut hash: u32 = 0x811c_9dc5;
+    let mut index: usize = 0;
     while index < files.len() {
         let path = &files[index].1;
         index += 1;
@@ -88,7 +88,7 @@ pub fn core_digest(core: &str) -> Result<String, String> {
         hash = fnv1a(hash, &contents);
     }
     let mut text = String::new();
-    let mut shift = 32;
+    let mut shift: u32 = 32;
     while shift > 0 {
         shift -= 4;
         text.push(b"0123456789abcdef"[(hash >> shift) as usize & 15] as char);
@@ -98,7 +98,7 @@ pub fn core_digest(core: &str) -> Result<String, String> {
 
 /// Adds `bytes`, then a NUL byte, to the hash.
 fn fnv1a(mut hash: u32, bytes: &[u8]) -> u32 {
-    let mut i = 0;
+    let mut i: usize = 0;
     while i < bytes.len() {
         hash = (hash ^ bytes[i] as u32).wrapping_mul(0x0100_0193);
         i += 1;

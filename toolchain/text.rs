@@ -6,7 +6,7 @@
 /// own for every call.
 pub fn cat(parts: &[&str]) -> String {
     let mut joined = String::new();
-    let mut i = 0;
+    let mut i: usize = 0;
     while i < parts.len() {
         joined.push_str(parts[i]);
         i += 1;
@@ -17,7 +17,7 @@ pub fn cat(parts: &[&str]) -> String {
 /// Where `needle` first occurs in `haystack`.
 pub fn find(haystack: &str, needle: &str) -> Option<usize> {
     let (hay, needle) = (haystack.as_bytes(), needle.as_bytes());
-    let mut start = 0;
+    let mut start: usize = 0;
     while start + needle.len() <= hay.len() {
         if &hay[start..start + needle.len()] == needle {
             return Some(start);

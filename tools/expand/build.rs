@@ -12,7 +12,8 @@
 #![allow(
     clippy::question_mark,
     clippy::manual_unwrap_or_default,
-    clippy::needless_borrows_for_generic_args
+    clippy::needless_borrows_for_generic_args,
+    clippy::needless_range_loop
 )]
 
 use std::fs;
