@@ -289,18 +289,27 @@ void* failing_later(void* old, std::size_t bytes) {
   return countdown-- > 0 ? std::realloc(old, bytes) : nullptr;
 }
 
-// Every allocation of a whole call, failed in turn: each gives the
-// out-of-memory status, never a crash or an answer built from half-made
-// parts.
+void every_allocation_fails_in_turn(const std::string& bytes, std::uint32_t span_count);
+
+// Every allocation of a whole call, failed in turn, for every derive and
+// for both kinds of fallback: each gives the out-of-memory status, never a
+// crash or an answer built from half-made parts.
 TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
   memory::set_reallocate(nullptr);
-  const test::Lexed input =
-      test::lexed("#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }");
-  std::string bytes;
-  wire::encode(input.ts, bytes);
+  for (const char* source :
+       {"#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }",
+        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }"}) {
+    const test::Lexed input = test::lexed(source);
+    std::string bytes;
+    wire::encode(input.ts, bytes);
+    every_allocation_fails_in_turn(bytes, static_cast<std::uint32_t>(input.map.size()));
+  }
+}
+
+void every_allocation_fails_in_turn(const std::string& bytes, std::uint32_t span_count) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto span_count = static_cast<std::uint32_t>(input.map.size());
-  for (int derive : {QR_DERIVE_SERIALIZE, QR_DERIVE_DESERIALIZE}) {
+  for (int derive :
+       {QR_DERIVE_SERIALIZE, QR_DERIVE_DESERIALIZE, QR_DERIVE_INTO, QR_DERIVE_TRY_FROM}) {
     qr_bytes whole{};
     ASSERT_EQ(qr_expand(derive, data, bytes.size(), span_count, &whole), QR_OK);
     memory::set_reallocate(failing_later);
@@ -320,7 +329,7 @@ TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
       qr_bytes_free(&out);
     }
     memory::set_reallocate(nullptr);
-    EXPECT_GT(failures, 3);
+    EXPECT_GT(failures, 3) << "derive " << derive;
     qr_bytes_free(&whole);
   }
 }

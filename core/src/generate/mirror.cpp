@@ -99,8 +99,12 @@ void declare(TokenStream& ts, const Input& input, Text copy_name) {
   fills[cfgs] = Fill::splice(attributes);
   fills[value] = Fill::splice(expression);
   const tpl::Bound each(ts, copied_variant);
+  // Fewer sources than variants only when memory ran out while they were
+  // recorded: the call is failing then, and must not read past them.
+  const std::size_t n =
+      input.sources.size() < input.variants.size() ? input.sources.size() : input.variants.size();
   const auto all = [&](TokenStream& out) {
-    for (std::size_t i = 0; i < input.variants.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       current = &input.sources[i];
       fills[variant].set(emit::keep(out, input.variants[i].ident));
       each.emit(out, fills);
