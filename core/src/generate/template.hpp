@@ -156,25 +156,31 @@ constexpr bool punct_char(char c) {
 // (`<=` and `>=` aside), so that generics stay single punctuation: `>>`,
 // `<<` and `<-` are two.
 constexpr std::size_t operator_length(const char* p, std::size_t n) {
+  if (n < 2) return 1;
   const char a = p[0];
-  const char b = n > 1 ? p[1] : '\0';
+  const char b = p[1];
   if (a == '.' && b == '.') return n > 2 && (p[2] == '.' || p[2] == '=') ? 3 : 2;
-  switch (b) {
-    case '=':
-      return a == '=' || a == '!' || a == '<' || a == '>' || a == '+' || a == '-' || a == '*' ||
-                     a == '/' || a == '%' || a == '^' || a == '&' || a == '|'
-                 ? 2
-                 : 1;
-    case ':':
-      return a == ':' ? 2 : 1;
-    case '>':
-      return a == '-' || a == '=' ? 2 : 1;
-    case '&':
-    case '|':
-      return a == b ? 2 : 1;
-    default:
-      return 1;
+  if (b == '>') return a == '-' || a == '=' ? 2 : 1;
+  if (b == '=') {
+    switch (a) {
+      case '=':
+      case '!':
+      case '<':
+      case '>':
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '%':
+      case '^':
+      case '&':
+      case '|':
+        return 2;
+      default:
+        return 1;
+    }
   }
+  return a == b && (a == ':' || a == '&' || a == '|') ? 2 : 1;
 }
 constexpr bool space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 // Str's comparison calls memcmp, which not every compiler evaluates on the
