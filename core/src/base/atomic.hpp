@@ -26,9 +26,10 @@ inline long swap_if(long* at, long expected, long desired) {
 }
 template <class T>
 T* swap_if(T** at, typename of<T*>::type expected, typename of<T*>::type desired) {
-  return static_cast<T*>(_InterlockedCompareExchangePointer(
-      reinterpret_cast<void* volatile*>(at), const_cast<void*>(static_cast<const void*>(desired)),
-      const_cast<void*>(static_cast<const void*>(expected))));
+  return static_cast<T*>(
+      _InterlockedCompareExchangePointer(static_cast<void* volatile*>(static_cast<void*>(at)),
+                                         const_cast<void*>(static_cast<const void*>(desired)),
+                                         const_cast<void*>(static_cast<const void*>(expected))));
 }
 // `*at` read with acquire: a compare-and-swap that changes nothing.
 template <class T>
