@@ -6,16 +6,16 @@
 // hole from a table indexed by slot.
 //
 // The text reads as Rust with these rules: a word is one identifier with the
-// call-site span; an operator of more than one character (`::`, `->`,
-// `=>`, `==`, `&&`, `..=`, ...) is its characters, joint but the last,
-// which is alone; `'` is joint (a lifetime's first half); every other
-// punctuation, `<` and `>` among them, is alone; `(..)`, `{..}` and `[..]` are groups; `"..."` is a
-// literal written as it stands; `#name` is a hole, and `#` before anything else is itself. A name
-// that is not one of the template's slots, an unbalanced group or a character that makes no token
-// stops the compile of a build with checks
-// (`make` reads each template at compile time there). The plug-in's build
-// reads them at run time instead: evaluating them at compile time cost its
-// clean build a third of a second.
+// call-site span; an operator of more than one character (`::`, `->`, `=>`,
+// `==`, `&&`, `..=`, ...) is its characters, all joint but the last; `'` is
+// joint (a lifetime's first half); every other punctuation, `<` and `>`
+// among them, is alone; `(..)`, `{..}` and `[..]` are groups; `"..."` is a
+// literal written as it stands; `#name` is a hole, and `#` before anything
+// else is itself. A name that is not one of the template's slots, an
+// unbalanced group or a character that makes no token stops the compile of a
+// build with checks (`make` reads each template at compile time there). The
+// plug-in's build reads them at run time instead: evaluating them at compile
+// time cost its clean build a third of a second.
 #pragma once
 
 #include <cstddef>
