@@ -141,7 +141,7 @@ class Lexer {
   }
 
   bool fail(SpanId at, std::string message) {
-    error_ = Error::at(at, std::move(message));
+    error_ = Error{std::move(message), at, at};
     return false;
   }
   bool fail(std::size_t from, std::size_t to, std::string message) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "entry/derive.hpp"
@@ -294,22 +297,77 @@ TEST(Templates, ReadAsTheRustTheyWrite) {
   }
 }
 
-// Used by no other test, so that the threads below are its first users. At
-// namespace scope, as the generators' are: its block stays reachable.
-tpl::Template fresh = tpl::make<sample_text, sample_slots>();
+// Operators of more than one character come out as rustc lexes them, joint
+// but the last; `<` and `>` stay single even where rustc would join them
+// (`>>`, `<<`, `>::`), and `'` is joint.
+constexpr Str operator_text = R"(
+  a == b && c .. d ..= e ... f || g != h <= i >= j += k -= l *= m /= n %= o ^= p &= q |= r;
+  match x { lo..=hi | #name => y, _ => z } a.b::c -> Y<Z<u8>> <<T as U>::V> <- &'a !x ==> a<=b)";
+tpl::Template operators = tpl::make<operator_text, sample_slots>();
+
+TEST(Templates, OperatorsAsRustcLexesThem) {
+  TokenStream ts;
+  const tpl::Fill fills[3] = {tpl::word(ts, "w"), {}, {}};
+  tpl::Bound(ts, operators).emit(ts, fills);
+  EXPECT_EQ(shape(ts), template_shape(R"(
+    a == b && c .. d ..= e ... f || g != h <= i >= j += k -= l *= m /= n %= o ^= p &= q |= r;
+    match x { lo..=hi | w => y, _ => z } a.b::c -> Y<Z<u8> > < <T as U> ::V> < - & 'a !x == > a<=b)"));
+}
+
+#if QUARN_REPR_ASSERTS_ON
+TEST(TemplatesDeathTest, ReplayedOnlyIntoTheStreamBound) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TokenStream bound_to;
+  TokenStream other;
+  const tpl::Fill fills[3];
+  const tpl::Bound each(bound_to, item);
+  EXPECT_DEATH(each.emit(other, fills), "assertion failed: &ts == pool_");
+}
+#endif
+
+// Templates used by no other test, so that the threads below are each one's
+// first users. At namespace scope, as the generators' are: their blocks stay
+// reachable.
+template <std::size_t... I>
+constexpr std::array<tpl::Template, sizeof...(I)> fresh_templates(std::index_sequence<I...>) {
+  return {((void)I, tpl::make<sample_text, sample_slots>())...};
+}
+constexpr std::size_t rounds = 200;
+std::array<tpl::Template, rounds> fresh = fresh_templates(std::make_index_sequence<rounds>());
 
 // A template is read on first use: threads that all use it first get one
 // published copy, and every other copy is freed (the sanitizer build checks).
+// Each round's threads wait at one flag and are let go together, so that
+// they read the template at the same time and all but one lose the publish.
 TEST(Templates, ReadOnceForEveryThread) {
-  std::vector<const tpl::Compiled*> seen(8);
+  constexpr std::size_t count = 8;
+  std::vector<std::array<const tpl::Compiled*, count>> seen(rounds);
+  std::atomic<std::size_t> ready{0};
+  std::atomic<std::size_t> started{0};  // rounds let go
   std::vector<std::thread> threads;
-  for (auto& slot : seen) threads.emplace_back([&slot] { slot = fresh.compiled(); });
+  for (std::size_t k = 0; k < count; ++k) {
+    threads.emplace_back([&, k] {
+      for (std::size_t r = 0; r < rounds; ++r) {
+        ready.fetch_add(1);
+        while (started.load(std::memory_order_acquire) <= r) {
+        }
+        seen[r][k] = fresh[r].compiled();
+      }
+    });
+  }
+  for (std::size_t r = 0; r < rounds; ++r) {
+    while (ready.load() < count * (r + 1)) {
+    }
+    started.store(r + 1, std::memory_order_release);
+  }
   for (auto& t : threads) t.join();
-  ASSERT_NE(seen[0], nullptr);
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), seen[0]), 8);
-  EXPECT_EQ(fresh.compiled(), seen[0]);
-  EXPECT_EQ(seen[0]->slots_used, 3u);
-  EXPECT_GT(seen[0]->step_count, 40u);
+  for (std::size_t r = 0; r < rounds; ++r) {
+    ASSERT_NE(seen[r][0], nullptr) << "round " << r;
+    EXPECT_EQ(std::count(seen[r].begin(), seen[r].end(), seen[r][0]), count) << "round " << r;
+    EXPECT_EQ(fresh[r].compiled(), seen[r][0]) << "round " << r;
+  }
+  EXPECT_EQ(seen[0][0]->slots_used, 3u);
+  EXPECT_GT(seen[0][0]->step_count, 40u);
 }
 
 TEST(Serialize, TemplateTokenForToken) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "abi/wire.hpp"
+#include "base/atomic.hpp"
 #include "base/memory.hpp"
 #include "base/str.hpp"
 #include "base/string.hpp"
@@ -87,25 +88,10 @@ struct HelperLists {
 
 HelperLists helper_lists;
 // unfilled, then filling while one call writes helper_lists, then filled;
-// read and written only through swap_if.
+// read and written only through atomic::swap_if, whose full barrier makes
+// what one call wrote before `filled` seen by every call that reads it.
 long helper_lists_state;
 enum : long { unfilled, filling, filled };
-
-// Sets `*state` to `desired` if it holds `expected`; returns what it held.
-// A full barrier, so that what one call wrote before publishing `filled`
-// is seen by every call that reads `filled`.
-#if defined(_MSC_VER) && !defined(__clang__)
-extern "C" long _InterlockedCompareExchange(long volatile* target, long desired, long expected);
-#pragma intrinsic(_InterlockedCompareExchange)
-long swap_if(long* state, long expected, long desired) {
-  return _InterlockedCompareExchange(state, desired, expected);
-}
-#else
-long swap_if(long* state, long expected, long desired) {
-  __atomic_compare_exchange_n(state, &expected, desired, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
-  return expected;
-}
-#endif
 
 void fill(HelperLists& lists) {
   const View<const DeriveDeclaration> table = declarations();
@@ -130,12 +116,12 @@ void fill(HelperLists& lists) {
 // The lists, filled by whichever call comes first; one that comes while
 // another fills them waits the microseconds that takes.
 const HelperLists& filled_helper_lists() {
-  const long seen = swap_if(&helper_lists_state, unfilled, filling);
+  const long seen = atomic::swap_if(&helper_lists_state, unfilled, filling);
   if (seen == unfilled) {
     fill(helper_lists);
-    swap_if(&helper_lists_state, filling, filled);
+    atomic::swap_if(&helper_lists_state, filling, filled);
   } else {
-    while (swap_if(&helper_lists_state, filled, filled) != filled) {
+    while (atomic::swap_if(&helper_lists_state, filled, filled) != filled) {
     }
   }
   return helper_lists;

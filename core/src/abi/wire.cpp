@@ -51,11 +51,11 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-Error malformed(Str what, std::size_t at) {
-  String message(what);
-  message += " at byte ";
-  append_decimal(message, static_cast<unsigned long long>(at));
-  return Error::at(call_site, move(message));
+detail::Boxed malformed(Str what, std::size_t at) {
+  String offset;
+  append_decimal(offset, static_cast<unsigned long long>(at));
+  const Str parts[] = {what, " at byte ", offset};
+  return failure(call_site, call_site, parts, 3);
 }
 
 // One pass over the buffer; every record is checked before it is used.

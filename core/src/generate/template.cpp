@@ -3,35 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "base/atomic.hpp"
 #include "base/memory.hpp"
-
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <intrin.h>
-#endif
 
 namespace quarn_repr::tpl {
 
 namespace {
-
-// The published steps of a template: read with acquire, so that a reader
-// sees the block whole; set once, from null, with a full barrier.
-#if defined(_MSC_VER) && !defined(__clang__)
-const Compiled* load(const Compiled* const* at) {
-  return static_cast<const Compiled*>(_InterlockedCompareExchangePointer(
-      const_cast<void* volatile*>(reinterpret_cast<void* const volatile*>(at)), nullptr, nullptr));
-}
-const Compiled* publish(const Compiled** at, const Compiled* block) {
-  return static_cast<const Compiled*>(_InterlockedCompareExchangePointer(
-      reinterpret_cast<void* volatile*>(at), const_cast<Compiled*>(block), nullptr));
-}
-#else
-const Compiled* load(const Compiled* const* at) { return __atomic_load_n(at, __ATOMIC_ACQUIRE); }
-const Compiled* publish(const Compiled** at, const Compiled* block) {
-  const Compiled* expected = nullptr;
-  __atomic_compare_exchange_n(at, &expected, block, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
-  return expected;
-}
-#endif
 
 // Writes the steps and the words into a block with room for both: a
 // template has no more steps, and no more bytes of words, than characters.
@@ -63,10 +40,12 @@ struct Reader {
 }  // namespace
 
 const Compiled* Template::compiled() {
-  if (const Compiled* done = load(&compiled_)) return done;
+  // Read with acquire, so that the block is seen whole.
+  if (const Compiled* done = atomic::load(&compiled_)) return done;
   // One read, into room for the most the text can hold: a few kilobytes
   // for all templates, once per process.
   const std::size_t n = text_.size();
+  QUARN_REPR_ASSERT(n <= max_text);
   void* block = memory::resize(nullptr, sizeof(Compiled) + n * sizeof(Step) + n);
   if (block == nullptr) return nullptr;
   auto* c = new (block) Compiled;
@@ -80,13 +59,13 @@ const Compiled* Template::compiled() {
   c->word_bytes = valid ? reader.word_bytes : 0;
   c->slots_used = valid ? reader.slots_used : 0;
   // Another thread may have read it meanwhile: the first block stays.
-  const Compiled* first = publish(&compiled_, c);
+  const Compiled* first = atomic::swap_if(&compiled_, nullptr, c);
   if (first == nullptr) return c;
   memory::release(block);
   return first;
 }
 
-Bound::Bound(TokenStream& ts, Template& t) {
+Bound::Bound(TokenStream& ts, Template& t) : pool_(&ts) {
   const Compiled* c = t.compiled();
   if (c == nullptr) return;
   steps_ = c->steps();

@@ -6,15 +6,16 @@
 // hole from a table indexed by slot.
 //
 // The text reads as Rust with these rules: a word is one identifier with the
-// call-site span; `::`, `->` and `=>` are a joint punctuation and an alone
-// one; `'` is joint (a lifetime's first half); every other punctuation is
-// alone; `(..)`, `{..}` and `[..]` are groups; `"..."` is a literal written
-// as it stands; `#name` is a hole, and `#` before anything else is itself.
-// A name that is not one of the template's slots, an unbalanced group or a
-// character that makes no token stops the compile of a build with checks
-// (`make` reads each template at compile time there). The plug-in's build
-// reads them at run time instead: evaluating them at compile time cost its
-// clean build a third of a second.
+// call-site span; an operator of more than one character (`::`, `->`, `=>`,
+// `==`, `&&`, `..=`, ...) is its characters, all joint but the last; `'` is
+// joint (a lifetime's first half); every other punctuation, `<` and `>`
+// among them, is alone; `(..)`, `{..}` and `[..]` are groups; `"..."` is a
+// literal written as it stands; `#name` is a hole, and `#` before anything
+// else is itself. A name that is not one of the template's slots, an
+// unbalanced group or a character that makes no token stops the compile of a
+// build with checks (`make` reads each template at compile time there). The
+// plug-in's build reads them at run time instead: evaluating them at compile
+// time cost its clean build a third of a second.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,11 @@ struct Step {
   std::uint16_t at = 0;   // word, literal: offset in the words; hole: its slot
   std::uint16_t len = 0;  // word, literal: length
 };
+
+// The longest text a template may have: the offsets and lengths of its
+// words, which no more than its text holds, fit a Step's 16 bits. `make`
+// refuses a longer one in every build.
+inline constexpr std::size_t max_text = 0xffff;
 
 // What a hole is filled with: an identifier (its token made once, its text
 // kept in the pool), a string literal made from a text, or the tokens a
@@ -144,6 +150,38 @@ constexpr bool punct_char(char c) {
       return false;
   }
 }
+// How many characters of `p` (`n` of them, the first a punctuation) make
+// one operator as rustc reads them: `==`, `&&`, `..=`, `::`, `->` and the
+// rest, whose characters but the last are joint. `<` and `>` begin none
+// (`<=` and `>=` aside), so that generics stay single punctuation: `>>`,
+// `<<` and `<-` are two.
+constexpr std::size_t operator_length(const char* p, std::size_t n) {
+  if (n < 2) return 1;
+  const char a = p[0];
+  const char b = p[1];
+  if (a == '.' && b == '.') return n > 2 && (p[2] == '.' || p[2] == '=') ? 3 : 2;
+  if (b == '>') return a == '-' || a == '=' ? 2 : 1;
+  if (b == '=') {
+    switch (a) {
+      case '=':
+      case '!':
+      case '<':
+      case '>':
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '%':
+      case '^':
+      case '&':
+      case '|':
+        return 2;
+      default:
+        return 1;
+    }
+  }
+  return a == b && (a == ':' || a == '&' || a == '|') ? 2 : 1;
+}
 constexpr bool space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 // Str's comparison calls memcmp, which not every compiler evaluates on the
 // arrays a template is compiled into.
@@ -219,17 +257,11 @@ constexpr bool scan(Str text, Out& out) {
       continue;
     }
     if (!punct_char(c)) return template_error("not a token");
-    const char next = i + 1 < n ? p[i + 1] : '\0';
-    const bool pair = (c == ':' && next == ':') || ((c == '-' || c == '=') && next == '>');
-    s.op = pair || c == '\'' ? Op::joint : Op::punct;
-    s.ch = c;
-    out(s, Str());
-    ++i;
-    if (pair) {
-      s.op = Op::punct;
-      s.ch = next;
+    const std::size_t end = i + operator_length(p + i, n - i);
+    for (; i < end; ++i) {
+      s.op = i + 1 < end || p[i] == '\'' ? Op::joint : Op::punct;
+      s.ch = p[i];
       out(s, Str());
-      ++i;
     }
   }
   if (depth != 0) return template_error("unclosed group");
@@ -270,13 +302,16 @@ struct Compiled {
 // there is no start-up code; made by `make`.
 class Template {
  public:
-  constexpr Template(Str text, View<const Str> slots) : text_(text), slots_(slots) {}
-
   // The steps, read on first use and published for every thread; null when
   // memory ran out (the out-of-memory flag is then raised).
   const Compiled* compiled();
 
  private:
+  // Only through `make`, which checks the text's length.
+  template <const Str& Text, const auto& Slots>
+  friend constexpr Template make();
+  constexpr Template(Str text, View<const Str> slots) : text_(text), slots_(slots) {}
+
   Str text_;
   View<const Str> slots_;
   const Compiled* compiled_ = nullptr;
@@ -286,6 +321,7 @@ class Template {
 // on, a fault in the text stops the compile.
 template <const Str& Text, const auto& Slots>
 constexpr Template make() {
+  static_assert(Text.size() <= max_text, "a template longer than a Step can index");
 #if QUARN_REPR_ASSERTS_ON
   static_assert(detail::valid(Text, Slots), "a template with a fault");
 #endif
@@ -293,7 +329,8 @@ constexpr Template make() {
 }
 
 // A template with its words in one output's pool: replayed as often as
-// needed, each time with the fills of that occurrence (indexed by slot).
+// needed into that output (checked where checks are on), each time with
+// the fills of that occurrence (indexed by slot).
 class Bound {
  public:
   Bound(TokenStream& ts, Template& t);
@@ -305,6 +342,8 @@ class Bound {
   }
   // The same with fills whose count the caller has checked.
   void replay(TokenStream& ts, const Fill* fills) const {
+    // The words' offsets are into the pool of the stream bound to.
+    QUARN_REPR_ASSERT(&ts == pool_);
     interpret(ts, View<const Step>(steps_, step_count_), words_, base_, fills);
   }
 
@@ -314,6 +353,7 @@ class Bound {
   const char* words_ = nullptr;
   std::size_t slots_used_ = 0;
   std::uint32_t base_ = 0;
+  const TokenStream* pool_;
 };
 
 // `each` once per variant, in declaration order, with hole `slot` of

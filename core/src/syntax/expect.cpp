@@ -2,24 +2,11 @@
 
 namespace quarn_repr {
 
-namespace {
-String joined(const Str* parts, std::size_t count) {
-  String message;
-  for (std::size_t i = 0; i < count; ++i) message += parts[i];
-  return message;
-}
-}  // namespace
-
-detail::Boxed failure(SpanId start, SpanId end, const Str* parts, std::size_t count) {
-  return detail::Boxed{detail::box_error(Error{joined(parts, count), start, end})};
-}
-
-Error expected(const Cursor& c, Str what) {
+detail::Boxed expected(const Cursor& c, Str what) {
   const Str parts[] = {c.eof() ? "unexpected end of input, expected " : "expected ", what};
-  String message = joined(parts, 2);
-  if (c.eof()) return Error::at(c.eof_span(), move(message));
-  const Token* t = c.get();
-  return Error::at(t->kind == Kind::group ? t->open : t->span, move(message));
+  const Token* t = c.eof() ? nullptr : c.get();
+  const SpanId at = t == nullptr ? c.eof_span() : t->kind == Kind::group ? t->open : t->span;
+  return failure(at, at, parts, 2);
 }
 
 namespace {

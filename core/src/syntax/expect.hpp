@@ -11,17 +11,10 @@
 
 namespace quarn_repr {
 
-// "expected WHAT" at the current token, or "unexpected end of input, expected
-// WHAT" at the end-of-input location. For a group the opening delimiter's
-// span is used, since that is where the reader stopped.
-Error expected(const Cursor& c, Str what);
-
-// The error from `start` to `end` whose message is the `count` parts joined,
-// boxed for a Result of any type. Out of line, so that an error site is a
-// call rather than a String built in place.
-detail::Boxed failure(SpanId start, SpanId end, const Str* parts, std::size_t count);
-// The error at one span.
-inline detail::Boxed failure(SpanId span, Str message) { return failure(span, span, &message, 1); }
+// The failure "expected WHAT" at the current token, or "unexpected end of
+// input, expected WHAT" at the end-of-input location. For a group the opening
+// delimiter's span is used, since that is where the reader stopped.
+detail::Boxed expected(const Cursor& c, Str what);
 
 // True for the words the identifier parse refuses (keywords and `_`).
 bool is_refused_word(Str word);

@@ -7,20 +7,18 @@ namespace quarn_repr {
 
 namespace syntax_detail {
 
-bool Parser::fail(Error&& error) {
-  error_ = move(error);
+bool Parser::fail(detail::Boxed error) {
+  error_ = Status(error);
   return false;
 }
 
 bool Parser::fail_expected(const Cursor& c, Str what) { return fail(expected(c, what)); }
 
-bool Parser::fail_too_deep(const Cursor& c) {
-  return fail(Error::at(c.span(), "too deeply nested"));
-}
+bool Parser::fail_too_deep(const Cursor& c) { return fail(failure(c.span(), "too deeply nested")); }
 
 bool Parser::ident(Cursor& c, std::uint32_t& index) {
   auto result = parse_ident(c);
-  if (!result) return fail(move(result).error());
+  if (!result) return fail(move(result).pass());
   index = *result;
   return true;
 }
@@ -251,7 +249,7 @@ using syntax_detail::Parser;
 Result<DeriveInput> parse_derive_input(Cursor& c) {
   Parser parser;
   DeriveInput out;
-  if (!parser.item(c, out)) return move(parser.error());
+  if (!parser.item(c, out)) return parser.take_error();
   return out;
 }
 

@@ -23,7 +23,7 @@ bool Parser::meta_list(Cursor c, Meta& meta, std::uint32_t depth) {
   if (depth > max_depth) return fail_too_deep(c);
   while (!c.eof()) {
     const std::size_t at = meta.items.size();
-    if (!meta.items.emplace_back()) return fail(Error::at(c.span(), "out of memory"));
+    if (!meta.items.emplace_back()) return fail(failure(c.span(), "out of memory"));
     if (is_meta_literal(c)) {
       meta.items[at].shape = MetaShape::literal;
       meta.items[at].value = take_literal(c);
@@ -73,15 +73,15 @@ bool path_is(const TokenStream& ts, const Path& path, Str word) {
 
 Result<Meta> parse_meta(const Attribute& attr) {
   Meta meta;
-  if (!meta.items.emplace_back()) return Error::at(attr.rest.span(), "out of memory");
+  if (!meta.items.emplace_back()) return failure(attr.rest.span(), "out of memory");
   meta.items[0].path = attr.path;
   Cursor c = attr.rest;
   if (!c.eof() && !c.is_group(Delim::paren) && !c.is_punct('=')) {
     return expected(c, "parentheses or `=`");
   }
   Parser parser;
-  if (!parser.meta_after_path(c, meta, 0, 1)) return move(parser.error());
-  if (!c.eof()) return Error::at(c.span(), "unexpected token");
+  if (!parser.meta_after_path(c, meta, 0, 1)) return parser.take_error();
+  if (!c.eof()) return failure(c.span(), "unexpected token");
   meta.items[0].subtree_end = static_cast<std::uint32_t>(meta.items.size());
   return meta;
 }

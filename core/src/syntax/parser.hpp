@@ -73,7 +73,8 @@ struct TypeInfo {
   bool single_segment = false;
 };
 
-// The methods return false on malformed input, with the error in error().
+// The methods return false on malformed input, with the error kept for
+// take_error().
 // Errors are kept here rather than passed up in a Result at every level:
 // the first one ends the parse, and a plain bool keeps each of the many
 // checks a test and a branch, where a Result would cost every call site a
@@ -82,12 +83,12 @@ class Parser {
  public:
   bool item(Cursor& c, DeriveInput& out);
   bool meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t depth);
-  Error& error() { return error_; }
+  detail::Boxed take_error() { return move(error_).pass(); }
 
  private:
   // Each records the error and returns false; out of line, so that a failure
   // site is one call.
-  QUARN_SYNTAX_COLD bool fail(Error&& error);
+  QUARN_SYNTAX_COLD bool fail(detail::Boxed error);
   QUARN_SYNTAX_COLD bool fail_expected(const Cursor& c, Str what);
   QUARN_SYNTAX_COLD bool fail_too_deep(const Cursor& c);
   // parse_ident, its error recorded.
@@ -131,7 +132,7 @@ class Parser {
   bool meta_list(Cursor c, Meta& meta, std::uint32_t depth);
 
   std::uint32_t depth_ = 0;
-  Error error_;
+  Status error_ = Ok{};
 };
 
 }  // namespace quarn_repr::syntax_detail

@@ -28,3 +28,13 @@ void free_error(Error* error) noexcept {
 }
 
 }  // namespace quarn_repr::detail
+
+namespace quarn_repr {
+
+detail::Boxed failure(SpanId start, SpanId end, const Str* parts, std::size_t count) {
+  String message;
+  for (std::size_t i = 0; i < count; ++i) message += parts[i];
+  return detail::Boxed{detail::box_error(Error{move(message), start, end})};
+}
+
+}  // namespace quarn_repr

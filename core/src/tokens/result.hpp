@@ -10,13 +10,12 @@
 namespace quarn_repr {
 
 // One input error: a message and the span range it points at. Errors raised
-// at a single token carry that token's span as both start and end.
+// at a single token carry that token's span as both start and end. Built by
+// `failure`.
 struct Error {
   String message;
   SpanId start = call_site;
   SpanId end = call_site;
-
-  static Error at(SpanId span, String message) { return Error{move(message), span, span}; }
 };
 
 namespace detail {
@@ -30,6 +29,13 @@ struct Boxed {
   Error* error;
 };
 }  // namespace detail
+
+// The error from `start` to `end` whose message is the `count` parts joined,
+// boxed for a Result of any type: every error is built here. Out of line, so
+// that an error site is a call rather than a String built in place.
+detail::Boxed failure(SpanId start, SpanId end, const Str* parts, std::size_t count);
+// The error at one span.
+inline detail::Boxed failure(SpanId span, Str message) { return failure(span, span, &message, 1); }
 
 // A value, or one error kept on the heap. `T` must be default-constructible
 // and cheap to move; on the error path the value is left default.
