@@ -6,6 +6,7 @@ use std::fmt;
 
 use quarn::de::{self, Deserializer, IgnoredAny, MapAccess, SeqAccess, Unexpected, Visitor};
 use quarn::ser::{SerializeStruct, Serializer};
+use quarn::value::{self, Number, Value};
 use quarn::{bin, json, text};
 
 /// Names the visitor method a format called and what it got: `u64 7`,
@@ -551,5 +552,65 @@ fn which_formats_are_human_readable() {
     assert!(writes(json::Serializer::new(&mut string)));
     assert!(reads(&mut json::Deserializer::new("")));
     assert!(writes(text::Serializer));
+    assert!(writes(value::Serializer));
+    assert!(reads(Value::Null));
     assert!(reads(text::Deserializer::new("")));
+}
+
+#[test]
+fn value_tree_is_json_in_memory() {
+    let tree = value::to_value(&point()).unwrap();
+    assert_eq!(
+        tree,
+        Value::Object(vec![
+            ("x".into(), Value::Number(Number::I64(-2))),
+            ("name".into(), Value::String("p".into())),
+        ])
+    );
+    assert_eq!(value::from_value::<Point>(tree), Ok(point()));
+
+    // Order is kept through text and back.
+    let text = r#"{"b":1,"a":[true,null,-1,1.5,"s"],"":{}}"#;
+    let tree: Value = json::from_str(text).unwrap();
+    assert_eq!(json::to_string(&tree).unwrap(), text);
+
+    // What a visitor is handed: owned strings, keys by JSON's rules.
+    let probe = |v: Value| value::from_value::<Any>(v).unwrap().0;
+    assert_eq!(
+        probe(tree),
+        r#"{string "b": u64 1, string "a": [bool true, null, i64 -1, f64 1.5, string "s"], string "": {}}"#
+    );
+    let keys: BTreeMap<AsU8, Any> =
+        value::from_value(json::from_str(r#"{"7": 1}"#).unwrap()).unwrap();
+    assert_eq!(keys.into_keys().next().unwrap().0, "u64 7");
+    assert_eq!(
+        value::to_value(&BTreeMap::from([(3u8, ())])).unwrap(),
+        Value::Object(vec![("3".into(), Value::Null)])
+    );
+
+    let errors = [
+        (
+            value::to_value(&u128::MAX).unwrap_err(),
+            "number out of range",
+        ),
+        (
+            value::to_value(&BTreeMap::from([((), 1u8)])).unwrap_err(),
+            "key must be a string",
+        ),
+        (
+            value::from_value::<(u8, u8)>(json::from_str("[1, 2, 3]").unwrap()).unwrap_err(),
+            "invalid length 3, expected fewer elements in array",
+        ),
+        (
+            value::from_value::<Point>(json::from_str(r#"{"name": "p"}"#).unwrap()).unwrap_err(),
+            "missing field `x`",
+        ),
+        (
+            value::from_value::<u8>(Value::String("7".into())).unwrap_err(),
+            r#"invalid type: string "7", expected u8"#,
+        ),
+    ];
+    for (error, message) in errors {
+        assert_eq!(error.to_string(), message);
+    }
 }
