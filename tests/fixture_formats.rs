@@ -725,12 +725,12 @@ fn binary_formats_hold_a_compound_to_the_length_it_was_given() {
             st.end()
         }
     }
-    let message = "a length of 3 was given, then 1 elements written";
+    let message = "length 3 given, 1 written";
     assert_eq!(bin::to_bytes(&Liar).unwrap_err().to_string(), message);
     assert_eq!(pack::to_bytes(&Liar).unwrap_err().to_string(), message);
     assert_eq!(
         pack::to_bytes_named(&Struct).unwrap_err().to_string(),
-        "a length of 1 was given, then 2 elements written"
+        "length 1 given, 2 written"
     );
     // Where no length is written, only the elements count.
     assert_eq!(bin::to_bytes(&Struct).unwrap(), [1, 2]);
