@@ -266,6 +266,10 @@ fn json_errors() {
             "trailing characters",
         ),
         (
+            json::from_str::<f64>("1e999").unwrap_err(),
+            "number out of range",
+        ),
+        (
             json::from_str::<u8>("[1]").unwrap_err(),
             "invalid type: sequence, expected u8",
         ),
