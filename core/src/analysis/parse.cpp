@@ -1,5 +1,6 @@
 #include "analysis/parse.hpp"
 
+#include "analysis/names.hpp"
 #include "base/meta.hpp"
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
@@ -169,7 +170,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
   }
 
   input.ident = ident_at(ts, item.ident);
-  return Ok{};
+  return read_names(item, ts, input);
 }
 
 }  // namespace
