@@ -102,30 +102,79 @@ struct Word {
   SpanId end = call_site;  // its value's span, or where the word ends
 };
 
-// Records `item` in `word` when it is that word: the error for a second one.
-Status take(const TokenStream& ts, const MetaItem& item, Str name, Word& word) {
-  if (item.shape == MetaShape::literal || !path_is(ts, item.path, name)) return Ok{};
-  const SpanId start = ts[item.path.first].span;
+// Marks `word` as given from `start` to `end`: the error for a second one.
+Status mark(Str name, Word& word, SpanId start, SpanId end) {
   if (word.present) {
     const Str message[] = {"duplicate `", name, "`"};
     return failure(start, start, message, 3);
   }
   word.present = true;
   word.start = start;
-  word.end = start;
-  if (item.shape == MetaShape::list) word.end = ts[item.path.first + 1].span;
+  word.end = end;
+  return Ok{};
+}
+
+// Records `item` in `word` when it is that word.
+Status take(const TokenStream& ts, const MetaItem& item, Str name, Word& word) {
+  if (item.shape == MetaShape::literal || !path_is(ts, item.path, name)) return Ok{};
+  const SpanId start = ts[item.path.first].span;
+  SpanId end = start;
+  if (item.shape == MetaShape::list) end = ts[item.path.first + 1].span;
+  if (item.shape == MetaShape::name_value) end = ts[item.value].span;
+  QUARN_TRY(mark(name, word, start, end));
   if (item.shape != MetaShape::name_value) return Ok{};
   const std::uint32_t value = item.value;
-  word.end = ts[value].span;
   const bool negated = ts[value - 1].kind == Kind::punct && ts[value - 1].ch == '-';
   word.is_string =
       !negated && ts[value].kind == Kind::literal && string_value(ts.text(value), word.value);
   return Ok{};
 }
 
+// An attribute that does not read as meta items (`quarn(human_readable =
+// names)`): each of the words that starts one of its comma-separated parts
+// is marked as given, with no value, up to the end of that part.
+Status take_malformed(const TokenStream& ts, const Attribute& attr, const Str* names,
+                      Word* const* words, std::size_t count) {
+  const std::uint32_t group = attr.rest.index();
+  if (attr.rest.eof() || ts[group].kind != Kind::group || ts[group].delim != Delim::paren) {
+    return Ok{};
+  }
+  bool part_start = true;
+  Word* current = nullptr;
+  Str current_name;
+  SpanId start = call_site;
+  SpanId last = call_site;
+  const auto finish = [&]() -> Status {
+    if (current == nullptr) return Ok{};
+    Word* word = current;
+    current = nullptr;
+    return mark(current_name, *word, start, last);
+  };
+  for (std::uint32_t i = group + 1; i < ts[group].link; ++i) {
+    const Token& t = ts[i];
+    if (t.kind == Kind::group && t.delim == Delim::none) continue;  // looked through
+    if (t.kind == Kind::end) continue;
+    if (t.kind == Kind::punct && t.ch == ',') {
+      QUARN_TRY(finish());
+      part_start = true;
+      continue;
+    }
+    if (part_start && t.kind == Kind::ident && !t.raw) {
+      for (std::size_t w = 0; w < count; ++w) {
+        if (ts.text(t) != names[w]) continue;
+        current = words[w];
+        current_name = names[w];
+        start = t.span;
+      }
+    }
+    part_start = false;
+    last = t.span;
+    if (t.kind == Kind::group) i = t.link;
+  }
+  return finish();
+}
+
 // Every `quarn` attribute in [begin, end) of `item.attrs`, its words taken.
-// An attribute that does not read as meta items is left alone: only a
-// variant's are checked, by the enum parse.
 template <std::size_t N>
 Status take_all(const DeriveInput& item, std::uint32_t begin, std::uint32_t end,
                 const TokenStream& ts, const Str (&names)[N], Word* (&&words)[N]) {
@@ -133,7 +182,10 @@ Status take_all(const DeriveInput& item, std::uint32_t begin, std::uint32_t end,
     const Attribute& attr = item.attrs[i];
     if (!path_is(ts, attr.path, "quarn")) continue;
     Result<Meta> meta = parse_meta(attr);
-    if (!meta) continue;
+    if (!meta) {
+      QUARN_TRY(take_malformed(ts, attr, names, words, N));
+      continue;
+    }
     const MetaItem& root = meta->items.front();
     if (root.shape != MetaShape::list) continue;
     for (std::uint32_t k = 1; k < root.subtree_end; k = meta->items[k].subtree_end) {

@@ -309,8 +309,11 @@ TokenStream generate_names_serialize(const Input& input) {
   using tpl::Fill;
   const std::size_t n = input.variants.size();
   TokenStream ts;
-  // Per variant 13 entries in each match and the name; around them 140.
-  ts.reserve(28 * n + 140 + mirrored::entries(input),
+  // Per variant 8 entries in the names' match and 13 in the numbers'; around
+  // them at most 132, 7 of them for the allow attribute. The pool holds each
+  // variant's name once per loop (2), each name with its quotes, names kept
+  // once and the fixed words.
+  ts.reserve(21 * n + 132 + mirrored::entries(input),
              2 * emit::variant_text(input) + input.names.text.size() + 2 * n +
                  input.ident.text.size() + input.repr.text.size() + 512 +
                  mirrored::text_bytes(input));
@@ -348,12 +351,17 @@ TokenStream generate_names_deserialize(const Input& input) {
   const Str disc_name = emit::unclashing("discriminant", "__discriminant", input.ident);
   const std::size_t n = input.variants.size();
   TokenStream ts;
-  // Per variant at most 40 entries for the number (as without the mode) and
-  // 12 for the name; around them about 600.
-  ts.reserve(52 * n + 600 + mirrored::entries(input),
-             3 * emit::variant_text(input) + 2 * input.names.text.size() + 8 * n +
+  // Per variant 40 entries for the number, as without the mode (12 in its
+  // constant, 23 in its arm, 5 in the accepted values), and 22 for the name
+  // (20 in its arm, 2 in the list); around them at most 1,100 (the 128-bit
+  // visits and the block of accepted values included, 7 for the allow
+  // attribute). The pool holds each variant's name once per loop (5), each
+  // name twice with its quotes, the message of 4 bytes a variant, names kept
+  // once and the fixed words.
+  ts.reserve(62 * n + 1100 + mirrored::entries(input),
+             5 * emit::variant_text(input) + 2 * input.names.text.size() + 8 * n +
                  2 * input.ident.text.size() + 2 * input.repr.text.size() + disc_name.size() +
-                 2048 + mirrored::text_bytes(input));
+                 3072 + mirrored::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
