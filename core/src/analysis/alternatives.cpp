@@ -328,12 +328,24 @@ Status check_alternatives(const TokenStream& ts, Input& input) {
 
   Vec<std::uint32_t> order;
   if (!sorted_by_low(input.alternatives, order)) return failure(call_site, "out of memory");
+  // Values outside the repr are the compiler's to refuse, at the literal:
+  // only what lies inside counts for overlaps.
+  const auto outside = [&](const Alternative& a) {
+    return known && (compare(a.high, min) < 0 || compare(a.low, max) > 0);
+  };
+  const auto low = [&](const Alternative& a) {
+    return known && compare(a.low, min) < 0 ? min : a.low;
+  };
+  const auto high = [&](const Alternative& a) {
+    return known && compare(a.high, max) > 0 ? max : a.high;
+  };
   // Sorted by low bound, an alternative overlaps an earlier one exactly when
   // it starts at or before the furthest reach so far.
   std::uint32_t reach = no_index;
   for (const std::uint32_t k : order) {
     const Alternative& a = input.alternatives[k];
-    if (reach != no_index && compare(a.low, input.alternatives[reach].high) <= 0) {
+    if (outside(a)) continue;
+    if (reach != no_index && compare(low(a), high(input.alternatives[reach])) <= 0) {
       const std::uint32_t later = k > reach ? k : reach;
       const std::uint32_t other = k > reach ? reach : k;
       const Alternative& at = input.alternatives[later];
@@ -349,7 +361,7 @@ Status check_alternatives(const TokenStream& ts, Input& input) {
       const Str text = message;
       return failure(ts[at.first].span, last_span(ts, at), &text, 1);
     }
-    if (reach == no_index || compare(a.high, input.alternatives[reach].high) > 0) reach = k;
+    if (reach == no_index || compare(high(a), high(input.alternatives[reach])) > 0) reach = k;
   }
   return Ok{};
 }

@@ -46,9 +46,10 @@ Status apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& 
 }
 
 // Reads a variant's attributes: the flags its `quarn` attributes set, and
-// whether one is `#[deprecated]`.
-Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& variant, Input& input) {
-  std::uint32_t alternatives = no_index;
+// whether one is `#[deprecated]`. `alternatives` is set to the word's token
+// when the variant has them.
+Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& variant, Input& input,
+                  std::uint32_t& alternatives) {
   for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
     const Attribute& attr = item.attrs[i];
     const TokenStream& ts = attr.rest.stream();
@@ -59,10 +60,6 @@ Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& vari
     } else if (path_is(ts, attr.path, "deprecated")) {
       input.deprecated = true;
     }
-  }
-  if (alternatives != no_index && variant.attrs.is_fallback) {
-    const TokenStream& ts = *input.tokens;
-    return failure(ts[alternatives].span, "the fallback variant cannot have alternatives");
   }
   return Ok{};
 }
@@ -143,11 +140,16 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     const bool one_field = v.fields == FieldsKind::unnamed && v.field_count == 1;
     Variant variant;
     variant.ident = ident_at(ts, v.ident);
-    Status read = unit || one_field ? read_attrs(item, v, variant, input) : Status(Ok{});
+    std::uint32_t alternatives = no_index;
+    Status read =
+        unit || one_field ? read_attrs(item, v, variant, input, alternatives) : Status(Ok{});
     if (!unit && !(read && variant.attrs.is_fallback)) {
       return failure(variant.ident.span, "must be a unit variant");
     }
     if (!read) return move(read).pass();
+    if (alternatives != no_index && variant.attrs.is_fallback) {
+      return failure(ts[alternatives].span, "the fallback variant cannot have alternatives");
+    }
     if (!unit && held == nullptr) held = &v;
     variant.holds = !unit;
     input.variants.push_back(variant);

@@ -60,6 +60,40 @@ void pattern(TokenStream& ts, const TokenStream& in, const Alternative& a) {
 
 void append_value(const IntValue& v, String& out) { append_decimal(v, out); }
 
+// `v` as a literal without a suffix (`-` and the magnitude when negative).
+void value(TokenStream& ts, const IntValue& v, SpanId span) {
+  IntValue magnitude = v;
+  magnitude.negative = false;
+  String text;
+  append_decimal(magnitude, text);
+  if (v.negative) ts.punct('-', Spacing::alone, span);
+  ts.literal(text, span);
+}
+
+// The values of `a` inside the repr's (when it is a primitive's), as a
+// pattern of computed literals at the alternative; false for none. The
+// compiler refuses a literal outside the repr at the match's arm already.
+bool check_pattern(TokenStream& ts, const Input& input, const Alternative& a) {
+  const TokenStream& in = *input.tokens;
+  IntValue low = a.low;
+  IntValue high = a.high;
+  IntValue min;
+  IntValue max;
+  if (repr_range(input.repr.text, min, max)) {
+    if (compare(high, min) < 0 || compare(low, max) > 0) return false;
+    if (compare(low, min) < 0) low = min;
+    if (compare(high, max) > 0) high = max;
+  }
+  value(ts, low, in[a.first].span);
+  if (!a.is_range()) return true;
+  const SpanId op = in[a.op].span;
+  ts.punct('.', Spacing::joint, op);
+  ts.punct('.', Spacing::joint, op);
+  ts.punct('=', Spacing::alone, op);
+  value(ts, high, in[a.end].span);
+  return true;
+}
+
 void append_name(const Ident& id, String& out) {
   out += '`';
   if (id.raw) out += "r#";
@@ -69,10 +103,10 @@ void append_name(const Ident& id, String& out) {
 
 // `PATTERN => core::panic!("MESSAGE"),` with every token but the `=>` and
 // the comma at the alternative, so that the compiler reports the panic
-// there.
+// there; nothing for an alternative outside the repr.
 void check_arm(TokenStream& ts, const Input& input, const Alternative& a, const Ident& of) {
   const TokenStream& in = *input.tokens;
-  pattern(ts, in, a);
+  if (!check_pattern(ts, input, a)) return;
   ts.op("=>");
   const SpanId start = in[a.first].span;
   const SpanId end = in[a.is_range() ? a.end : a.start].span;

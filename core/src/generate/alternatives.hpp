@@ -35,7 +35,9 @@ void arms(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fill
 //         _ => {}
 //     };
 //
-// A variant's own discriminant may be among its alternatives.
+// The patterns there are the values the core computed, within the repr's
+// range: a literal out of it is refused once, at the match's arm. A
+// variant's own discriminant may be among its alternatives.
 void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc);
 
 // The message of the mismatch: the value read, then every accepted value in
