@@ -93,7 +93,11 @@ impl core::convert::TryFrom<#repr> for #ident {
 }
 )";
 constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
-constexpr Str alternative_arm_text = "#patterns => core::result::Result::Ok(#ident::#variant),";
+// The user's alternatives `7, 8..=9` are their own spelling of the values,
+// which clippy would ask to write as one range.
+constexpr Str alternative_arm_text =
+    "#[allow(clippy::manual_range_patterns)] #patterns => "
+    "core::result::Result::Ok(#ident::#variant),";
 
 // With a fallback variant every value converts: `From`, and `TryFrom` from the
 // standard blanket impl. `#arms` is `total_arm` once per variant and
@@ -116,7 +120,8 @@ impl core::convert::From<#repr> for #ident {
 }
 )";
 constexpr Str total_arm_text = "#disc::#variant => #ident::#variant,";
-constexpr Str total_alternative_arm_text = "#patterns => #ident::#variant,";
+constexpr Str total_alternative_arm_text =
+    "#[allow(clippy::manual_range_patterns)] #patterns => #ident::#variant,";
 constexpr Str fallback_text = "#ident::#fallback";
 constexpr Str held_text = "#ident::#fallback(__other)";
 

@@ -72,7 +72,11 @@ impl<'de> quarn::Deserialize<'de> for #ident {
 )";
 constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
 constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
-constexpr Str alternative_arm_text = "#patterns => core::result::Result::Ok(#ident::#variant),";
+// The user's alternatives `7, 8..=9` are their own spelling of the values,
+// which clippy would ask to write as one range.
+constexpr Str alternative_arm_text =
+    "#[allow(clippy::manual_range_patterns)] #patterns => "
+    "core::result::Result::Ok(#ident::#variant),";
 constexpr Str fallback_text = "core::result::Result::Ok(#ident::#fallback)";
 constexpr Str copy_constant_text = "const #variant: #repr = #mirror::#variant as #repr;";
 constexpr Str held_text = "core::result::Result::Ok(#ident::#fallback(__other))";
