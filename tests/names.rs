@@ -303,3 +303,34 @@ fn without_names_mode_every_format_has_numbers() {
         "invalid type: string \"a\", expected u8"
     );
 }
+
+// Alternatives read as their variant in every format; the name and the
+// number written are the variant's own.
+#[derive(Clone, Copy, Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(human_readable = "names")]
+enum Kind {
+    #[quarn(alternatives = [2, 3])]
+    A = 1,
+    #[quarn(alternatives = [10..=12, 20])]
+    B = 9,
+    C = 30,
+}
+
+#[test]
+fn alternatives_read_as_their_variant_in_names_mode() {
+    for (number, kind) in [(1u8, Kind::A), (3, Kind::A), (11, Kind::B), (20, Kind::B)] {
+        assert_eq!(json::from_str::<Kind>(&number.to_string()), Ok(kind));
+        assert_eq!(json::from_str::<Kind>(&format!("\"{number}\"")), Ok(kind));
+        assert_eq!(bin::from_bytes::<Kind>(&[number]), Ok(kind));
+    }
+    assert_eq!(json::to_string(&Kind::B).unwrap(), "\"B\"");
+    assert_eq!(bin::to_bytes(&Kind::B).unwrap(), [9]);
+    let mismatch = "invalid value: 5, expected one of: 1, 2, 3, 9, 10..=12, 20, 30";
+    assert_eq!(json_error::<Kind>("5"), mismatch);
+    assert_eq!(json_error::<Kind>("\"5\""), mismatch);
+    assert_eq!(
+        bin::from_bytes::<Kind>(&[5]).unwrap_err().to_string(),
+        mismatch
+    );
+}

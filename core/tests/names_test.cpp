@@ -1,12 +1,13 @@
 // Names mode: the case rules, string literals read back, the names an enum
 // is read with, its rejections, and the generated impls token for token.
+#include "analysis/names.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "analysis/names.hpp"
 #include "entry/derive.hpp"
 #include "support.hpp"
 
@@ -38,8 +39,8 @@ TEST(Names, CaseRules) {
   };
   const Case cases[] = {
       {"Red", "red", "RED", "Red", "red", "red", "RED", "red", "RED"},
-      {"LightBlue", "lightblue", "LIGHTBLUE", "LightBlue", "lightBlue", "light_blue",
-       "LIGHT_BLUE", "light-blue", "LIGHT-BLUE"},
+      {"LightBlue", "lightblue", "LIGHTBLUE", "LightBlue", "lightBlue", "light_blue", "LIGHT_BLUE",
+       "light-blue", "LIGHT-BLUE"},
       // Each capital starts a word, digits do not.
       {"HTTPGet", "httpget", "HTTPGET", "HTTPGet", "hTTPGet", "h_t_t_p_get", "H_T_T_P_GET",
        "h-t-t-p-get", "H-T-T-P-GET"},
@@ -65,8 +66,9 @@ TEST(Names, CaseRules) {
     EXPECT_EQ(cased(CaseRule::kebab, c.ident), c.kebab);
     EXPECT_EQ(cased(CaseRule::screaming_kebab, c.ident), c.screaming_kebab);
   }
-  const char* rules[] = {"lowercase",  "UPPERCASE",            "PascalCase", "camelCase",
-                         "snake_case", "SCREAMING_SNAKE_CASE", "kebab-case", "SCREAMING-KEBAB-CASE"};
+  const char* rules[] = {"lowercase",  "UPPERCASE",           "PascalCase",
+                         "camelCase",  "snake_case",          "SCREAMING_SNAKE_CASE",
+                         "kebab-case", "SCREAMING-KEBAB-CASE"};
   for (std::size_t i = 0; i < 8; ++i) {
     CaseRule rule = CaseRule::pascal;
     EXPECT_TRUE(case_rule(rules[i], rule)) << rules[i];
@@ -185,8 +187,8 @@ TEST(Names, RejectionsAreOneErrorAtTheWord) {
        "duplicate `human_readable`", "1:56-1:70"},
       {R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all = "snake")] enum E { A })",
        rules.c_str(), "1:60-1:67"},
-      {R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all)] enum E { A })",
-       rules.c_str(), "1:47-1:57"},
+      {R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all)] enum E { A })", rules.c_str(),
+       "1:47-1:57"},
       {R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all = "a", rename_all = "b")] enum E { A })",
        "duplicate `rename_all`", "1:65-1:75"},
       {R"(#[repr(u8)] #[quarn(human_readable = "names")] enum E { #[quarn(rename = 1)] A })",
@@ -210,8 +212,7 @@ TEST(Names, RejectionsAreOneErrorAtTheWord) {
   };
   for (const Case& c : cases) {
     auto in = lexed(c.source);
-    for (Derive derive :
-         {Derive::serialize, Derive::deserialize, Derive::into, Derive::try_from}) {
+    for (Derive derive : {Derive::serialize, Derive::deserialize, Derive::into, Derive::try_from}) {
       TokenStream out = expand(derive, in.ts);
       ASSERT_EQ(out.size(), 5u) << c.source << "\n" << shape(out);
       EXPECT_EQ(out.text(0), "compile_error");
@@ -220,8 +221,9 @@ TEST(Names, RejectionsAreOneErrorAtTheWord) {
       EXPECT_EQ(std::string(message), c.message) << c.source;
       const std::string start = loc(in.map, out[0].span);
       const std::string end = loc(in.map, out[3].span);
-      const std::string whole =
-          start == "call_site" ? start : start.substr(0, start.find('-')) + end.substr(end.find('-'));
+      const std::string whole = start == "call_site"
+                                    ? start
+                                    : start.substr(0, start.find('-')) + end.substr(end.find('-'));
       EXPECT_EQ(whole, c.location) << c.source;
       if (whole != c.location) break;
     }

@@ -10,9 +10,9 @@ namespace quarn_repr {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace names_detail {
 
-constexpr Str rule_names[] = {"lowercase",  "UPPERCASE",           "PascalCase", "camelCase",
-                              "snake_case", "SCREAMING_SNAKE_CASE", "kebab-case",
-                              "SCREAMING-KEBAB-CASE"};
+constexpr Str rule_names[] = {"lowercase",  "UPPERCASE",           "PascalCase",
+                              "camelCase",  "snake_case",          "SCREAMING_SNAKE_CASE",
+                              "kebab-case", "SCREAMING-KEBAB-CASE"};
 
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 char lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -2,6 +2,7 @@
 // description, and rejects every item the generators cannot handle.
 #pragma once
 
+#include "analysis/alternatives.hpp"
 #include "base/optional.hpp"
 #include "base/str.hpp"
 #include "base/string.hpp"
@@ -78,6 +79,9 @@ struct Input {
   Vec<std::uint32_t> cfgs;
   // Filled only for `#[quarn(human_readable = "names")]`.
   VariantNames names;
+  // Only when a variant has `#[quarn(alternatives = [..])]`: every
+  // alternative, by variant in declaration order, then as written.
+  Vec<Alternative> alternatives;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }
 

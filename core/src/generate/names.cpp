@@ -2,10 +2,12 @@
 // by people (`is_human_readable()`), the variant's name as a string, and on
 // reading the name, the number or the number written as a string; elsewhere
 // the number, as without the mode. The templates below are the generated code.
+#include "generate/names.hpp"
+
 #include "base/string.hpp"
+#include "generate/alternatives.hpp"
 #include "generate/emit.hpp"
 #include "generate/mirror.hpp"
-#include "generate/names.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -40,14 +42,20 @@ enum Slot {
   width,
   unexpected,
   kind,
+  checks,
+  alternative_arms,
+  patterns,
+  more,
   slot_count
 };
-constexpr Str slots[slot_count] = {
-    "ident",     "repr",      "variant",    "fallback",     "name",      "s",
-    "d",         "e",         "disc",       "visitor",      "copy",      "mirror",
-    "consts",    "arms",      "catch_all",  "message",      "accepted",  "name_arms",
-    "names_list", "unknown_name", "expecting", "visits",   "visit",     "width",
-    "unexpected", "kind"};
+constexpr Str slots[slot_count] = {"ident",      "repr",      "variant",    "fallback",
+                                   "name",       "s",         "d",          "e",
+                                   "disc",       "visitor",   "copy",       "mirror",
+                                   "consts",     "arms",      "catch_all",  "message",
+                                   "accepted",   "name_arms", "names_list", "unknown_name",
+                                   "expecting",  "visits",    "visit",      "width",
+                                   "unexpected", "kind",      "checks",     "alternative_arms",
+                                   "patterns",   "more"};
 
 // --- Serialize_repr --------------------------------------------------------
 // `#s` is `S`, or `__S` when the enum is named `S`. `#name_arms` is
@@ -91,10 +99,12 @@ constexpr Str held_arm_text = "#ident::#variant(__held) => __held,";
 // place where a number becomes a variant, for both kinds of format: its
 // `#consts`, `#arms` and `#catch_all` are those of the enum without the mode
 // (`constant`, `number_arm`, and `fallback_value`, `held_value` or the
-// mismatch error). `#visits` is `visit` for `u64` and `i64`, and for the
-// 128-bit pair with a 128-bit repr; `#name_arms` is `read_arm` once per
-// variant but a holding fallback, and `#unknown_name` is `fallback_value` with
-// a fallback that does not hold the value, `unknown_error` otherwise.
+// mismatch error), with `#checks` and `#alternative_arms` for the variants'
+// alternatives (generate/alternatives.hpp). `#visits` is `visit` for `u64`
+// and `i64`, and for the 128-bit pair with a 128-bit repr; `#name_arms` is
+// `read_arm` once per variant but a holding fallback, and `#unknown_name` is
+// `fallback_value` with a fallback that does not hold the value,
+// `unknown_error` otherwise.
 constexpr Str deserialize_text = R"(
 impl<'de> quarn::Deserialize<'de> for #ident {
     #[allow(clippy::use_self)]
@@ -108,12 +118,14 @@ impl<'de> quarn::Deserialize<'de> for #ident {
         impl #disc {
             #consts
         }
+        #checks
         fn __number<#e>(__value: #repr) -> core::result::Result<#ident, #e>
         where
             #e: quarn::de::Error,
         {
             match __value {
                 #arms
+                #alternative_arms
                 __other => #catch_all,
             }
         }
@@ -153,6 +165,9 @@ impl<'de> quarn::Deserialize<'de> for #ident {
 constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
 constexpr Str copy_constant_text = "const #variant: #repr = #mirror::#variant as #repr;";
 constexpr Str number_arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
+constexpr Str alternative_arm_text =
+    "#[allow(clippy::manual_range_patterns)] #patterns => "
+    "core::result::Result::Ok(#ident::#variant),";
 constexpr Str fallback_text = "core::result::Result::Ok(#ident::#fallback)";
 constexpr Str held_text = "core::result::Result::Ok(#ident::#fallback(__other))";
 
@@ -183,6 +198,29 @@ constexpr Str mismatch_block_text = R"(
 }
 )";
 constexpr Str listed_text = "#disc::#variant,";
+// The same for an enum with alternatives: each discriminant with the text of
+// its alternatives, `#accepted` being `listed_more` once per variant.
+constexpr Str mismatch_more_text = R"(
+{
+    const __ACCEPTED: &[(#repr, &str)] = &[#accepted];
+    struct __Accepted;
+    impl core::fmt::Display for __Accepted {
+        fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+            let mut __separator = "";
+            for (__accepted, __more) in __ACCEPTED {
+                __f.write_str(__separator)?;
+                __separator = ", ";
+                core::fmt::Display::fmt(__accepted, __f)?;
+                __f.write_str(__more)?;
+            }
+            core::result::Result::Ok(())
+        }
+    }
+    core::result::Result::Err(quarn::de::Error::custom(format_args!(
+        "invalid value: {}, expected one of: {}", __other, __Accepted)))
+}
+)";
+constexpr Str listed_more_text = "(#disc::#variant, #more),";
 
 // `#visit` is the method, `#width` its integer type; `#unexpected` is
 // `unexpected_value` of `#kind` `Unsigned` or `Signed` for the 64-bit pair,
@@ -230,6 +268,9 @@ tpl::Template mismatch = tpl::make<mismatch_text, slots>();
 tpl::Template accepted_value = tpl::make<accepted_text, slots>();
 tpl::Template mismatch_block = tpl::make<mismatch_block_text, slots>();
 tpl::Template listed_value = tpl::make<listed_text, slots>();
+tpl::Template alternative_arm = tpl::make<alternative_arm_text, slots>();
+tpl::Template mismatch_more = tpl::make<mismatch_more_text, slots>();
+tpl::Template listed_more = tpl::make<listed_more_text, slots>();
 tpl::Template visit_number = tpl::make<visit_text, slots>();
 tpl::Template unexpected_value = tpl::make<unexpected_text, slots>();
 tpl::Template wide_value = tpl::make<wide_text, slots>();
@@ -282,12 +323,31 @@ void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[s
   };
   fills[consts] = Fill::splice(all_constants);
   fills[arms] = Fill::splice(all_arms);
+  const bool alternates = !input.alternatives.empty();
+  const auto all_checks = [&](TokenStream& out) { alternatives::checks(out, input, fills[disc]); };
+  const auto alternatives_arms = [&](TokenStream& out) {
+    const tpl::Bound each(out, alternative_arm);
+    alternatives::arms(out, input, each, fills, variant, patterns);
+  };
+  if (alternates) {
+    fills[checks] = Fill::splice(all_checks);
+    fills[alternative_arms] = Fill::splice(alternatives_arms);
+  }
   const auto error = [&](TokenStream& out) {
     if (input.fallback_variant) {
       tpl::Bound(out, holds ? held_value : fallback_value).emit(out, fills);
       return;
     }
     const bool listed = !text.empty();
+    if (!listed && alternates) {
+      const tpl::Bound each(out, listed_more);
+      const auto all = [&](TokenStream& o) {
+        alternatives::listed(o, input, each, fills, variant, more);
+      };
+      fills[accepted] = Fill::splice(all);
+      tpl::Bound(out, mismatch_more).emit(out, fills);
+      return;
+    }
     const tpl::Bound each(out, listed ? accepted_value : listed_value);
     const auto all = [&](TokenStream& o) { tpl::per_variant(o, input, each, fills, variant); };
     fills[accepted] = Fill::splice(all);
@@ -358,10 +418,10 @@ TokenStream generate_names_deserialize(const Input& input) {
   // attribute). The pool holds each variant's name once per loop (5), each
   // name twice with its quotes, the message of 4 bytes a variant, names kept
   // once and the fixed words.
-  ts.reserve(62 * n + 1100 + mirrored::entries(input),
+  ts.reserve(62 * n + 1100 + mirrored::entries(input) + alternatives::entries(input),
              5 * emit::variant_text(input) + 2 * input.names.text.size() + 8 * n +
                  2 * input.ident.text.size() + 2 * input.repr.text.size() + disc_name.size() +
-                 3072 + mirrored::text_bytes(input));
+                 3072 + mirrored::text_bytes(input) + alternatives::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
@@ -379,7 +439,9 @@ TokenStream generate_names_deserialize(const Input& input) {
     fills[copy] = Fill::splice(declare_copy);
   }
   const bool listed = !input.fallback_variant && n + 1 <= max_format_args;
-  const String text = listed ? mismatch_message(n) : String();
+  const String text = !listed                       ? String()
+                      : !input.alternatives.empty() ? alternatives::mismatch_message(input)
+                                                    : mismatch_message(n);
 
   String expected = "a name or ";
   expected += input.repr.text;

@@ -137,3 +137,31 @@ pub enum Wide {
     #[quarn(other)]
     Other(i128),
 }
+
+/// Codes that older peers send for the same thing.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(i16)]
+pub enum Legacy {
+    /// Also the retired 2 and 3, and -9 to -5.
+    #[quarn(alternatives = [2, 3, -9..-4])]
+    New = 1,
+    /// A range of its own, and anything else is kept.
+    #[quarn(alternatives = [100..=199])]
+    Block = 99,
+    /// Any other code, as read.
+    #[quarn(other)]
+    Other(i16),
+}
+
+/// Alternatives without a fallback, on raw identifiers.
+#[allow(non_camel_case_types)]
+#[derive(Clone, Copy, Debug, Deserialize_repr, TryFrom_repr)]
+#[repr(u8)]
+pub enum Retired {
+    /// A keyword.
+    #[quarn(alternatives = [7, 8..=9])]
+    r#type = 1,
+    /// Another.
+    r#match = 2,
+}
