@@ -334,3 +334,65 @@ fn alternatives_read_as_their_variant_in_names_mode() {
         mismatch
     );
 }
+
+#[test]
+fn the_value_tree_has_names_and_pack_numbers() {
+    use quarn::pack;
+    use quarn::value::{from_value, to_value, Value};
+    let named = Value::String("verde".into());
+    assert_eq!(to_value(&Color::Green).unwrap(), named);
+    assert_eq!(from_value::<Color>(named), Ok(Color::Green));
+    assert_eq!(
+        from_value::<Color>(to_value(&4u8).unwrap()),
+        Ok(Color::Blue)
+    );
+    assert_eq!(
+        from_value::<Color>(Value::String("4".into())),
+        Ok(Color::Blue)
+    );
+    assert_eq!(
+        from_value::<Color>(Value::String("Rouge".into()))
+            .unwrap_err()
+            .to_string(),
+        "unknown variant `Rouge`, expected one of `Red`, `verde`, `Blue`"
+    );
+    let map = BTreeMap::from([(Color::Red, 1u8), (Color::Blue, 4)]);
+    let tree = to_value(&map).unwrap();
+    assert_eq!(
+        tree,
+        Value::Object(vec![
+            ("Red".into(), to_value(&1u8).unwrap()),
+            ("Blue".into(), to_value(&4u8).unwrap()),
+        ])
+    );
+    assert_eq!(from_value::<BTreeMap<Color, u8>>(tree), Ok(map.clone()));
+
+    // Pack is self-describing but not human-readable: numbers, keys too.
+    assert_eq!(
+        pack::to_bytes(&Color::Blue).unwrap(),
+        pack::to_bytes(&4u8).unwrap()
+    );
+    assert_eq!(
+        pack::from_bytes::<Color>(&pack::to_bytes(&4u8).unwrap()),
+        Ok(Color::Blue)
+    );
+    let bytes = pack::to_bytes(&map).unwrap();
+    assert_eq!(
+        bytes,
+        pack::to_bytes(&BTreeMap::from([(1u8, 1u8), (4, 4)])).unwrap()
+    );
+    assert_eq!(pack::from_bytes::<BTreeMap<Color, u8>>(&bytes), Ok(map));
+    assert_eq!(
+        pack::from_bytes::<Color>(&pack::to_bytes(&3u8).unwrap())
+            .unwrap_err()
+            .to_string(),
+        "invalid value: 3, expected one of: 1, 2, 4"
+    );
+    // A name is no number to a format that is not human-readable.
+    assert_eq!(
+        pack::from_bytes::<Color>(&pack::to_bytes("Red").unwrap())
+            .unwrap_err()
+            .to_string(),
+        "invalid type: string \"Red\", expected u8"
+    );
+}

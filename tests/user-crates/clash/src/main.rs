@@ -108,11 +108,10 @@ fn main() {
     );
     let error = from_str::<named::discriminant>("3").unwrap_err();
     assert_eq!(error.to_string(), "invalid value: 3, expected 1 or 2");
-    use quarn::json;
-    assert_eq!(json::to_string(&names::__Visitor::A).unwrap(), "\"A\"");
-    assert_eq!(json::from_str::<names::__Visitor>("\"A\""), Ok(names::__Visitor::A));
-    assert_eq!(json::from_str::<names::__E>("1"), Ok(names::__E::A));
-    assert_eq!(json::from_str::<names::D>("\"value\""), Ok(names::D::A));
-    assert_eq!(json::from_str::<names::D>("3"), Ok(names::D::Other(3)));
+    assert_eq!(to_string(&names::__Visitor::A), "A");
+    assert_eq!(from_str::<names::__Visitor>("A"), Ok(names::__Visitor::A));
+    assert_eq!(from_str::<names::__E>("1"), Ok(names::__E::A));
+    assert_eq!(from_str::<names::D>("value"), Ok(names::D::A));
+    assert_eq!(from_str::<names::D>("3"), Ok(names::D::Other(3)));
     println!("clash: ok");
 }
