@@ -159,7 +159,8 @@
 //! - Alternatives (`#[quarn(alternatives = [..])]`) are read as their
 //!   variant from the number in every format, and from a string of it.
 //! - `Into_repr` and `TryFrom_repr` ignore names. The generated code needs
-//!   no allocator.
+//!   no allocator. As for `#[quarn(other)]`, a derive that declares the
+//!   attribute must be on the enum: `Serialize_repr` alone does not.
 //!
 //! Without the mode `rename` and `rename_all` change nothing and are not
 //! checked, as before; `human_readable = "numbers"` spells the default out.

@@ -396,3 +396,28 @@ fn the_value_tree_has_names_and_pack_numbers() {
         "invalid type: string \"Red\", expected u8"
     );
 }
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(human_readable = "names")]
+enum Quoted {
+    #[quarn(rename = "say \"grün\"\n")]
+    Say = 1,
+    #[quarn(rename = r#"back\slash"#)]
+    Back = 2,
+}
+
+#[test]
+fn names_are_the_strings_the_literals_stand_for() {
+    assert_eq!(
+        json::to_string(&Quoted::Say).unwrap(),
+        r#""say \"grün\"\n""#
+    );
+    assert_eq!(json::from_str(r#""say \"gr\u00fcn\"\n""#), Ok(Quoted::Say));
+    assert_eq!(json::to_string(&Quoted::Back).unwrap(), r#""back\\slash""#);
+    assert_eq!(json::from_str(r#""back\\slash""#), Ok(Quoted::Back));
+    assert_eq!(
+        json_error::<Quoted>(r#""say""#),
+        "unknown variant `say`, expected `say \"grün\"\n` or `back\\slash`"
+    );
+}
