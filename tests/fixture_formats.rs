@@ -5,7 +5,7 @@ use std::collections::BTreeMap;
 use std::fmt;
 
 use quarn::de::{self, Deserializer, IgnoredAny, MapAccess, SeqAccess, Unexpected, Visitor};
-use quarn::ser::{SerializeStruct, Serializer};
+use quarn::ser::{SerializeSeq, SerializeStruct, Serializer};
 use quarn::value::{self, Number, Value};
 use quarn::{bin, json, pack, text};
 
@@ -264,6 +264,10 @@ fn json_errors() {
         (
             json::from_str::<u8>("7 8").unwrap_err(),
             "trailing characters",
+        ),
+        (
+            json::from_str::<f64>("1e999").unwrap_err(),
+            "number out of range",
         ),
         (
             json::from_str::<u8>("[1]").unwrap_err(),
@@ -552,6 +556,8 @@ fn which_formats_are_human_readable() {
     assert!(writes(json::Serializer::new(&mut string)));
     assert!(reads(&mut json::Deserializer::new("")));
     assert!(writes(text::Serializer));
+    assert!(!writes(quarn::tagged::Serializer));
+    assert!(!reads(quarn::tagged::Deserializer::new("")));
     assert!(writes(value::Serializer));
     assert!(!writes(pack::Serializer::new(&mut bytes)));
     assert!(!reads(&mut pack::Deserializer::new(&[])));
@@ -700,4 +706,37 @@ fn pack_structs_are_arrays_or_maps_and_read_either_way() {
     for (error, message) in errors {
         assert_eq!(error.to_string(), message);
     }
+}
+
+#[test]
+fn binary_formats_hold_a_compound_to_the_length_it_was_given() {
+    // Says one length and writes another: the length written first would
+    // misread all that follows.
+    struct Liar;
+    impl quarn::Serialize for Liar {
+        fn serialize<S: Serializer>(&self, s: S) -> Result<S::Ok, S::Error> {
+            let mut seq = s.serialize_seq(Some(3))?;
+            seq.serialize_element(&1u8)?;
+            seq.end()
+        }
+    }
+    struct Struct;
+    impl quarn::Serialize for Struct {
+        fn serialize<S: Serializer>(&self, s: S) -> Result<S::Ok, S::Error> {
+            let mut st = s.serialize_struct("Struct", 1)?;
+            st.serialize_field("a", &1u8)?;
+            st.serialize_field("b", &2u8)?;
+            st.end()
+        }
+    }
+    let message = "length 3 given, 1 written";
+    assert_eq!(bin::to_bytes(&Liar).unwrap_err().to_string(), message);
+    assert_eq!(pack::to_bytes(&Liar).unwrap_err().to_string(), message);
+    assert_eq!(
+        pack::to_bytes_named(&Struct).unwrap_err().to_string(),
+        "length 1 given, 2 written"
+    );
+    // Where no length is written, only the elements count.
+    assert_eq!(bin::to_bytes(&Struct).unwrap(), [1, 2]);
+    assert_eq!(json::to_string(&Liar).unwrap(), "[1]");
 }
