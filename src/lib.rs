@@ -856,7 +856,8 @@ mod tests {
             .lines()
             .filter_map(|line| {
                 let line = line.trim_start();
-                line.strip_prefix("///").or_else(|| line.strip_prefix("//!"))
+                line.strip_prefix("///")
+                    .or_else(|| line.strip_prefix("//!"))
             })
             .map(|line| line.strip_prefix(' ').unwrap_or(line))
             .skip_while(|line| !line.starts_with(first_line));

@@ -95,7 +95,11 @@ fn alternatives_come_before_the_fallback() {
             32 => WithUnitFallback::Space,
             _ => WithUnitFallback::Other,
         };
-        assert_eq!(from_str::<WithUnitFallback>(&byte.to_string()), Ok(unit), "{byte}");
+        assert_eq!(
+            from_str::<WithUnitFallback>(&byte.to_string()),
+            Ok(unit),
+            "{byte}"
+        );
         assert_eq!(WithUnitFallback::from(byte), unit, "{byte}");
 
         let holding = match byte {
@@ -134,7 +138,11 @@ fn negative_alternatives_and_ranges_of_every_base() {
             _ => None,
         };
         assert_eq!(Signed::try_from(value).ok(), expected, "{value}");
-        assert_eq!(from_str::<Signed>(&value.to_string()).ok(), expected, "{value}");
+        assert_eq!(
+            from_str::<Signed>(&value.to_string()).ok(),
+            expected,
+            "{value}"
+        );
     }
     assert_eq!(
         from_str::<Signed>("-7").unwrap_err().to_string(),
