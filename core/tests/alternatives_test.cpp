@@ -17,7 +17,7 @@ namespace {
 using test::lexed;
 using test::loc;
 using test::shape;
-using test::source_shape;
+using test::template_shape;
 
 std::string decimal(const IntValue& v) {
   String out;
@@ -254,7 +254,7 @@ TEST(Alternatives, ReadersTokenForToken) {
         -4..= -1 => core::panic!("alternative `-4..0` of `A` holds the discriminant of `B`"),
         _ => {}
     };)";
-  EXPECT_EQ(shape(expand(Derive::deserialize, in.ts)), source_shape(R"(
+  EXPECT_EQ(shape(expand(Derive::deserialize, in.ts)), template_shape(R"(
     impl<'de> quarn::Deserialize<'de> for E {
         #[allow(clippy::use_self)]
         fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error >
@@ -263,7 +263,7 @@ TEST(Alternatives, ReadersTokenForToken) {
             struct discriminant;
             #[allow(non_upper_case_globals)]
             impl discriminant { const A: i8 = E::A as i8; const B: i8 = E::B as i8; })" +
-                                                                    checks + R"(
+                                                                      checks + R"(
             match <i8 as quarn::Deserialize> ::deserialize(__deserializer)? {
                 discriminant::A => core::result::Result::Ok(E::A),
                 discriminant::B => core::result::Result::Ok(E::B),
@@ -275,7 +275,7 @@ TEST(Alternatives, ReadersTokenForToken) {
             }
         }
     })"));
-  EXPECT_EQ(shape(expand(Derive::try_from, in.ts)), source_shape(R"(
+  EXPECT_EQ(shape(expand(Derive::try_from, in.ts)), template_shape(R"(
     impl core::convert::TryFrom<i8> for E {
         type Error = i8;
         #[allow(clippy::use_self)]
@@ -283,7 +283,7 @@ TEST(Alternatives, ReadersTokenForToken) {
             struct discriminant;
             #[allow(non_upper_case_globals)]
             impl discriminant { const A: i8 = E::A as i8; const B: i8 = E::B as i8; })" +
-                                                                 checks + R"(
+                                                                   checks + R"(
             match __value {
                 discriminant::A => core::result::Result::Ok(E::A),
                 discriminant::B => core::result::Result::Ok(E::B),
@@ -327,7 +327,7 @@ TEST(Alternatives, ReadersTokenForToken) {
 // no constant to check.
 TEST(Alternatives, BeforeEitherFallback) {
   auto unit = lexed("#[repr(u8)] enum E { #[quarn(alternatives = [7..=9])] A, #[quarn(other)] O }");
-  EXPECT_EQ(shape(expand(Derive::try_from, unit.ts)), source_shape(R"(
+  EXPECT_EQ(shape(expand(Derive::try_from, unit.ts)), template_shape(R"(
     impl core::convert::From<u8> for E {
         #[allow(clippy::use_self)]
         fn from(__value: u8) -> Self {

@@ -69,8 +69,12 @@ inline std::string shape(const TokenStream& ts) {
   return out;
 }
 
-// The shape of Rust source, as a template of generated code reads.
-inline std::string source_shape(std::string_view source) { return shape(lexed(source).ts); }
+// The template written as source. `>` before `,` or `::` is spaced apart so
+// that it lexes as alone, as every single punctuation of a template is.
+inline std::string template_shape(std::string_view source) {
+  auto t = lexed(source);
+  return shape(t.ts);
+}
 
 // A test during which every allocation of more than `limit` bytes fails
 // (none at first); the out-of-memory flag is clear before and after it.

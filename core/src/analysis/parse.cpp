@@ -1,5 +1,6 @@
 #include "analysis/parse.hpp"
 
+#include "analysis/names.hpp"
 #include "base/meta.hpp"
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
@@ -184,7 +185,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
   if (!input.alternatives.empty()) QUARN_TRY(check_alternatives(ts, input));
 
   input.ident = ident_at(ts, item.ident);
-  return Ok{};
+  return read_names(item, ts, input);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/mirror.hpp"
+#include "generate/names.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -166,6 +167,7 @@ constexpr std::size_t max_format_args = 65535;
 }  // namespace deserialize_templates
 
 TokenStream generate_deserialize(const Input& input) {
+  if (input.names.on()) return generate_names_deserialize(input);
   using namespace emit;
   using namespace deserialize_templates;
   using tpl::Fill;

@@ -107,6 +107,37 @@ pub enum Status {
     Gone = 410,
 }
 
+/// Written by name where people read the data, by number elsewhere.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(u8)]
+#[quarn(human_readable = "names", rename_all = "kebab-case")]
+pub enum Color {
+    /// Red.
+    Red = 1,
+    /// Green, in another language.
+    #[quarn(rename = "verde")]
+    Green = 2,
+    /// Light blue.
+    LightBlue = 4,
+    /// Anything else.
+    #[quarn(other)]
+    Unknown = 0,
+}
+
+/// Names, and unknown numbers kept.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(i128)]
+#[quarn(human_readable = "names")]
+pub enum Wide {
+    /// Far down.
+    Low = i128::MIN,
+    /// Any other value, as read.
+    #[quarn(other)]
+    Other(i128),
+}
+
 /// Codes that older peers send for the same thing.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 #[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
