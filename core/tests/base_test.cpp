@@ -292,13 +292,15 @@ void* failing_later(void* old, std::size_t bytes) {
 void every_allocation_fails_in_turn(const std::string& bytes, std::uint32_t span_count);
 
 // Every allocation of a whole call, failed in turn, for every derive and
-// for both kinds of fallback: each gives the out-of-memory status, never a
+// for both kinds of fallback, and with alternatives: each gives the out-of-memory status, never a
 // crash or an answer built from half-made parts.
 TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
   memory::set_reallocate(nullptr);
   for (const char* source :
        {"#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }",
-        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }"}) {
+        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }",
+        "#[repr(i8)] enum E { #[quarn(alternatives = [2, -4..0, 10..=12])] A = 1, B, C }",
+        "#[repr(u8)] enum E { #[quarn(alternatives = [2, 3..5])] A = 1, #[quarn(other)] O(u8) }"}) {
     const test::Lexed input = test::lexed(source);
     std::string bytes;
     wire::encode(input.ts, bytes);
