@@ -89,6 +89,137 @@
 //! own there: a value equal to its place in the numbering is read as
 //! `Unknown(value)`.
 //!
+//! # Alternatives
+//!
+//! Protocols retire codes, merge them and reserve ranges. A unit variant may
+//! list further values that read as it, `#[quarn(alternatives = [..])]`:
+//! integer literals (negative ones too, `-5`), inclusive ranges `a..=b` and
+//! half-open ranges `a..b` of them.
+//!
+//! ```
+//! use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+//! #[repr(u8)]
+//! enum Kind {
+//!     #[quarn(alternatives = [2, 3])]
+//!     A = 1,
+//!     #[quarn(alternatives = [10..=12, 20])]
+//!     B = 9,
+//!     C = 30,
+//! }
+//!
+//! use quarn::text::{from_str, to_string};
+//! assert_eq!(from_str::<Kind>("11"), Ok(Kind::B));
+//! assert_eq!(Kind::try_from(3), Ok(Kind::A));
+//! // Writing gives the variant's own discriminant: an alternative's round
+//! // trip is lossy on purpose.
+//! assert_eq!(to_string(&from_str::<Kind>("11").unwrap()), "9");
+//! assert_eq!(u8::from(Kind::A), 1);
+//! assert_eq!(
+//!     from_str::<Kind>("13").unwrap_err().to_string(),
+//!     "invalid value: 13, expected one of: 1, 2, 3, 9, 10..=12, 20, 30"
+//! );
+//! ```
+//!
+//! - Reading (`Deserialize_repr`, and `TryFrom_repr`'s `TryFrom` or `From`)
+//!   maps the variant's discriminant and each of its alternatives to the
+//!   variant. Writing (`Serialize_repr`) and `Into_repr` give the
+//!   discriminant and ignore the alternatives (but refuse malformed ones, as
+//!   every derive does).
+//! - With a fallback variant the alternatives are matched first; only a
+//!   value that no variant claims reaches the fallback, and a holding
+//!   fallback holds it. The fallback itself cannot have alternatives.
+//! - The mismatch message lists every accepted value in declaration order,
+//!   each variant's discriminant followed by its alternatives in decimal,
+//!   ranges as `a..=b` (`0x10..0x20` reads `16..=31`).
+//! - The generated code works from Rust 1.70: a half-open `a..b` is matched
+//!   as `a..=c`, where the derive computes `c = b - 1`.
+//! - `alternatives = []` is no alternatives. A variant's own discriminant may
+//!   be among its alternatives (`#[quarn(alternatives = [0..=9])] Digit = 5`).
+//!
+//! A value that two variants claim does not compile, and neither does a
+//! literal that the `#[repr]` type cannot hold:
+//!
+//! | Input | Error, where |
+//! |---|---|
+//! | two alternatives that share a value | ``alternative `4` of `B` overlaps alternative `2..=4` of `A` ``, at the later one |
+//! | an alternative that holds another variant's discriminant | ``error[E0080]: evaluation panicked: alternative `9` of `A` equals the discriminant of `B` `` (`holds` for a range), at the alternative, from each derive that reads |
+//! | `300` in a `u8` enum | the compiler's ``literal out of range for `u8` ``, at the literal |
+//! | `5..5`, `7..=3` | ``the range `5..5` holds no value`` |
+//! | `2u16` in a `u8` enum | ``the suffix `u16` is not the repr type `u8` `` |
+//! | on the fallback variant | `the fallback variant cannot have alternatives`, at `alternatives` |
+//! | `alternatives(1)`, `alternatives = 1`, `alternatives = "1"` | ``expected `alternatives = [..]`, a list of integer literals and ranges``, at `alternatives` |
+//! | `[x]`, `[1.5]`, `[1..]` | `expected integer literal`, at the element |
+//! | `alternatives` twice on one variant | `` `alternatives` given twice for this variant `` |
+//!
+//! The discriminants are constant expressions that only the compiler
+//! evaluates, so each reading derive adds one constant per variant that
+//! checks, at compile time, that no other variant's alternative holds its
+//! discriminant. For a small enum the whole of `TryFrom_repr`'s item (the
+//! other reading derive's arms and checks are the same):
+//!
+//! ```
+//! # #[derive(Debug, PartialEq)]
+//! # #[repr(u8)]
+//! # enum Kind {
+//! #     A = 1,
+//! #     B = 9,
+//! # }
+//! impl core::convert::TryFrom<u8> for Kind {
+//!     type Error = u8;
+//!     #[allow(clippy::use_self)]
+//!     fn try_from(__value: u8) -> core::result::Result<Self, Self::Error> {
+//!         struct discriminant;
+//!         #[allow(non_upper_case_globals)]
+//!         impl discriminant {
+//!             const A: u8 = Kind::A as u8;
+//!             const B: u8 = Kind::B as u8;
+//!         }
+//!         const _: () = match discriminant::A {
+//!             10..=12 => core::panic!("alternative `10..13` of `B` holds the discriminant of `A`"),
+//!             _ => {}
+//!         };
+//!         const _: () = match discriminant::B {
+//!             2 => core::panic!("alternative `2` of `A` equals the discriminant of `B`"),
+//!             3 => core::panic!("alternative `3` of `A` equals the discriminant of `B`"),
+//!             _ => {}
+//!         };
+//!         match __value {
+//!             discriminant::A => core::result::Result::Ok(Kind::A),
+//!             discriminant::B => core::result::Result::Ok(Kind::B),
+//!             #[allow(clippy::manual_range_patterns)]
+//!             2 | 3 => core::result::Result::Ok(Kind::A),
+//!             #[allow(clippy::manual_range_patterns)]
+//!             10..=12 => core::result::Result::Ok(Kind::B),
+//!             __other => core::result::Result::Err(__other),
+//!         }
+//!     }
+//! }
+//! # assert_eq!(Kind::try_from(12), Ok(Kind::B));
+//! # assert_eq!(Kind::try_from(13), Err(13));
+//! ```
+//!
+//! for
+//!
+//! ```
+//! # use quarn_repr::TryFrom_repr;
+//! #[derive(TryFrom_repr)]
+//! #[repr(u8)]
+//! enum Kind {
+//!     #[quarn(alternatives = [2, 3])]
+//!     A = 1,
+//!     #[quarn(alternatives = [10..13])]
+//!     B = 9,
+//! }
+//! ```
+//!
+//! The alternatives' own tokens, spans included, are the patterns of the
+//! match, so the compiler refuses a literal out of range where it stands;
+//! the checks' patterns are the values the derive computed. The arms after
+//! the discriminants' allow `clippy::manual_range_patterns`: `2, 3, 4` may
+//! be a protocol's list, not a range to merge.
+//!
 //! # Names where people read the data
 //!
 //! A config file or a JSON API wants `"Blue"` where the wire format beside it
@@ -365,7 +496,9 @@
 //! (at the derive when the parentheses are missing); every other error points
 //! at the derive.
 //! A malformed `#[quarn(..)]` attribute on a variant is reported with the
-//! parser's own message (``expected `,` ``, for instance). The identifier in
+//! parser's own message (``expected `,` ``, for instance); the errors of
+//! [alternatives](#alternatives) and of [names
+//! mode](#names-where-people-read-the-data) are listed there. The identifier in
 //! `repr` is not checked to be an integer type: with `#[repr(C)]` the derive
 //! succeeds, and the compiler then reports ``error[E0425]: cannot find type
 //! `C` in this scope`` at the `C`, once for each derive, with a hint that a
@@ -580,7 +713,9 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 ///
 /// A value that no variant has fails with an error made by
 /// `quarn::de::Error::custom` from a message that gives the value read and
-/// every accepted value: the variants' discriminants, in declaration order.
+/// every accepted value: the variants' discriminants, in declaration order
+/// (with an enum's [alternatives](crate#alternatives) after their variant's
+/// discriminant, written into the message's text).
 ///
 /// | Variants | Message | Example |
 /// |---|---|---|
@@ -653,12 +788,12 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// and `Serialize_repr` writes the held value back. See [keeping unknown
 /// values](crate#keeping-unknown-values).
 ///
-/// Of the forms `other` can take inside `#[quarn(..)]` only the bare word
-/// marks the fallback: `#[quarn(other = true)]` and `#[quarn]` are ignored
-/// without an error, and so is `#[quarn(other)]` on the enum itself. Other
-/// words are ignored too, but for those of [names mode](crate#names-where-people-read-the-data)
-/// (where `rename` is read; without the mode `#[quarn(rename)]` is
-/// ignored) and of alternatives.
+/// Inside a variant's `#[quarn(..)]` only the bare word `other`,
+/// `alternatives = [..]` (see [alternatives](crate#alternatives)) and, in
+/// [names mode](crate#names-where-people-read-the-data), `rename = ".."`
+/// mean something: every other word or form (`#[quarn(other = true)]`,
+/// `#[quarn]`, and `#[quarn(rename)]` without names mode) is ignored without
+/// an error, and so is `#[quarn(other)]` on the enum itself.
 ///
 /// A second marked variant is an error. The crate's [top-level
 /// documentation](crate) lists every rejected enum with its error.
@@ -965,8 +1100,9 @@ mod tests {
         out
     }
 
-    /// The visible lines of the first doc example in this file (item or
-    /// crate docs) that starts with `first_line`, squeezed like `squeezed`.
+    /// The visible lines of the first doc example in this file (the crate's
+    /// docs or an item's) that starts with `first_line`, squeezed like
+    /// `squeezed`.
     fn doc_example(first_line: &str) -> String {
         let lines = include_str!("lib.rs")
             .lines()
@@ -993,6 +1129,8 @@ mod tests {
         let mode = "#[repr(i32)] enum Mode { Read = -1, Write = 2, #[quarn(other)] Unknown = 0 }";
         let color = r#"#[repr(u8)] #[quarn(human_readable = "names")]
             enum Color { Red = 1, #[quarn(rename = "verde")] Green = 2, Blue = 4 }"#;
+        let kind = "#[repr(u8)] enum Kind { #[quarn(alternatives = [2, 3])] A = 1, \
+                    #[quarn(alternatives = [10..13])] B = 9 }";
         for (derive, source, first_line) in [
             (
                 ffi::Derive::Serialize,
@@ -1028,6 +1166,11 @@ mod tests {
                 ffi::Derive::Deserialize,
                 color,
                 "impl<'de> quarn::Deserialize<'de> for Color",
+            ),
+            (
+                ffi::Derive::TryFrom,
+                kind,
+                "impl core::convert::TryFrom<u8> for Kind",
             ),
         ] {
             let (input, span_count) = to_wire(source);

@@ -93,14 +93,6 @@ SpanId last_span(const TokenStream& ts, const Alternative& a) {
   return ts[a.is_range() ? a.end : a.start].span;
 }
 
-void append_name(const Input& input, std::uint32_t variant, String& out) {
-  const Ident& id = input.variants[variant].ident;
-  out += '`';
-  if (id.raw) out += "r#";
-  out += id.text;
-  out += '`';
-}
-
 // The value of the bound at `first`..`literal`, or the error at it.
 Status bound_value(const TokenStream& ts, std::uint32_t first, std::uint32_t literal, Str repr,
                    IntValue& value) {
@@ -177,15 +169,32 @@ IntValue minus_one(IntValue v) {
   return v;
 }
 
+#if defined(_MSC_VER) && !defined(__clang__)
+__declspec(noinline)
+#else
+__attribute__((noinline))
+#endif
+    void append(String& out, Str text) {
+  out += text;
+}
+
+void append_name(const Ident& id, String& out) {
+  append(out, "`");
+  if (id.raw) append(out, "r#");
+  append(out, id.text);
+  append(out, "`");
+}
+
 void append_decimal(const IntValue& v, String& out) {
+  // Written from the end: a sign and at most 39 digits.
   char digits[40];
-  int n = 0;
+  std::size_t at = sizeof digits;
   IntValue rest = v;
   do {
-    digits[n++] = static_cast<char>('0' + divide_small(rest, 10));
+    digits[--at] = static_cast<char>('0' + divide_small(rest, 10));
   } while (!rest.is_zero());
-  if (v.negative) out += '-';
-  while (n > 0) out += digits[--n];
+  if (v.negative) digits[--at] = '-';
+  append(out, Str(digits + at, sizeof digits - at));
 }
 
 LiteralRead read_integer(Str text, Str repr, IntValue& value, Str& suffix) {
@@ -256,12 +265,12 @@ bool repr_range(Str repr, IntValue& min, IntValue& max) {
 }
 
 void append_source(const TokenStream& ts, const Alternative& a, String& out) {
-  if (a.first != a.start) out += '-';
-  out += ts.text(a.start);
+  if (a.first != a.start) append(out, "-");
+  append(out, ts.text(a.start));
   if (!a.is_range()) return;
-  out += a.half_open ? ".." : "..=";
-  if (a.end_first != a.end) out += '-';
-  out += ts.text(a.end);
+  append(out, a.half_open ? ".." : "..=");
+  if (a.end_first != a.end) append(out, "-");
+  append(out, ts.text(a.end));
 }
 
 Status read_alternatives(const TokenStream& ts, const MetaItem& item, std::uint32_t variant,
@@ -350,14 +359,15 @@ Status check_alternatives(const TokenStream& ts, Input& input) {
       const std::uint32_t other = k > reach ? reach : k;
       const Alternative& at = input.alternatives[later];
       const Alternative& with = input.alternatives[other];
-      String message = "alternative `";
+      String message;
+      append(message, "alternative `");
       append_source(ts, at, message);
-      message += "` of ";
-      append_name(input, at.variant, message);
-      message += " overlaps alternative `";
+      append(message, "` of ");
+      append_name(input.variants[at.variant].ident, message);
+      append(message, " overlaps alternative `");
       append_source(ts, with, message);
-      message += "` of ";
-      append_name(input, with.variant, message);
+      append(message, "` of ");
+      append_name(input.variants[with.variant].ident, message);
       const Str text = message;
       return failure(ts[at.first].span, last_span(ts, at), &text, 1);
     }

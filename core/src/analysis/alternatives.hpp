@@ -15,6 +15,14 @@
 namespace quarn_repr {
 
 struct Input;
+struct Ident;
+
+// Appends `text` to a message: a call, not String's inline growth, at each
+// of the many places that write one (their code is most of this feature's
+// compile time).
+void append(String& out, Str text);
+// A variant's name in a message: `A`, `r#type`.
+void append_name(const Ident& id, String& out);
 
 // An integer literal's value, 128-bit aware: a sign and a magnitude of four
 // 32-bit limbs, least significant first. Zero is never negative.

@@ -53,7 +53,7 @@ void pattern(TokenStream& ts, const TokenStream& in, const Alternative& a) {
   IntValue end;
   Str suffix;
   read_integer(in.text(a.end), Str(), end, suffix);
-  text += suffix;
+  append(text, suffix);
   if (a.high.negative) ts.punct('-', Spacing::alone, at);
   ts.literal(text, at);
 }
@@ -94,13 +94,6 @@ bool check_pattern(TokenStream& ts, const Input& input, const Alternative& a) {
   return true;
 }
 
-void append_name(const Ident& id, String& out) {
-  out += '`';
-  if (id.raw) out += "r#";
-  out += id.text;
-  out += '`';
-}
-
 // `PATTERN => core::panic!("MESSAGE"),` with every token but the `=>` and
 // the comma at the alternative, so that the compiler reports the panic
 // there; nothing for an alternative outside the repr.
@@ -110,11 +103,12 @@ void check_arm(TokenStream& ts, const Input& input, const Alternative& a, const 
   ts.op("=>");
   const SpanId start = in[a.first].span;
   const SpanId end = in[a.is_range() ? a.end : a.start].span;
-  String message = "alternative `";
+  String message;
+  append(message, "alternative `");
   append_source(in, a, message);
-  message += "` of ";
+  append(message, "` of ");
   append_name(input.variants[a.variant].ident, message);
-  message += a.is_range() ? " holds the discriminant of " : " equals the discriminant of ";
+  append(message, a.is_range() ? " holds the discriminant of " : " equals the discriminant of ");
   append_name(of, message);
   ts.ident("core", start);
   ts.punct(':', Spacing::joint, start);
@@ -207,12 +201,12 @@ String mismatch_message(const Input& input) {
   std::size_t written = 0;
   const auto separate = [&] {
     if (written++ == 0) return;
-    message += count == 2 ? " or " : ", ";
+    append(message, count == 2 ? " or " : ", ");
   };
   Walk walk{input};
   for (std::size_t v = 0; v < input.variants.size(); ++v) {
     separate();
-    message += "{}";
+    append(message, "{}");
     std::size_t begin = 0;
     std::size_t end = 0;
     walk.of(v, begin, end);
@@ -221,7 +215,7 @@ String mismatch_message(const Input& input) {
       separate();
       append_value(a.low, message);
       if (a.is_range()) {
-        message += "..=";
+        append(message, "..=");
         append_value(a.high, message);
       }
     }
@@ -240,10 +234,10 @@ void listed(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fi
     text.clear();
     for (std::size_t k = begin; k < end; ++k) {
       const Alternative& a = input.alternatives[k];
-      text += ", ";
+      append(text, ", ");
       append_value(a.low, text);
       if (a.is_range()) {
-        text += "..=";
+        append(text, "..=");
         append_value(a.high, text);
       }
     }

@@ -6,6 +6,8 @@ run 0 "$cases/small.rs"
 same "readable impls" "$cases/small.expected.rs" "$scratch/out"
 run 0 "$cases/names.rs"
 same "names mode" "$cases/names.expected.rs" "$scratch/out"
+run 0 "$cases/alternatives.rs"
+same "alternatives" "$cases/alternatives.expected.rs" "$scratch/out"
 
 if ! command -v rustfmt >/dev/null; then
   echo "rustfmt not found; skipping the rustfmt comparisons"
@@ -53,6 +55,8 @@ accept|0|65,536 variants|#[repr(u16)] enum All { $(seq -f 'V%g' 0 65535 | paste 
 accept|0|names mode|#[repr(u8)] #[quarn(human_readable = "names")] enum C { R = 1, #[quarn(rename = "v")] G }
 accept|0|names mode, fallback|#[repr(i8)] #[quarn(human_readable = "names", rename_all = "kebab-case")] enum F { A, #[quarn(other)] NotKnown }
 accept|0|names mode, holding|#[repr(u128)] #[quarn(human_readable = "names")] enum H { A, #[quarn(other)] O(u128) }
+same|0|alternatives|#[repr(i8)] enum Alt { #[quarn(alternatives = [2, -4..0, 10..=12])] A = 1, B }
+accept|0|alternatives, fallbacks|#[repr(u8)] enum Alt { #[quarn(alternatives = [7])] A, #[quarn(other)] O(u8) }
 accept|0|names past the limit|#[repr(u32)] enum Name$long { A, $long, B }
 EOF_CASES
 
