@@ -89,6 +89,378 @@
 //! own there: a value equal to its place in the numbering is read as
 //! `Unknown(value)`.
 //!
+//! # Alternatives
+//!
+//! Protocols retire codes, merge them and reserve ranges. A unit variant may
+//! list further values that read as it, `#[quarn(alternatives = [..])]`:
+//! integer literals (negative ones too, `-5`), inclusive ranges `a..=b` and
+//! half-open ranges `a..b` of them.
+//!
+//! ```
+//! use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+//! #[repr(u8)]
+//! enum Kind {
+//!     #[quarn(alternatives = [2, 3])]
+//!     A = 1,
+//!     #[quarn(alternatives = [10..=12, 20])]
+//!     B = 9,
+//!     C = 30,
+//! }
+//!
+//! use quarn::text::{from_str, to_string};
+//! assert_eq!(from_str::<Kind>("11"), Ok(Kind::B));
+//! assert_eq!(Kind::try_from(3), Ok(Kind::A));
+//! // Writing gives the variant's own discriminant: an alternative's round
+//! // trip is lossy on purpose.
+//! assert_eq!(to_string(&from_str::<Kind>("11").unwrap()), "9");
+//! assert_eq!(u8::from(Kind::A), 1);
+//! assert_eq!(
+//!     from_str::<Kind>("13").unwrap_err().to_string(),
+//!     "invalid value: 13, expected one of: 1, 2, 3, 9, 10..=12, 20, 30"
+//! );
+//! ```
+//!
+//! - Reading (`Deserialize_repr`, and `TryFrom_repr`'s `TryFrom` or `From`)
+//!   maps the variant's discriminant and each of its alternatives to the
+//!   variant. Writing (`Serialize_repr`) and `Into_repr` give the
+//!   discriminant and ignore the alternatives (but refuse malformed ones, as
+//!   every derive does).
+//! - With a fallback variant the alternatives are matched first; only a
+//!   value that no variant claims reaches the fallback, and a holding
+//!   fallback holds it. The fallback itself cannot have alternatives.
+//! - The mismatch message lists every accepted value in declaration order,
+//!   each variant's discriminant followed by its alternatives in decimal,
+//!   ranges as `a..=b` (`0x10..0x20` reads `16..=31`).
+//! - The generated code works from Rust 1.70: a half-open `a..b` is matched
+//!   as `a..=c`, where the derive computes `c = b - 1`.
+//! - `alternatives = []` is no alternatives. A variant's own discriminant may
+//!   be among its alternatives (`#[quarn(alternatives = [0..=9])] Digit = 5`).
+//!
+//! A value that two variants claim does not compile, and neither does a
+//! literal that the `#[repr]` type cannot hold:
+//!
+//! | Input | Error, where |
+//! |---|---|
+//! | two alternatives that share a value | ``alternative `4` of `B` overlaps alternative `2..=4` of `A` ``, at the later one |
+//! | an alternative that holds another variant's discriminant | ``error[E0080]: evaluation panicked: alternative `9` of `A` equals the discriminant of `B` `` (`holds` for a range), at the alternative, from each derive that reads |
+//! | `300` in a `u8` enum | the compiler's ``literal out of range for `u8` ``, at the literal |
+//! | `5..5`, `7..=3` | ``the range `5..5` holds no value`` |
+//! | `2u16` in a `u8` enum | ``the suffix `u16` is not the repr type `u8` `` |
+//! | on the fallback variant | `the fallback variant cannot have alternatives`, at `alternatives` |
+//! | `alternatives(1)`, `alternatives = 1`, `alternatives = "1"` | ``expected `alternatives = [..]`, a list of integer literals and ranges``, at `alternatives` |
+//! | `[x]`, `[1.5]`, `[1..]` | `expected integer literal`, at the element |
+//! | `alternatives` twice on one variant | `` `alternatives` given twice for this variant `` |
+//!
+//! The discriminants are constant expressions that only the compiler
+//! evaluates, so each reading derive adds one constant per variant that
+//! checks, at compile time, that no other variant's alternative holds its
+//! discriminant. For a small enum the whole of `TryFrom_repr`'s item (the
+//! other reading derive's arms and checks are the same):
+//!
+//! ```
+//! # #[derive(Debug, PartialEq)]
+//! # #[repr(u8)]
+//! # enum Kind {
+//! #     A = 1,
+//! #     B = 9,
+//! # }
+//! impl core::convert::TryFrom<u8> for Kind {
+//!     type Error = u8;
+//!     #[allow(clippy::use_self)]
+//!     fn try_from(__value: u8) -> core::result::Result<Self, Self::Error> {
+//!         struct discriminant;
+//!         #[allow(non_upper_case_globals)]
+//!         impl discriminant {
+//!             const A: u8 = Kind::A as u8;
+//!             const B: u8 = Kind::B as u8;
+//!         }
+//!         const _: () = match discriminant::A {
+//!             10..=12 => core::panic!("alternative `10..13` of `B` holds the discriminant of `A`"),
+//!             _ => {}
+//!         };
+//!         const _: () = match discriminant::B {
+//!             2 => core::panic!("alternative `2` of `A` equals the discriminant of `B`"),
+//!             3 => core::panic!("alternative `3` of `A` equals the discriminant of `B`"),
+//!             _ => {}
+//!         };
+//!         match __value {
+//!             discriminant::A => core::result::Result::Ok(Kind::A),
+//!             discriminant::B => core::result::Result::Ok(Kind::B),
+//!             #[allow(clippy::manual_range_patterns)]
+//!             2 | 3 => core::result::Result::Ok(Kind::A),
+//!             #[allow(clippy::manual_range_patterns)]
+//!             10..=12 => core::result::Result::Ok(Kind::B),
+//!             __other => core::result::Result::Err(__other),
+//!         }
+//!     }
+//! }
+//! # assert_eq!(Kind::try_from(12), Ok(Kind::B));
+//! # assert_eq!(Kind::try_from(13), Err(13));
+//! ```
+//!
+//! for
+//!
+//! ```
+//! # use quarn_repr::TryFrom_repr;
+//! #[derive(TryFrom_repr)]
+//! #[repr(u8)]
+//! enum Kind {
+//!     #[quarn(alternatives = [2, 3])]
+//!     A = 1,
+//!     #[quarn(alternatives = [10..13])]
+//!     B = 9,
+//! }
+//! ```
+//!
+//! The alternatives' own tokens, spans included, are the patterns of the
+//! match, so the compiler refuses a literal out of range where it stands;
+//! the checks' patterns are the values the derive computed. The arms after
+//! the discriminants' allow `clippy::manual_range_patterns`: `2, 3, 4` may
+//! be a protocol's list, not a range to merge.
+//!
+//! # Names where people read the data
+//!
+//! A config file or a JSON API wants `"Blue"` where the wire format beside it
+//! wants `4`. With `#[quarn(human_readable = "names")]` on the enum,
+//! `Serialize_repr` and `Deserialize_repr` write and read the variant's name
+//! where the format is human-readable (`is_human_readable()` is true: JSON,
+//! its value tree) and its number everywhere else, exactly as without the
+//! mode.
+//!
+//! ```
+//! use quarn_repr::{Deserialize_repr, Serialize_repr};
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+//! #[repr(u8)]
+//! #[quarn(human_readable = "names")]
+//! enum Color {
+//!     Red = 1,
+//!     #[quarn(rename = "verde")]
+//!     Green = 2,
+//!     Blue = 4,
+//! }
+//!
+//! use quarn::{bin, json};
+//! assert_eq!(json::to_string(&Color::Green).unwrap(), r#""verde""#);
+//! assert_eq!(bin::to_bytes(&Color::Green).unwrap(), [2]);
+//! // The name, the number, or the number written as a string.
+//! for text in [r#""Blue""#, "4", r#""4""#] {
+//!     assert_eq!(json::from_str::<Color>(text), Ok(Color::Blue));
+//! }
+//! let error = json::from_str::<Color>(r#""Purple""#).unwrap_err();
+//! assert_eq!(error.to_string(), "unknown variant `Purple`, expected one of `Red`, `verde`, `Blue`");
+//! ```
+//!
+//! - A variant's name is its identifier (`r#type` is `type`), or what
+//!   `#[quarn(rename = "..")]` on it says, or its identifier as the enum's
+//!   `#[quarn(rename_all = "..")]` writes it. The identifier is taken as
+//!   PascalCase: every capital letter after the first character starts a
+//!   word, unless an underscore is right before it; only ASCII letters change
+//!   case, and other characters start no word.
+//!
+//!   | `rename_all` | `LightBlue` | `HTTPGet` |
+//!   |---|---|---|
+//!   | `"lowercase"` | `lightblue` | `httpget` |
+//!   | `"UPPERCASE"` | `LIGHTBLUE` | `HTTPGET` |
+//!   | `"PascalCase"` | `LightBlue` | `HTTPGet` |
+//!   | `"camelCase"` | `lightBlue` | `hTTPGet` |
+//!   | `"snake_case"` | `light_blue` | `h_t_t_p_get` |
+//!   | `"SCREAMING_SNAKE_CASE"` | `LIGHT_BLUE` | `H_T_T_P_GET` |
+//!   | `"kebab-case"` | `light-blue` | `h-t-t-p-get` |
+//!   | `"SCREAMING-KEBAB-CASE"` | `LIGHT-BLUE` | `H-T-T-P-GET` |
+//!
+//! - Reading from a human-readable format takes the name (matched exactly,
+//!   first), the number, or the number in a string as the repr's `from_str`
+//!   reads it (`"4"`, and `"+4"` and `"004"` too; a `-` only for a signed
+//!   repr; no spaces). JSON map keys are strings, so a `BTreeMap<Color, u8>`
+//!   is written with names as keys and read back from names or digits. Every
+//!   other format reads the number through the repr's own `Deserialize`, as
+//!   without the mode; a 128-bit repr also takes numbers past 64 bits.
+//! - An unknown name is the framework's `unknown_variant` error, listing every
+//!   name; an unknown number is the mismatch message of
+//!   [`Deserialize_repr`](derive@Deserialize_repr); a number outside the
+//!   repr's range, in a string or not, is an `invalid_value` error:
+//!   ``invalid value: integer `300`, expected a name or u8 value of Color``.
+//! - A unit fallback `#[quarn(other)]` is read for every unknown name and
+//!   number, and has a name of its own. A fallback that holds the value holds
+//!   every unknown number and has no name: it is written as its number in
+//!   every format, an unknown name is an error, and `rename` on it is refused.
+//! - Alternatives (`#[quarn(alternatives = [..])]`) are read as their
+//!   variant from the number in every format, and from a string of it.
+//! - `Into_repr` and `TryFrom_repr` ignore names. The generated code needs
+//!   no allocator. As for `#[quarn(other)]`, a derive that declares the
+//!   attribute must be on the enum: `Serialize_repr` alone does not.
+//!
+//! Without the mode `rename` and `rename_all` change nothing and are not
+//! checked, as before; `human_readable = "numbers"` spells the default out.
+//! These are refused, each with one error per derive at the word:
+//!
+//! | Input | Error |
+//! |---|---|
+//! | `human_readable` with another value, not a string, or twice | ``expected `human_readable = "names"` or `human_readable = "numbers"` ``, ``duplicate `human_readable` `` |
+//! | in names mode, `rename_all` with an unknown rule | `rename_all takes one of "lowercase", "UPPERCASE", ..., "SCREAMING-KEBAB-CASE"` |
+//! | in names mode, a `rename` that is not a string, or two | ``expected `rename = "name"` ``, ``duplicate `rename` `` |
+//! | in names mode, `rename` on a fallback that holds the value | `the fallback that holds the value is written as its number: it has no name` |
+//! | in names mode, two variants with one name | ``"light_blue" is already the name of `LightBlue` `` (at the second) |
+//!
+//! The words of `#[quarn(..)]` are `other`, `alternatives` and `rename` on a
+//! variant, `human_readable` and `rename_all` on the enum.
+//!
+//! `Serialize_repr` of `Color` is exactly this (compiled and run as written):
+//!
+//! ```
+//! # #[derive(Debug, PartialEq)]
+//! # #[repr(u8)]
+//! # enum Color {
+//! #     Red = 1,
+//! #     Green = 2,
+//! #     Blue = 4,
+//! # }
+//! impl quarn::Serialize for Color {
+//!     #[allow(clippy::use_self)]
+//!     fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
+//!     where
+//!         S: quarn::Serializer
+//!     {
+//!         if quarn::Serializer::is_human_readable(&__serializer) {
+//!             let __name: &str = match *self {
+//!                 Color::Red => "Red",
+//!                 Color::Green => "verde",
+//!                 Color::Blue => "Blue",
+//!             };
+//!             return quarn::Serializer::serialize_str(__serializer, __name);
+//!         }
+//!         let __value: u8 = match *self {
+//!             Color::Red => Color::Red as u8,
+//!             Color::Green => Color::Green as u8,
+//!             Color::Blue => Color::Blue as u8,
+//!         };
+//!         quarn::Serialize::serialize(&__value, __serializer)
+//!     }
+//! }
+//! # assert_eq!(quarn::json::to_string(&Color::Green).unwrap(), r#""verde""#);
+//! # assert_eq!(quarn::bin::to_bytes(&Color::Green).unwrap(), [2]);
+//! ```
+//!
+//! and `Deserialize_repr`, with `__number` the one place where a number
+//! becomes a variant:
+//!
+//! ```
+//! # #[derive(Debug, PartialEq)]
+//! # #[repr(u8)]
+//! # enum Color {
+//! #     Red = 1,
+//! #     Green = 2,
+//! #     Blue = 4,
+//! # }
+//! impl<'de> quarn::Deserialize<'de> for Color {
+//!     #[allow(clippy::use_self)]
+//!     fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error>
+//!     where
+//!         D: quarn::Deserializer<'de>,
+//!     {
+//!         struct discriminant;
+//!         #[allow(non_upper_case_globals)]
+//!         impl discriminant {
+//!             const Red: u8 = Color::Red as u8;
+//!             const Green: u8 = Color::Green as u8;
+//!             const Blue: u8 = Color::Blue as u8;
+//!         }
+//!         fn __number<__E>(__value: u8) -> core::result::Result<Color, __E>
+//!         where
+//!             __E: quarn::de::Error,
+//!         {
+//!             match __value {
+//!                 discriminant::Red => core::result::Result::Ok(Color::Red),
+//!                 discriminant::Green => core::result::Result::Ok(Color::Green),
+//!                 discriminant::Blue => core::result::Result::Ok(Color::Blue),
+//!                 __other => core::result::Result::Err(quarn::de::Error::custom(format_args!(
+//!                     "invalid value: {}, expected one of: {}, {}, {}",
+//!                     __other,
+//!                     discriminant::Red,
+//!                     discriminant::Green,
+//!                     discriminant::Blue
+//!                 ))),
+//!             }
+//!         }
+//!         if quarn::Deserializer::is_human_readable(&__deserializer) {
+//!             struct __Visitor;
+//!             impl<'de> quarn::de::Visitor<'de> for __Visitor {
+//!                 type Value = Color;
+//!                 fn expecting(
+//!                     &self,
+//!                     __formatter: &mut core::fmt::Formatter<'_>
+//!                 ) -> core::fmt::Result {
+//!                     __formatter.write_str("a name or u8 value of Color")
+//!                 }
+//!                 fn visit_u64<__E>(self, __v: u64) -> core::result::Result<Color, __E>
+//!                 where
+//!                     __E: quarn::de::Error,
+//!                 {
+//!                     match <u8 as core::convert::TryFrom<u64>>::try_from(__v).ok() {
+//!                         core::option::Option::Some(__n) => __number(__n),
+//!                         core::option::Option::None => core::result::Result::Err(
+//!                             quarn::de::Error::invalid_value(
+//!                                 quarn::de::Unexpected::Unsigned(__v),
+//!                                 &self
+//!                             ),
+//!                         ),
+//!                     }
+//!                 }
+//!                 fn visit_i64<__E>(self, __v: i64) -> core::result::Result<Color, __E>
+//!                 where
+//!                     __E: quarn::de::Error,
+//!                 {
+//!                     match <u8 as core::convert::TryFrom<i64>>::try_from(__v).ok() {
+//!                         core::option::Option::Some(__n) => __number(__n),
+//!                         core::option::Option::None => core::result::Result::Err(
+//!                             quarn::de::Error::invalid_value(
+//!                                 quarn::de::Unexpected::Signed(__v),
+//!                                 &self
+//!                             ),
+//!                         ),
+//!                     }
+//!                 }
+//!                 fn visit_str<__E>(self, __v: &str) -> core::result::Result<Color, __E>
+//!                 where
+//!                     __E: quarn::de::Error,
+//!                 {
+//!                     match __v {
+//!                         "Red" => core::result::Result::Ok(Color::Red),
+//!                         "verde" => core::result::Result::Ok(Color::Green),
+//!                         "Blue" => core::result::Result::Ok(Color::Blue),
+//!                         _ => match <u8 as core::str::FromStr>::from_str(__v) {
+//!                             core::result::Result::Ok(__n) => __number(__n),
+//!                             core::result::Result::Err(__e) => match *__e.kind() {
+//!                                 core::num::IntErrorKind::PosOverflow | core::num::IntErrorKind::NegOverflow => core::result::Result::Err(
+//!                                     quarn::de::Error::invalid_value(
+//!                                         quarn::de::Unexpected::Str(__v),
+//!                                         &self
+//!                                     ),
+//!                                 ),
+//!                                 _ => {
+//!                                     const __NAMES: &[&str] = &["Red", "verde", "Blue",];
+//!                                     core::result::Result::Err(quarn::de::Error::unknown_variant(
+//!                                         __v,
+//!                                         __NAMES
+//!                                     ))
+//!                                 },
+//!                             },
+//!                         },
+//!                     }
+//!                 }
+//!             }
+//!             return quarn::Deserializer::deserialize_any(__deserializer, __Visitor);
+//!         }
+//!         __number(<u8 as quarn::Deserialize>::deserialize(__deserializer)?)
+//!     }
+//! }
+//! # assert_eq!(quarn::json::from_str::<Color>(r#""4""#), Ok(Color::Blue));
+//! # assert_eq!(quarn::bin::from_bytes::<Color>(&[2]), Ok(Color::Green));
+//! ```
+//!
 //! # What the enum must be
 //!
 //! A non-generic enum with at least one variant, only unit variants (but for
@@ -124,7 +496,9 @@
 //! (at the derive when the parentheses are missing); every other error points
 //! at the derive.
 //! A malformed `#[quarn(..)]` attribute on a variant is reported with the
-//! parser's own message (``expected `,` ``, for instance). The identifier in
+//! parser's own message (``expected `,` ``, for instance); the errors of
+//! [alternatives](#alternatives) and of [names
+//! mode](#names-where-people-read-the-data) are listed there. The identifier in
 //! `repr` is not checked to be an integer type: with `#[repr(C)]` the derive
 //! succeeds, and the compiler then reports ``error[E0425]: cannot find type
 //! `C` in this scope`` at the `C`, once for each derive, with a hint that a
@@ -339,7 +713,9 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 ///
 /// A value that no variant has fails with an error made by
 /// `quarn::de::Error::custom` from a message that gives the value read and
-/// every accepted value: the variants' discriminants, in declaration order.
+/// every accepted value: the variants' discriminants, in declaration order
+/// (with an enum's [alternatives](crate#alternatives) after their variant's
+/// discriminant, written into the message's text).
 ///
 /// | Variants | Message | Example |
 /// |---|---|---|
@@ -412,10 +788,12 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// and `Serialize_repr` writes the held value back. See [keeping unknown
 /// values](crate#keeping-unknown-values).
 ///
-/// Inside `#[quarn(..)]` only the bare word `other` means something: every
-/// other word or form (`#[quarn(rename)]`, `#[quarn(other = true)]`,
-/// `#[quarn]`) is ignored without an error, and so is `#[quarn(other)]` on
-/// the enum itself.
+/// Inside a variant's `#[quarn(..)]` only the bare word `other`,
+/// `alternatives = [..]` (see [alternatives](crate#alternatives)) and, in
+/// [names mode](crate#names-where-people-read-the-data), `rename = ".."`
+/// mean something: every other word or form (`#[quarn(other = true)]`,
+/// `#[quarn]`, and `#[quarn(rename)]` without names mode) is ignored without
+/// an error, and so is `#[quarn(other)]` on the enum itself.
 ///
 /// A second marked variant is an error. The crate's [top-level
 /// documentation](crate) lists every rejected enum with its error.
@@ -639,7 +1017,8 @@ mod tests {
     }
 
     /// Splits Rust-like text into the wire format: identifiers, integers,
-    /// single punctuation characters and groups; every token its own span.
+    /// strings without escapes, single punctuation characters and groups;
+    /// every token its own span.
     fn to_wire(source: &str) -> (Vec<u8>, u32) {
         let mut w = Writer::with_capacity(0);
         let mut span = 0;
@@ -650,7 +1029,15 @@ mod tests {
         let mut chars = source.char_indices().peekable();
         while let Some((start, c)) = chars.next() {
             let mut end = start + c.len_utf8();
-            if c.is_alphanumeric() || c == '_' {
+            if c == '"' {
+                for (at, c) in chars.by_ref() {
+                    end = at + c.len_utf8();
+                    if c == '"' {
+                        break;
+                    }
+                }
+                w.literal(next(), &source[start..end]);
+            } else if c.is_alphanumeric() || c == '_' {
                 while let Some(&(at, c)) = chars.peek() {
                     if !(c.is_alphanumeric() || c == '_') {
                         break;
@@ -713,12 +1100,17 @@ mod tests {
         out
     }
 
-    /// The visible lines of the first doc example in this file that starts
-    /// with `first_line`, squeezed like `squeezed`.
+    /// The visible lines of the first doc example in this file (the crate's
+    /// docs or an item's) that starts with `first_line`, squeezed like
+    /// `squeezed`.
     fn doc_example(first_line: &str) -> String {
         let lines = include_str!("lib.rs")
             .lines()
-            .filter_map(|line| line.trim_start().strip_prefix("///"))
+            .filter_map(|line| {
+                let line = line.trim_start();
+                line.strip_prefix("///")
+                    .or_else(|| line.strip_prefix("//!"))
+            })
             .map(|line| line.strip_prefix(' ').unwrap_or(line))
             .skip_while(|line| !line.starts_with(first_line));
         let mut text: String = lines
@@ -735,6 +1127,10 @@ mod tests {
     fn documented_expansions_match_the_core() {
         let level = "#[repr(u8)] enum Level { Low = 1, Mid = 5, High = 9 }";
         let mode = "#[repr(i32)] enum Mode { Read = -1, Write = 2, #[quarn(other)] Unknown = 0 }";
+        let color = r#"#[repr(u8)] #[quarn(human_readable = "names")]
+            enum Color { Red = 1, #[quarn(rename = "verde")] Green = 2, Blue = 4 }"#;
+        let kind = "#[repr(u8)] enum Kind { #[quarn(alternatives = [2, 3])] A = 1, \
+                    #[quarn(alternatives = [10..13])] B = 9 }";
         for (derive, source, first_line) in [
             (
                 ffi::Derive::Serialize,
@@ -744,7 +1140,7 @@ mod tests {
             (
                 ffi::Derive::Deserialize,
                 level,
-                "impl<'de> quarn::Deserialize<'de>",
+                "impl<'de> quarn::Deserialize<'de> for Level",
             ),
             (
                 ffi::Derive::Into,
@@ -760,6 +1156,21 @@ mod tests {
                 ffi::Derive::TryFrom,
                 mode,
                 "impl core::convert::From<i32> for Mode",
+            ),
+            (
+                ffi::Derive::Serialize,
+                color,
+                "impl quarn::Serialize for Color",
+            ),
+            (
+                ffi::Derive::Deserialize,
+                color,
+                "impl<'de> quarn::Deserialize<'de> for Color",
+            ),
+            (
+                ffi::Derive::TryFrom,
+                kind,
+                "impl core::convert::TryFrom<u8> for Kind",
             ),
         ] {
             let (input, span_count) = to_wire(source);

@@ -82,3 +82,26 @@ fn enums_with_a_deprecated_variant_round_trip() {
         Ok(OneOldWithFallback::B)
     ));
 }
+
+#[deprecated]
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(human_readable = "names")]
+pub enum OldNamed {
+    A = 1,
+    #[deprecated]
+    #[quarn(other)]
+    Unknown(u8),
+}
+
+#[test]
+#[allow(deprecated)]
+fn deprecated_enums_in_names_mode_round_trip() {
+    assert_eq!(to_string(&OldNamed::A), "A");
+    assert!(matches!(from_str::<OldNamed>("A"), Ok(OldNamed::A)));
+    assert!(matches!(
+        from_str::<OldNamed>("7"),
+        Ok(OldNamed::Unknown(7))
+    ));
+    assert_eq!(to_string(&OldNamed::Unknown(7)), "7");
+}

@@ -39,6 +39,31 @@ enum Strict {
     A = 3,
 }
 
+#[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
+#[repr(u8)]
+#[quarn(human_readable = "names", rename_all = "snake_case")]
+enum Named {
+    FirstOne = 1,
+    #[quarn(other)]
+    Unknown(u8),
+}
+
+#[test]
+fn names_mode_works_without_std() {
+    use quarn::{bin, json};
+    assert_eq!(json::to_string(&Named::FirstOne).unwrap(), "\"first_one\"");
+    assert_eq!(json::to_string(&Named::Unknown(7)).unwrap(), "7");
+    assert_eq!(json::from_str("\"first_one\""), Ok(Named::FirstOne));
+    assert_eq!(json::from_str("\"7\""), Ok(Named::Unknown(7)));
+    assert_eq!(
+        json::from_str::<Named>("\"second\"")
+            .unwrap_err()
+            .to_string(),
+        "unknown variant `second`, expected `first_one`"
+    );
+    assert_eq!(bin::from_bytes(&[1]), Ok(Named::FirstOne));
+}
+
 #[test]
 fn derives_work_without_std() {
     assert_eq!(text::to_string(&Sign::Negative), "-1");

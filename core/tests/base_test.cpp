@@ -291,14 +291,21 @@ void* failing_later(void* old, std::size_t bytes) {
 
 void every_allocation_fails_in_turn(const std::string& bytes, std::uint32_t span_count);
 
-// Every allocation of a whole call, failed in turn, for every derive and
-// for both kinds of fallback: each gives the out-of-memory status, never a
-// crash or an answer built from half-made parts.
+// Every allocation of a whole call, failed in turn, for every derive, for
+// both kinds of fallback, with alternatives and in names mode: each gives
+// the out-of-memory status, never a crash or an answer built from half-made
+// parts.
 TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
   memory::set_reallocate(nullptr);
   for (const char* source :
        {"#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }",
-        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }"}) {
+        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }",
+        R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all = "snake_case")]
+           enum E { LightBlue = 1, #[quarn(rename = "x\ty")] B, #[quarn(other)] O })",
+        R"(#[repr(i128)] #[quarn(human_readable = "names")]
+           enum E { A = -1, #[quarn(other)] O(i128), #[quarn(alternatives = [7])] C })",
+        "#[repr(i8)] enum E { #[quarn(alternatives = [2, -4..0, 10..=12])] A = 1, B, C }",
+        "#[repr(u8)] enum E { #[quarn(alternatives = [2, 3..5])] A = 1, #[quarn(other)] O(u8) }"}) {
     const test::Lexed input = test::lexed(source);
     std::string bytes;
     wire::encode(input.ts, bytes);

@@ -21,31 +21,8 @@ namespace {
 using test::lexed;
 using test::loc;
 
-// The token listing without its spans: kinds, texts, spacing and delimiters,
-// one tree per line, indented by group depth.
-std::string shape(const TokenStream& ts) {
-  const std::string listing = test::dump(ts, nullptr);
-  std::string out;
-  out.reserve(listing.size());
-  std::size_t begin = 0;
-  while (begin < listing.size()) {
-    const std::size_t end = listing.find('\n', begin);
-    std::string_view line(listing.data() + begin, end - begin);
-    const std::string_view tree = line.substr(line.find_first_not_of(' '));
-    if (!tree.starts_with("end ")) line = line.substr(0, line.rfind(' '));
-    out += line;
-    out += '\n';
-    begin = end + 1;
-  }
-  return out;
-}
-
-// The template written as source. `>` before `,` or `::` is spaced apart so
-// that it lexes as alone, as every single punctuation of a template is.
-std::string template_shape(std::string_view source) {
-  auto t = lexed(source);
-  return shape(t.ts);
-}
+using test::shape;
+using test::template_shape;
 
 constexpr Derive all_derives[] = {Derive::serialize, Derive::deserialize, Derive::into,
                                   Derive::try_from};

@@ -371,6 +371,9 @@ TEST(Limits, LargeAnswersFitTheirReserve) {
       {"", "discriminant", "#[deprecated] "},
       {"", "D", ""},
       {"", "E", "#[quarn(other)] #[cfg(all())] Held(u64) = 1 << 40, "},
+      {"#[quarn(human_readable = \"names\", rename_all = \"SCREAMING-KEBAB-CASE\")] ", "D", ""},
+      {"#[quarn(human_readable = \"names\")] ", "E", "#[quarn(other)] Held(u64), "},
+      {"#[quarn(human_readable = \"names\")] ", "S", "#[quarn(other)] "},
   };
   // Around the largest message format_args! takes, and past it.
   for (std::uint32_t n : {65534u, 65535u}) {

@@ -50,6 +50,32 @@ inline std::string dump(const TokenStream& ts, const SourceMap* map) {
   return out;
 }
 
+// The token listing without its spans: kinds, texts, spacing and delimiters,
+// one tree per line, indented by group depth.
+inline std::string shape(const TokenStream& ts) {
+  const std::string listing = dump(ts, nullptr);
+  std::string out;
+  out.reserve(listing.size());
+  std::size_t begin = 0;
+  while (begin < listing.size()) {
+    const std::size_t end = listing.find('\n', begin);
+    std::string_view line(listing.data() + begin, end - begin);
+    const std::string_view tree = line.substr(line.find_first_not_of(' '));
+    if (!tree.starts_with("end ")) line = line.substr(0, line.rfind(' '));
+    out += line;
+    out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}
+
+// The template written as source. `>` before `,` or `::` is spaced apart so
+// that it lexes as alone, as every single punctuation of a template is.
+inline std::string template_shape(std::string_view source) {
+  auto t = lexed(source);
+  return shape(t.ts);
+}
+
 // A test during which every allocation of more than `limit` bytes fails
 // (none at first); the out-of-memory flag is clear before and after it.
 class OutOfMemory : public ::testing::Test {

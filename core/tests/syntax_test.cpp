@@ -413,6 +413,10 @@ std::string render(const TokenStream& ts, const Meta& m, std::uint32_t i) {
     case MetaShape::path:
       return path_text(ts, item.path);
     case MetaShape::name_value:
+      if (ts[item.value].kind == Kind::group) {
+        return path_text(ts, item.path) + " = [" +
+               std::to_string(ts[item.value].link - item.value - 1) + " tokens]";
+      }
       return path_text(ts, item.path) + " = " + literal(item.value);
     case MetaShape::list:
       out = path_text(ts, item.path) + "(";
@@ -444,6 +448,9 @@ TEST(Meta, Shapes) {
       {"quarn(type, self::crate(r#in))", "quarn(type, self::crate(in))"},
       {"@(quarn(other))", "quarn(other)"},
       {"quarn(@(other), a = @(1), @(b(c)))", "quarn(other, a = 1, b(c))"},
+      // A bracket group after `=` is the value, left unread.
+      {"quarn(a = [1, (x)], b = [])", "quarn(a = [5 tokens], b = [0 tokens])"},
+      {"quarn = [,]", "quarn = [1 tokens]"},
       // Errors: `@` locations are in `#[...] struct S;`.
       {"quarn(other x)", "expected `,` @ 1:15-1:16"},
       {"quarn(a(b c))", "expected `,` @ 1:13-1:14"},
@@ -454,6 +461,8 @@ TEST(Meta, Shapes) {
       {"quarn = x", "expected literal @ 1:11-1:12"},
       {"quarn(a = b)", "expected literal @ 1:13-1:14"},
       {"quarn(a = )", "unexpected end of input, expected literal @ 1:13-1:14"},
+      {"quarn(a = (1))", "expected literal @ 1:13-1:14"},
+      {"quarn(a = [1] [2])", "expected `,` @ 1:17-1:18"},
       {"quarn(a) b", "unexpected token @ 1:12-1:13"},
       {"quarn = 1 2", "unexpected token @ 1:13-1:14"},
       {"quarn(=)", "expected identifier or literal @ 1:9-1:10"},

@@ -1,5 +1,6 @@
 #include "analysis/parse.hpp"
 
+#include "analysis/names.hpp"
 #include "base/meta.hpp"
 #include "syntax/expect.hpp"
 #include "syntax/syntax.hpp"
@@ -26,28 +27,37 @@ Status repr_arg(Cursor& c, Leftovers& leftovers, Ident& repr) {
   return Ok{};
 }
 
-// Applies one meta item of a `quarn` attribute; it cannot fail.
-void apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& meta) {
+// Applies one meta item of a `quarn` attribute; only `alternatives` can
+// fail. `alternatives` is set to the word's token when the variant has them.
+Status apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& meta, Input& input,
+                        std::uint32_t& alternatives) {
   const MetaItem& root = meta.items.front();
-  if (root.shape != MetaShape::list) return;
+  if (root.shape != MetaShape::list) return Ok{};
   for (std::uint32_t i = 1; i < root.subtree_end; i = meta.items[i].subtree_end) {
     const MetaItem& nested = meta.items[i];
     if (nested.shape == MetaShape::path && path_is(ts, nested.path, "other")) {
       attrs.is_fallback = true;
+    } else if (nested.shape != MetaShape::literal && path_is(ts, nested.path, "alternatives")) {
+      const auto variant = static_cast<std::uint32_t>(input.variants.size());
+      QUARN_TRY(read_alternatives(ts, nested, variant, input));
+      alternatives = nested.path.first;
     }
   }
+  return Ok{};
 }
 
 // Reads a variant's attributes: the flags its `quarn` attributes set, and
-// whether one is `#[deprecated]`.
-Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& variant, Input& input) {
+// whether one is `#[deprecated]`. `alternatives` is set to the word's token
+// when the variant has them.
+Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& variant, Input& input,
+                  std::uint32_t& alternatives) {
   for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
     const Attribute& attr = item.attrs[i];
     const TokenStream& ts = attr.rest.stream();
     if (path_is(ts, attr.path, "quarn")) {
       Result<Meta> meta = parse_meta(attr);
       if (!meta) return move(meta).pass();
-      apply_quarn_meta(variant.attrs, ts, *meta);
+      QUARN_TRY(apply_quarn_meta(variant.attrs, ts, *meta, input, alternatives));
     } else if (path_is(ts, attr.path, "deprecated")) {
       input.deprecated = true;
     }
@@ -131,11 +141,16 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     const bool one_field = v.fields == FieldsKind::unnamed && v.field_count == 1;
     Variant variant;
     variant.ident = ident_at(ts, v.ident);
-    Status read = unit || one_field ? read_attrs(item, v, variant, input) : Status(Ok{});
+    std::uint32_t alternatives = no_index;
+    Status read =
+        unit || one_field ? read_attrs(item, v, variant, input, alternatives) : Status(Ok{});
     if (!unit && !(read && variant.attrs.is_fallback)) {
       return failure(variant.ident.span, "must be a unit variant");
     }
     if (!read) return move(read).pass();
+    if (alternatives != no_index && variant.attrs.is_fallback) {
+      return failure(ts[alternatives].span, "the fallback variant cannot have alternatives");
+    }
     if (!unit && held == nullptr) held = &v;
     variant.holds = !unit;
     input.variants.push_back(variant);
@@ -167,9 +182,10 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     QUARN_TRY(check_held_type(ts, held->ident, input.repr));
     record_sources(item, input);
   }
+  if (!input.alternatives.empty()) QUARN_TRY(check_alternatives(ts, input));
 
   input.ident = ident_at(ts, item.ident);
-  return Ok{};
+  return read_names(item, ts, input);
 }
 
 }  // namespace

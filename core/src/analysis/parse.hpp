@@ -2,8 +2,10 @@
 // description, and rejects every item the generators cannot handle.
 #pragma once
 
+#include "analysis/alternatives.hpp"
 #include "base/optional.hpp"
 #include "base/str.hpp"
+#include "base/string.hpp"
 #include "base/vec.hpp"
 #include "tokens/cursor.hpp"
 #include "tokens/result.hpp"
@@ -44,6 +46,22 @@ struct Variant {
   bool holds = false;
 };
 
+// The variants' names of an enum in names mode (analysis/names.hpp), one
+// after another in `text`; `ends[i]` is where variant i's name ends. The
+// fallback that holds a value has none (an empty one). Both are empty for
+// every enum not in the mode.
+struct VariantNames {
+  String text;
+  Vec<std::uint32_t> ends;
+
+  bool on() const { return !ends.empty(); }
+  Str of(std::size_t i) const {
+    if (i >= ends.size()) return Str();  // memory ran out while they were read
+    const std::uint32_t begin = i == 0 ? 0 : ends[i - 1];
+    return text.substr(begin, ends[i] - begin);
+  }
+};
+
 struct Input {
   Ident ident;
   Ident repr;
@@ -59,6 +77,11 @@ struct Input {
   // index, in order.
   Vec<VariantSource> sources;
   Vec<std::uint32_t> cfgs;
+  // Filled only for `#[quarn(human_readable = "names")]`.
+  VariantNames names;
+  // Only when a variant has `#[quarn(alternatives = [..])]`: every
+  // alternative, by variant in declaration order, then as written.
+  Vec<Alternative> alternatives;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }
 

@@ -1,5 +1,6 @@
 // Into_repr and TryFrom_repr: the conversions between the enum and its repr
 // integer. The templates below are the generated code.
+#include "generate/alternatives.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/mirror.hpp"
@@ -22,11 +23,14 @@ enum Slot {
   catch_all,
   mirror,
   copy,
+  checks,
+  alternative_arms,
+  patterns,
   slot_count
 };
-constexpr Str slots[slot_count] = {"ident",     "repr",   "variant",       "fallback",
-                                   "disc",      "consts", "discriminants", "arms",
-                                   "catch_all", "mirror", "copy"};
+constexpr Str slots[slot_count] = {
+    "ident", "repr",      "variant", "fallback", "disc",   "consts",           "discriminants",
+    "arms",  "catch_all", "mirror",  "copy",     "checks", "alternative_arms", "patterns"};
 
 // A field-less enum casts to its repr type.
 constexpr Str into_text = R"(
@@ -58,19 +62,22 @@ constexpr Str held_arm_text = "#ident::#variant(__held) => __held,";
 
 // `#discriminants`: each variant's discriminant as a constant named like the
 // variant. `#disc` is `discriminant`, or `__discriminant` when the enum has
-// that name; `#consts` is `constant` once per variant.
+// that name; `#consts` is `constant` once per variant. `#checks` is empty,
+// unless a variant has alternatives (generate/alternatives.hpp).
 constexpr Str discriminants_text = R"(
 struct #disc;
 #[allow(non_upper_case_globals)]
 impl #disc {
     #consts
 }
+#checks
 )";
 constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
 // Of an enum whose fallback holds a value: every other variant's.
 constexpr Str copy_constant_text = "const #variant: #repr = #mirror::#variant as #repr;";
 
-// `#arms` is `arm` once per variant.
+// `#arms` is `arm` once per variant; `#alternative_arms` is empty, or
+// `alternative_arm` once per variant that has alternatives.
 constexpr Str try_from_text = R"(
 impl core::convert::TryFrom<#repr> for #ident {
     type Error = #repr;
@@ -79,18 +86,25 @@ impl core::convert::TryFrom<#repr> for #ident {
         #discriminants
         match __value {
             #arms
+            #alternative_arms
             __other => core::result::Result::Err(__other),
         }
     }
 }
 )";
 constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
+// The user's alternatives `7, 8..=9` are their own spelling of the values,
+// which clippy would ask to write as one range.
+constexpr Str alternative_arm_text =
+    "#[allow(clippy::manual_range_patterns)] #patterns => "
+    "core::result::Result::Ok(#ident::#variant),";
 
 // With a fallback variant every value converts: `From`, and `TryFrom` from the
 // standard blanket impl. `#arms` is `total_arm` once per variant and
 // `#catch_all` is `fallback_value`. When the fallback holds the value, `#copy`
 // declares `#mirror`, the fallback has no constant and no arm, and
-// `#catch_all` is `held_value`.
+// `#catch_all` is `held_value`. `#alternative_arms` is empty, or
+// `total_alternative_arm` once per variant that has alternatives.
 constexpr Str from_text = R"(
 impl core::convert::From<#repr> for #ident {
     #[allow(clippy::use_self)]
@@ -99,12 +113,15 @@ impl core::convert::From<#repr> for #ident {
         #discriminants
         match __value {
             #arms
+            #alternative_arms
             __other => #catch_all,
         }
     }
 }
 )";
 constexpr Str total_arm_text = "#disc::#variant => #ident::#variant,";
+constexpr Str total_alternative_arm_text =
+    "#[allow(clippy::manual_range_patterns)] #patterns => #ident::#variant,";
 constexpr Str fallback_text = "#ident::#fallback";
 constexpr Str held_text = "#ident::#fallback(__other)";
 
@@ -121,6 +138,8 @@ tpl::Template constant = tpl::make<constant_text, slots>();
 tpl::Template arm = tpl::make<arm_text, slots>();
 tpl::Template from = tpl::make<from_text, slots>();
 tpl::Template total_arm = tpl::make<total_arm_text, slots>();
+tpl::Template alternative_arm = tpl::make<alternative_arm_text, slots>();
+tpl::Template total_alternative_arm = tpl::make<total_alternative_arm_text, slots>();
 
 }  // namespace convert_templates
 
@@ -162,9 +181,10 @@ TokenStream generate_try_from(const Input& input) {
   // Every variant adds 35 entries at most: 12 in its constant, 23 in its arm;
   // around them at most 112, and 7 for the allow attribute. The pool holds
   // each variant's name once per loop (2), names kept once and fixed words.
-  ts.reserve(35 * n + 119 + mirrored::entries(input),
+  ts.reserve(35 * n + 119 + mirrored::entries(input) + alternatives::entries(input),
              2 * emit::variant_text(input) + input.ident.text.size() + input.repr.text.size() +
-                 disc_name.size() + 512 + mirrored::text_bytes(input));
+                 disc_name.size() + 512 + mirrored::text_bytes(input) +
+                 alternatives::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
@@ -187,6 +207,8 @@ TokenStream generate_try_from(const Input& input) {
     }
   };
   fills[consts] = Fill::splice(all_constants);
+  const auto all_checks = [&](TokenStream& out) { alternatives::checks(out, input, fills[disc]); };
+  if (!input.alternatives.empty()) fills[checks] = Fill::splice(all_checks);
   const tpl::Bound discriminants_block(ts, discriminant_consts);
   const auto all_discriminants = [&](TokenStream& out) { discriminants_block.emit(out, fills); };
   fills[discriminants] = Fill::splice(all_discriminants);
@@ -199,6 +221,11 @@ TokenStream generate_try_from(const Input& input) {
       tpl::per_variant(out, input, each_arm, holds ? no_arm : &each_arm, fills, variant);
     };
     fills[arms] = Fill::splice(all_arms);
+    const auto alternatives_arms = [&](TokenStream& out) {
+      const tpl::Bound each(out, total_alternative_arm);
+      alternatives::arms(out, input, each, fills, variant, patterns);
+    };
+    if (!input.alternatives.empty()) fills[alternative_arms] = Fill::splice(alternatives_arms);
     const auto catch_all_value = [&](TokenStream& out) {
       if (holds) {
         tpl::Bound(out, held_value).emit(out, fills);
@@ -214,6 +241,11 @@ TokenStream generate_try_from(const Input& input) {
       tpl::per_variant(out, input, each_arm, fills, variant);
     };
     fills[arms] = Fill::splice(all_arms);
+    const auto alternatives_arms = [&](TokenStream& out) {
+      const tpl::Bound each(out, alternative_arm);
+      alternatives::arms(out, input, each, fills, variant, patterns);
+    };
+    if (!input.alternatives.empty()) fills[alternative_arms] = Fill::splice(alternatives_arms);
     tpl::Bound(ts, try_from).emit(ts, fills);
   }
   return ts;

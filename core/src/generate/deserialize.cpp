@@ -1,9 +1,11 @@
 // Deserialize_repr: one integer of the repr type read and matched against
 // each variant's discriminant. The templates below are the generated code.
 #include "base/string.hpp"
+#include "generate/alternatives.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/mirror.hpp"
+#include "generate/names.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -25,11 +27,16 @@ enum Slot {
   accepted,
   mirror,
   copy,
+  checks,
+  alternative_arms,
+  patterns,
+  more,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",    "repr",    "variant", "fallback", "d",
                                    "disc",     "message", "consts",  "arms",     "catch_all",
-                                   "accepted", "mirror",  "copy"};
+                                   "accepted", "mirror",  "copy",    "checks",   "alternative_arms",
+                                   "patterns", "more"};
 
 // `#d` is `D`, or `__D` when the enum is named `D`; `#disc` is
 // `discriminant`, or `__discriminant` when the enum has that name: inside the
@@ -39,7 +46,9 @@ constexpr Str slots[slot_count] = {"ident",    "repr",    "variant", "fallback",
 // `#copy` is empty, unless the fallback holds a value: then it is the enum's
 // field-less copy `#mirror` (generate/mirror.hpp), the fallback has no
 // constant and no arm of its own, the other constants are `copy_constant`
-// and `#catch_all` is `held_value`.
+// and `#catch_all` is `held_value`. `#checks` and `#alternative_arms` are
+// empty, unless a variant has alternatives (generate/alternatives.hpp): then
+// they are the checks and `alternative_arm` once per such variant.
 constexpr Str impl_text = R"(
 impl<'de> quarn::Deserialize<'de> for #ident {
     #[allow(clippy::use_self)]
@@ -53,8 +62,10 @@ impl<'de> quarn::Deserialize<'de> for #ident {
         impl #disc {
             #consts
         }
+        #checks
         match <#repr as quarn::Deserialize>::deserialize(__deserializer)? {
             #arms
+            #alternative_arms
             __other => #catch_all,
         }
     }
@@ -62,6 +73,11 @@ impl<'de> quarn::Deserialize<'de> for #ident {
 )";
 constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
 constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
+// The user's alternatives `7, 8..=9` are their own spelling of the values,
+// which clippy would ask to write as one range.
+constexpr Str alternative_arm_text =
+    "#[allow(clippy::manual_range_patterns)] #patterns => "
+    "core::result::Result::Ok(#ident::#variant),";
 constexpr Str fallback_text = "core::result::Result::Ok(#ident::#fallback)";
 constexpr Str copy_constant_text = "const #variant: #repr = #mirror::#variant as #repr;";
 constexpr Str held_text = "core::result::Result::Ok(#ident::#fallback(__other))";
@@ -97,6 +113,30 @@ constexpr Str mismatch_block_text = R"(
 )";
 constexpr Str listed_text = "#disc::#variant,";
 
+// The same for an enum with alternatives: each discriminant with the text of
+// its alternatives, `#accepted` being `listed_more` once per variant.
+constexpr Str mismatch_more_text = R"(
+{
+    const __ACCEPTED: &[(#repr, &str)] = &[#accepted];
+    struct __Accepted;
+    impl core::fmt::Display for __Accepted {
+        fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+            let mut __separator = "";
+            for (__accepted, __more) in __ACCEPTED {
+                __f.write_str(__separator)?;
+                __separator = ", ";
+                core::fmt::Display::fmt(__accepted, __f)?;
+                __f.write_str(__more)?;
+            }
+            core::result::Result::Ok(())
+        }
+    }
+    core::result::Result::Err(quarn::de::Error::custom(format_args!(
+        "invalid value: {}, expected one of: {}", __other, __Accepted)))
+}
+)";
+constexpr Str listed_more_text = "(#disc::#variant, #more),";
+
 tpl::Template impl = tpl::make<impl_text, slots>();
 tpl::Template constant = tpl::make<constant_text, slots>();
 tpl::Template arm = tpl::make<arm_text, slots>();
@@ -107,6 +147,9 @@ tpl::Template mismatch = tpl::make<mismatch_text, slots>();
 tpl::Template accepted_value = tpl::make<accepted_text, slots>();
 tpl::Template mismatch_block = tpl::make<mismatch_block_text, slots>();
 tpl::Template listed_value = tpl::make<listed_text, slots>();
+tpl::Template alternative_arm = tpl::make<alternative_arm_text, slots>();
+tpl::Template mismatch_more = tpl::make<mismatch_more_text, slots>();
+tpl::Template listed_more = tpl::make<listed_more_text, slots>();
 
 // One placeholder for the value read, one for each accepted value.
 String mismatch_message(std::size_t n) {
@@ -124,6 +167,7 @@ constexpr std::size_t max_format_args = 65535;
 }  // namespace deserialize_templates
 
 TokenStream generate_deserialize(const Input& input) {
+  if (input.names.on()) return generate_names_deserialize(input);
   using namespace emit;
   using namespace deserialize_templates;
   using tpl::Fill;
@@ -136,9 +180,10 @@ TokenStream generate_deserialize(const Input& input) {
   // them at most 261 (254 with the block of accepted values, 7 for the allow
   // attribute). The pool holds names kept once, each variant's name once per
   // loop (3), the message of 4 bytes a variant and the fixed words.
-  ts.reserve(40 * n + 261 + mirrored::entries(input),
+  ts.reserve(40 * n + 261 + mirrored::entries(input) + alternatives::entries(input),
              3 * variant_text(input) + 4 * n + input.ident.text.size() + input.repr.text.size() +
-                 disc_name.size() + 1024 + mirrored::text_bytes(input));
+                 disc_name.size() + 1024 + mirrored::text_bytes(input) +
+                 alternatives::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
@@ -171,10 +216,22 @@ TokenStream generate_deserialize(const Input& input) {
   };
   fills[consts] = Fill::splice(all_constants);
   fills[arms] = Fill::splice(all_arms);
+  const bool alternates = !input.alternatives.empty();
+  const auto all_checks = [&](TokenStream& out) { alternatives::checks(out, input, fills[disc]); };
+  const auto alternatives_arms = [&](TokenStream& out) {
+    const tpl::Bound each(out, alternative_arm);
+    alternatives::arms(out, input, each, fills, variant, patterns);
+  };
+  if (alternates) {
+    fills[checks] = Fill::splice(all_checks);
+    fills[alternative_arms] = Fill::splice(alternatives_arms);
+  }
 
   // Bound only when used: each Bound keeps its template's words.
   const bool listed = !input.fallback_variant && n + 1 <= max_format_args;
-  const String text = listed ? mismatch_message(n) : String();
+  const String text = !listed      ? String()
+                      : alternates ? alternatives::mismatch_message(input)
+                                   : mismatch_message(n);
   const auto error = [&](TokenStream& out) {
     if (input.fallback_variant) {
       fills[fallback] = tpl::copy(out, input.fallback_variant->ident);
@@ -191,6 +248,13 @@ TokenStream generate_deserialize(const Input& input) {
       const auto all_accepted = [&](TokenStream& o) { per_variant(o, each_accepted); };
       fills[accepted] = Fill::splice(all_accepted);
       tpl::Bound(out, mismatch).emit(out, fills);
+    } else if (alternates) {
+      const tpl::Bound each_listed(out, listed_more);
+      const auto all_listed = [&](TokenStream& o) {
+        alternatives::listed(o, input, each_listed, fills, variant, more);
+      };
+      fills[accepted] = Fill::splice(all_listed);
+      tpl::Bound(out, mismatch_more).emit(out, fills);
     } else {
       const tpl::Bound each_listed(out, listed_value);
       const auto all_listed = [&](TokenStream& o) { per_variant(o, each_listed); };

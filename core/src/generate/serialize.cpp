@@ -3,6 +3,7 @@
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/mirror.hpp"
+#include "generate/names.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -46,6 +47,7 @@ tpl::Template held_arm = tpl::make<held_arm_text, slots>();
 }  // namespace serialize_templates
 
 TokenStream generate_serialize(const Input& input) {
+  if (input.names.on()) return generate_names_serialize(input);
   using namespace emit;
   using namespace serialize_templates;
   using tpl::Fill;

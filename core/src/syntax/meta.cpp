@@ -40,8 +40,9 @@ bool Parser::meta_list(Cursor c, Meta& meta, std::uint32_t depth) {
   return true;
 }
 
-// What follows a meta path: nothing, `(list)` or `= literal`. Anything else
-// is left for the caller.
+// What follows a meta path: nothing, `(list)`, `= literal` or `= [..]` (the
+// bracket group is left for the attribute's reader: `alternatives = [1, 2]`).
+// Anything else is left for the caller.
 bool Parser::meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_t depth) {
   if (c.is_group(Delim::paren)) {
     meta.items[at].shape = MetaShape::list;
@@ -52,6 +53,11 @@ bool Parser::meta_after_path(Cursor& c, Meta& meta, std::size_t at, std::uint32_
   if (c.is_punct('=')) {
     meta.items[at].shape = MetaShape::name_value;
     bump(c);
+    if (c.is_group(Delim::bracket)) {
+      meta.items[at].value = c.index();
+      bump(c);
+      return true;
+    }
     if (!is_meta_literal(c)) return fail_expected(c, "literal");
     meta.items[at].value = take_literal(c);
     return true;

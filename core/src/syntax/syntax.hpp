@@ -71,9 +71,10 @@ enum class MetaShape : std::uint8_t { path, list, name_value, literal };
 
 struct MetaItem {
   MetaShape shape = MetaShape::path;
-  Path path;                       // path, list, name_value
-  std::uint32_t value = no_index;  // literal: its token; name_value: the value's
-  std::uint32_t subtree_end = 0;   // index in Meta::items after this subtree
+  Path path;  // path, list, name_value
+  // literal: its token; name_value: the value's, a literal or a bracket group
+  std::uint32_t value = no_index;
+  std::uint32_t subtree_end = 0;  // index in Meta::items after this subtree
 };
 
 // Meta items in pre-order: items[0] is the attribute's own meta; the nested
@@ -85,7 +86,8 @@ struct Meta {
 
 // Reads an attribute's content (its path and the tokens after it) as a bare
 // path, a list of nested items (literals or meta items, comma separated, a
-// trailing comma allowed) or a name-value (`path = literal`).
+// trailing comma allowed) or a name-value (`path = literal`, or `path = [..]`
+// with the bracket group as the value, unread).
 Result<Meta> parse_meta(const Attribute& attr);
 
 }  // namespace quarn_repr

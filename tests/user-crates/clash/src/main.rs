@@ -53,6 +53,35 @@ mod named {
     }
 }
 
+/// Names mode's enums named like its own items.
+mod names {
+    use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+    #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+    #[repr(u8)]
+    #[quarn(human_readable = "names")]
+    pub enum __Visitor {
+        A = 1,
+    }
+
+    #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+    #[repr(u8)]
+    #[quarn(human_readable = "names")]
+    pub enum __E {
+        A = 1,
+    }
+
+    #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+    #[repr(u8)]
+    #[quarn(human_readable = "names")]
+    pub enum D {
+        #[quarn(rename = "value")]
+        A = 1,
+        #[quarn(other)]
+        Other(u8),
+    }
+}
+
 fn main() {
     for (level, text) in [(Level::Low, "1"), (Level::Mid, "5"), (Level::High, "9")] {
         assert_eq!(to_string(&level), text);
@@ -79,5 +108,10 @@ fn main() {
     );
     let error = from_str::<named::discriminant>("3").unwrap_err();
     assert_eq!(error.to_string(), "invalid value: 3, expected 1 or 2");
+    assert_eq!(to_string(&names::__Visitor::A), "A");
+    assert_eq!(from_str::<names::__Visitor>("A"), Ok(names::__Visitor::A));
+    assert_eq!(from_str::<names::__E>("1"), Ok(names::__E::A));
+    assert_eq!(from_str::<names::D>("value"), Ok(names::D::A));
+    assert_eq!(from_str::<names::D>("3"), Ok(names::D::Other(3)));
     println!("clash: ok");
 }

@@ -106,3 +106,62 @@ pub enum Status {
     #[deprecated]
     Gone = 410,
 }
+
+/// Written by name where people read the data, by number elsewhere.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(u8)]
+#[quarn(human_readable = "names", rename_all = "kebab-case")]
+pub enum Color {
+    /// Red.
+    Red = 1,
+    /// Green, in another language.
+    #[quarn(rename = "verde")]
+    Green = 2,
+    /// Light blue.
+    LightBlue = 4,
+    /// Anything else.
+    #[quarn(other)]
+    Unknown = 0,
+}
+
+/// Names, and unknown numbers kept.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(i128)]
+#[quarn(human_readable = "names")]
+pub enum Wide {
+    /// Far down.
+    Low = i128::MIN,
+    /// Any other value, as read.
+    #[quarn(other)]
+    Other(i128),
+}
+
+/// Codes that older peers send for the same thing.
+#[derive(Clone, Copy, Debug, PartialEq, Eq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(i16)]
+pub enum Legacy {
+    /// Also the retired 2 and 3, and -9 to -5.
+    #[quarn(alternatives = [2, 3, -9..-4])]
+    New = 1,
+    /// A range of its own, and anything else is kept.
+    #[quarn(alternatives = [100..=199])]
+    Block = 99,
+    /// Any other code, as read.
+    #[quarn(other)]
+    Other(i16),
+}
+
+/// Alternatives without a fallback, on raw identifiers.
+#[allow(non_camel_case_types)]
+#[derive(Clone, Copy, Debug, Deserialize_repr, TryFrom_repr)]
+#[repr(u8)]
+pub enum Retired {
+    /// A keyword.
+    #[quarn(alternatives = [7, 8..=9])]
+    r#type = 1,
+    /// Another.
+    r#match = 2,
+}
