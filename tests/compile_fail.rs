@@ -9,7 +9,8 @@
 //! ```
 //!
 //! meaning an `error:` (no error code) at line 4, column 10 (both 1-based, as
-//! rustc prints them) of the case file with exactly that message. A case must
+//! rustc prints them) of the case file with exactly that message;
+//! `//~ ERROR[E0081] 4:10 ...` is an error with that code. A case must
 //! produce exactly its listed errors, each as many times as listed, and
 //! nothing else; warnings are ignored.
 
@@ -19,7 +20,7 @@ use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
-const MARKER: &str = "//~ ERROR ";
+const MARKER: &str = "//~ ERROR";
 
 #[derive(Clone, Debug, PartialEq, Eq, PartialOrd, Ord)]
 struct Diagnostic {
@@ -55,12 +56,20 @@ fn parse_expectations(name: &str, text: &str) -> Result<Vec<Diagnostic>, String>
             }
             continue;
         };
+        // `[E0000]` right after the marker, or nothing, then a space.
+        let (code, rest) = match rest.strip_prefix('[') {
+            Some(coded) => match coded.split_once("] ") {
+                Some((code, rest)) => (format!("[{code}]"), rest),
+                None => (String::new(), ""),
+            },
+            None => (String::new(), rest.strip_prefix(' ').unwrap_or("")),
+        };
         let parsed = rest.split_once(' ').and_then(|(location, message)| {
             let (l, c) = location.split_once(':')?;
             Some(Diagnostic {
                 line: l.parse().ok()?,
                 column: c.parse().ok()?,
-                kind: "error".to_owned(),
+                kind: format!("error{code}"),
                 message: message.to_owned(),
             })
         });
@@ -68,7 +77,8 @@ fn parse_expectations(name: &str, text: &str) -> Result<Vec<Diagnostic>, String>
             Some(d) => expected.push(d),
             None => {
                 return Err(format!(
-                    "{name}: expected `{MARKER}L:C message`, got {line:?}"
+                    "{name}: expected `{MARKER} L:C message` or `{MARKER}[E0000] L:C message`, \
+                     got {line:?}"
                 ))
             }
         }

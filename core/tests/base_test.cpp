@@ -298,7 +298,7 @@ TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
   memory::set_reallocate(nullptr);
   for (const char* source :
        {"#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }",
-        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }"}) {
+        "#[repr(u8)] enum E { A = 1, B, #[quarn(other)] O(u8), C = Self::B << 3 }"}) {
     const test::Lexed input = test::lexed(source);
     std::string bytes;
     wire::encode(input.ts, bytes);

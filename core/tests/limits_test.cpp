@@ -370,7 +370,7 @@ TEST(Limits, LargeAnswersFitTheirReserve) {
       {"#[deprecated] ", "S", "#[quarn(other)] "},
       {"", "discriminant", "#[deprecated] "},
       {"", "D", ""},
-      {"", "E", "#[quarn(other)] #[cfg(all())] Held(u64) = 1 << 40, "},
+      {"", "E", "#[quarn(other)] Held(u64) = 1 << 40, "},
   };
   // Around the largest message format_args! takes, and past it.
   for (std::uint32_t n : {65534u, 65535u}) {

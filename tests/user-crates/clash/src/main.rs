@@ -1,6 +1,9 @@
 //! Items of the user's that share a name with what the derives write inside
-//! their methods, next to the enums: the derived code must not pick them up.
+//! their methods, next to the enums: the derived code must not pick them up,
+//! and discriminants that name them must mean them (`holding.rs`).
 #![allow(dead_code, non_camel_case_types, non_upper_case_globals)]
+
+mod holding;
 
 use quarn::text::{from_str, to_string};
 use quarn_repr::{Deserialize_repr, Serialize_repr};
@@ -79,5 +82,6 @@ fn main() {
     );
     let error = from_str::<named::discriminant>("3").unwrap_err();
     assert_eq!(error.to_string(), "invalid value: 3, expected 1 or 2");
+    holding::check();
     println!("clash: ok");
 }
