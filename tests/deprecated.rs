@@ -41,6 +41,18 @@ pub enum OneOldWithFallback {
     B = 2,
 }
 
+#[deprecated]
+#[derive(Clone, Copy, Debug, PartialEq)]
+#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(u8)]
+pub enum OldHolding {
+    A = 1,
+    #[deprecated]
+    B,
+    #[quarn(other)]
+    Unknown(u8),
+}
+
 #[deprecated = "use NEW"]
 pub const OLD: u8 = 5;
 
@@ -65,6 +77,22 @@ fn a_deprecated_constant_in_a_discriminant_is_the_enums_concern() {
         assert_eq!(to_string(&variant), value.to_string());
     }
     assert_eq!(u8::from(UsesOld::B), 6);
+}
+
+#[test]
+#[allow(deprecated)]
+fn a_deprecated_holding_enum_round_trips() {
+    for value in 0..=u8::MAX {
+        let expected = match value {
+            1 => OldHolding::A,
+            2 => OldHolding::B,
+            other => OldHolding::Unknown(other),
+        };
+        assert_eq!(OldHolding::from(value), expected);
+        assert_eq!(from_str::<OldHolding>(&value.to_string()), Ok(expected));
+        assert_eq!(u8::from(expected), value);
+        assert_eq!(to_string(&expected), value.to_string());
+    }
 }
 
 #[test]
