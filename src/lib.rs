@@ -294,8 +294,12 @@ use proc_macro::TokenStream;
 ///         dead_code,
 ///         deprecated,
 ///         non_upper_case_globals,
+///         overflowing_literals,
 ///         unused_parens,
-///         clippy::double_parens
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
 ///     )]
 ///     impl __Discriminant {
 ///         const Ok: u8 = 0;
@@ -321,9 +325,11 @@ use proc_macro::TokenStream;
 /// # assert_eq!(quarn::text::to_string(&Status::Unknown(9)), "9");
 /// ```
 ///
-/// The table's constants are named like the variants; `dead_code` and
-/// `non_upper_case_globals` are allowed on it, and with them every lint that
-/// the copied expressions raise, since the enum raises it already.
+/// The table's constants are named like the variants, and not every derive
+/// reads every one: `dead_code` and `non_upper_case_globals` are allowed on
+/// it. So are the lints that its copies of the expressions would raise a
+/// second time (`deprecated`, `overflowing_literals`, `unused_parens` for a
+/// macro fragment's parentheses, and clippy's): the enum raises them.
 /// `__Discriminant` is another name (`__Discriminant1`, …) when the enum or
 /// an identifier in its discriminants has that name.
 #[proc_macro_derive(Serialize_repr)]
@@ -499,8 +505,12 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 ///         dead_code,
 ///         deprecated,
 ///         non_upper_case_globals,
+///         overflowing_literals,
 ///         unused_parens,
-///         clippy::double_parens
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
 ///     )]
 ///     impl __Discriminant {
 ///         const Ok: u8 = 0;
@@ -603,8 +613,12 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 ///         dead_code,
 ///         deprecated,
 ///         non_upper_case_globals,
+///         overflowing_literals,
 ///         unused_parens,
-///         clippy::double_parens
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
 ///     )]
 ///     impl __Discriminant {
 ///         const Ok: u8 = 0;
@@ -760,8 +774,12 @@ pub fn derive_into(input: TokenStream) -> TokenStream {
 ///         dead_code,
 ///         deprecated,
 ///         non_upper_case_globals,
+///         overflowing_literals,
 ///         unused_parens,
-///         clippy::double_parens
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
 ///     )]
 ///     impl __Discriminant {
 ///         const Ok: u8 = 0;

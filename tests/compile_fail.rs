@@ -12,9 +12,11 @@
 //! rustc prints them) of the case file with exactly that message;
 //! `//~ ERROR[E0081] 4:10 ...` is an error with that code. A case must
 //! produce exactly its listed errors, each as many times as listed, and
-//! nothing else; warnings are ignored.
+//! nothing else; warnings are ignored. The compiler prints an error that it
+//! repeats word for word once, so the count of errors that cargo gives for
+//! the case must be the count listed too.
 
-use std::collections::{BTreeMap, BTreeSet};
+use std::collections::BTreeMap;
 use std::fmt::Write as _;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -164,8 +166,8 @@ fn write_scratch_crate(root: &Path, cases: &[Case]) {
 struct BuildOutput {
     /// Errors located in a case file, by case name.
     errors: BTreeMap<String, Vec<Diagnostic>>,
-    /// Binaries that cargo reported as failed.
-    failed: BTreeSet<String>,
+    /// Binaries that cargo reported as failed, with the count of errors.
+    failed: BTreeMap<String, usize>,
     /// Error lines that belong to no case: a broken dependency, say.
     other: Vec<String>,
 }
@@ -174,7 +176,7 @@ struct BuildOutput {
 fn parse_build_output(stderr: &str) -> BuildOutput {
     let mut out = BuildOutput {
         errors: BTreeMap::new(),
-        failed: BTreeSet::new(),
+        failed: BTreeMap::new(),
         other: Vec::new(),
     };
     for line in stderr.lines() {
@@ -185,8 +187,13 @@ fn parse_build_output(stderr: &str) -> BuildOutput {
             continue;
         }
         if let Some(rest) = line.strip_prefix("error: could not compile `quarn-ui-cases` (bin \"") {
-            if let Some((bin, _)) = rest.split_once('"') {
-                out.failed.insert(bin.to_owned());
+            if let Some((bin, rest)) = rest.split_once('"') {
+                // `) due to 3 previous errors; 1 warning emitted`
+                let count = rest
+                    .split_once("due to ")
+                    .and_then(|(_, n)| n.split(' ').next()?.parse().ok())
+                    .unwrap_or(0);
+                out.failed.insert(bin.to_owned(), count);
                 continue;
             }
         }
@@ -287,12 +294,22 @@ fn ui() {
     }
     for case in &cases {
         let actual = build.errors.get(&case.name).map_or(&[][..], Vec::as_slice);
-        if actual.is_empty() && !build.failed.contains(&case.name) {
+        let count = build.failed.get(&case.name).copied();
+        if actual.is_empty() && count.is_none() {
             writeln!(report, "{}: compiled without errors; expected:", case.name).unwrap();
             report.push_str(&diff(&case.expected, &[]));
         } else if actual != case.expected {
             writeln!(report, "{}: (- expected, + produced)", case.name).unwrap();
             report.push_str(&diff(&case.expected, actual));
+        } else if count != Some(case.expected.len()) {
+            writeln!(
+                report,
+                "{}: {} errors in all, {} listed (a repeated error is printed once)",
+                case.name,
+                count.unwrap_or(0),
+                case.expected.len()
+            )
+            .unwrap();
         }
     }
     assert!(

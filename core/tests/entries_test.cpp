@@ -555,7 +555,8 @@ TEST(Holding, TemplatesTokenForToken) {
   const std::string table = R"(
     #[allow(dead_code)]
     struct __Discriminant;
-    #[allow(dead_code, deprecated, non_upper_case_globals, unused_parens, clippy::double_parens)]
+    #[allow(dead_code, deprecated, non_upper_case_globals, overflowing_literals, unused_parens,
+            clippy::all, clippy::nursery, clippy::pedantic, clippy::restriction)]
     impl __Discriminant {
         const A: u8 = (1 + 2);
         const O: u8 = Self::A.wrapping_add(1);

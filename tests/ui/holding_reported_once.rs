@@ -1,6 +1,6 @@
-//~ ERROR[E0081] 12:1 discriminant value `1` assigned more than once
-//~ ERROR[E0370] 24:5 enum discriminant overflowed: overflowed on value after 255
-//~ ERROR 30:9 use of deprecated constant `OLD`: use NEW
+//~ ERROR[E0081] 14:1 discriminant value `1` assigned more than once
+//~ ERROR[E0370] 26:5 enum discriminant overflowed: overflowed on value after 255
+//~ ERROR 32:9 use of deprecated constant `OLD`: use NEW
 // A mistake in an enum whose fallback holds the value is reported once, by
 // the enum, however many derives it has: the discriminant tables repeat none.
 #![deny(deprecated)]

@@ -26,8 +26,12 @@ struct #disc;
     dead_code,
     deprecated,
     non_upper_case_globals,
+    overflowing_literals,
     unused_parens,
-    clippy::double_parens
+    clippy::all,
+    clippy::nursery,
+    clippy::pedantic,
+    clippy::restriction
 )]
 impl #disc {
     #consts
