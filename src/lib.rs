@@ -88,8 +88,9 @@
 //! *discriminant table* for it: a private unit struct, `__Discriminant`, with
 //! one associated constant per variant, named like the variant, whose value
 //! is the variant's discriminant: its `= value` expression as written (`Self`
-//! in it meaning the enum), or the constant before it plus one. The impls
-//! read the numbers from the table, with no `unsafe`. The table and the impl
+//! in it meaning the enum), or the last such constant before it plus the
+//! distance to it (its place, with none before). The impls read the numbers
+//! from the table, with no `unsafe`. The table and the impl
 //! are one item next to the enum, `const _: () = { <table> <impl> };`, so
 //! each expression names exactly what it names in the enum, and nothing that
 //! the generated methods declare inside themselves; the table takes another
@@ -274,8 +275,8 @@ use proc_macro::TokenStream;
 /// `#[quarn(other)] Unknown(u8)`, has a field and cannot be cast. Its
 /// discriminants come from a discriminant table instead: a private struct
 /// with one constant per variant, the variant's `= value` as written or the
-/// constant before it plus one, declared with the impl in one item. The held
-/// value is written as it is. For
+/// last such constant plus the distance to it, declared with the impl in one
+/// item. The held value is written as it is. For
 /// `enum Status { Ok = 0, Busy = 1, #[quarn(other)] Unknown(u8) }` the derive
 /// adds exactly this item (compiled and run as written):
 ///

@@ -42,8 +42,9 @@ pub enum OneOldWithFallback {
 }
 
 #[deprecated]
-#[derive(Clone, Copy, Debug, PartialEq)]
-#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[derive(
+    Clone, Copy, Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr,
+)]
 #[repr(u8)]
 pub enum OldHolding {
     A = 1,
@@ -60,7 +61,9 @@ pub const OLD: u8 = 5;
 /// the discriminant tables of a holding fallback copy the use, and must not
 /// warn of it once more each.
 #[allow(deprecated)]
-#[derive(Clone, Copy, Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[derive(
+    Clone, Copy, Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr,
+)]
 #[repr(u8)]
 pub enum UsesOld {
     A = OLD,

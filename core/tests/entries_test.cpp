@@ -529,10 +529,11 @@ TEST(Convert, TemplatesTokenForToken) {
 // A fallback that holds the value: every derive is one item that declares
 // the discriminant table beside its impl, one constant per variant: the
 // `= expression` as written (invisible groups as parentheses, `Self` as the
-// enum), or the one before plus one. The impls name the table's constants.
+// enum), or the last of those plus the distance to it (the place in the enum
+// before any). The impls name the table's constants.
 TEST(Holding, TemplatesTokenForToken) {
   auto plain = lexed(
-      "#[repr(u8)]\nenum E { A = 1 + 2, #[quarn(other)] O(u8), #[doc = \"b\"] B, C = Self::K }");
+      "#[repr(u8)]\nenum E { Z, A = 1 + 2, #[quarn(other)] O(u8), #[doc = \"b\"] B, C = Self::K }");
   // The same with `1 + 2` in an invisible group, as a fragment of a macro.
   TokenStream in;
   for (std::uint32_t i = 0; i < plain.ts.size(); ++i) {
@@ -558,9 +559,10 @@ TEST(Holding, TemplatesTokenForToken) {
     #[allow(dead_code, deprecated, non_upper_case_globals, overflowing_literals, unused_parens,
             clippy::all, clippy::nursery, clippy::pedantic, clippy::restriction)]
     impl __Discriminant {
+        const Z: u8 = 0;
         const A: u8 = (1 + 2);
         const O: u8 = Self::A.wrapping_add(1);
-        const B: u8 = Self::O.wrapping_add(1);
+        const B: u8 = Self::A.wrapping_add(2);
         const C: u8 = E::K;
     }
   )";
@@ -574,6 +576,7 @@ TEST(Holding, TemplatesTokenForToken) {
         where S: quarn::Serializer
         {
             let __value: u8 = match *self {
+                E::Z => __Discriminant::Z,
                 E::A => __Discriminant::A,
                 E::O(__held) => __held,
                 E::B => __Discriminant::B,
@@ -589,6 +592,7 @@ TEST(Holding, TemplatesTokenForToken) {
         where D: quarn::Deserializer<'de> ,
         {
             match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {
+                __Discriminant::Z => core::result::Result::Ok(E::Z),
                 __Discriminant::A => core::result::Result::Ok(E::A),
                 __Discriminant::B => core::result::Result::Ok(E::B),
                 __Discriminant::C => core::result::Result::Ok(E::C),
@@ -601,6 +605,7 @@ TEST(Holding, TemplatesTokenForToken) {
         #[allow(clippy::use_self)]
         fn from(__value: E) -> Self {
             match __value {
+                E::Z => __Discriminant::Z,
                 E::A => __Discriminant::A,
                 E::O(__held) => __held,
                 E::B => __Discriminant::B,
@@ -613,6 +618,7 @@ TEST(Holding, TemplatesTokenForToken) {
         #[allow(clippy::use_self)]
         fn from(__value: u8) -> Self {
             match __value {
+                __Discriminant::Z => E::Z,
                 __Discriminant::A => E::A,
                 __Discriminant::B => E::B,
                 __Discriminant::C => E::C,
@@ -626,12 +632,11 @@ TEST(Holding, TemplatesTokenForToken) {
   std::uint32_t self_at = 0;
   while (!(plain.ts[self_at].kind == Kind::ident && plain.ts.text(self_at) == "Self")) ++self_at;
   std::map<std::string, int> copied;
-  int made = 0;  // the two `1`s the table adds, with the call-site span
+  std::string made;  // the offsets the table adds, with the call-site span
   for (std::uint32_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];
     if (t.kind == Kind::literal && t.span == call_site) {
-      EXPECT_EQ(out.text(t), "1");
-      ++made;
+      made += out.text(t);
     } else if (t.kind == Kind::literal || (t.kind == Kind::ident && out.text(t) == "K")) {
       ++copied[std::string(out.text(t))];
       EXPECT_NE(t.span, call_site) << out.text(t);
@@ -642,7 +647,7 @@ TEST(Holding, TemplatesTokenForToken) {
     }
   }
   EXPECT_EQ(copied, (std::map<std::string, int>{{"1", 1}, {"2", 1}, {"K", 1}}));
-  EXPECT_EQ(made, 2);
+  EXPECT_EQ(made, "012");
 }
 
 // A unit fallback keeps today's tokens. The table's name is one that no

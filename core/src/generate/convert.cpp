@@ -137,7 +137,8 @@ TokenStream generate_try_from(const Input& input) {
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   const bool holds = input.fallback_holds();
-  fills[disc] = holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
+  fills[disc] =
+      holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
   const tpl::Bound each_constant(ts, constant);
   const auto all_constants = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_constant, fills, variant);

@@ -113,7 +113,8 @@ TokenStream generate_deserialize(const Input& input) {
   fills[repr] = tpl::copy(ts, input.repr);
   fills[d] = tpl::word(ts, unclashing("D", "__D", input.ident));
   const bool holds = input.fallback_holds();
-  fills[disc] = holds ? Fill::of(Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
+  fills[disc] =
+      holds ? Fill::of(Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
 
   const auto per_variant = [&](TokenStream& out, const tpl::Bound& each) {
     tpl::per_variant(out, input, each, fills, variant);

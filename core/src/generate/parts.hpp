@@ -18,9 +18,9 @@ namespace quarn_repr::parts {
 // struct, `#consts` its constants or the table's, one per variant. `#arms`
 // are a match's arms, one per variant, and `#catch_all` its last arm's value;
 // `#message` and `#accepted` the mismatch error's text and its arguments.
-// `#value` is a table constant's value, `#previous` the variant before it
-// and `#one` the literal `1`; `#table` is the table's declaration and `#impl`
-// the impl beside it.
+// `#value` is a table constant's value; `#previous` the last variant before
+// it with an `= expression` and `#offset` how many variants after that one it
+// is; `#table` is the table's declaration and `#impl` the impl beside it.
 enum Slot {
   ident,
   repr,
@@ -37,15 +37,15 @@ enum Slot {
   accepted,
   value,
   previous,
-  one,
+  offset,
   table,
   impl,
   slot_count
 };
 inline constexpr Str slots[slot_count] = {
-    "ident",     "repr",    "variant",  "fallback", "s",        "d",
-    "disc",      "discriminants",       "consts",   "arms",     "catch_all",
-    "message",   "accepted", "value",   "previous", "one",      "table",    "impl"};
+    "ident",    "repr",          "variant",  "fallback", "s",         "d",
+    "disc",     "discriminants", "consts",   "arms",     "catch_all", "message",
+    "accepted", "value",         "previous", "offset",   "table",     "impl"};
 
 // The method's `#disc` struct and its `#consts`, `constant` once per variant.
 extern tpl::Template discriminants_block;

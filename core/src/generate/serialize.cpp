@@ -43,9 +43,9 @@ TokenStream generate_serialize(const Input& input) {
   // 13 entries per variant and 92 around them at most (85, and 7 for the
   // allow attribute); the pool holds each name once, and the fixed words.
   const std::size_t n = input.variants.size();
-  ts.reserve(13 * n + 92 + discriminant_table::entries(input), variant_text(input) + input.ident.text.size() +
-                                                      input.repr.text.size() + 256 +
-                                                      discriminant_table::text_bytes(input));
+  ts.reserve(13 * n + 92 + discriminant_table::entries(input),
+             variant_text(input) + input.ident.text.size() + input.repr.text.size() + 256 +
+                 discriminant_table::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);

@@ -10,9 +10,11 @@ namespace quarn_repr::discriminant_table {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace table_templates {
 
-// `#consts` is one of the constants below per variant, the fallback
-// included. The allows are for what the expressions are and do as the user
-// wrote them: each lint they raise is the enum's, reported there once.
+// `#table` is `declaration`, `#impl` the generator's impl. `#consts` is one
+// of the constants below per variant, the fallback included. Beyond the
+// constants' names and the ones a derive does not read, the allows are for
+// what the copied expressions raise: each such lint is the enum's, and is
+// reported there once.
 constexpr Str enclosure_text = R"(
 const _: () = {
     #table
@@ -39,11 +41,14 @@ impl #disc {
 )";
 // `#value` is the `= expression` as written, but for `Self`, which is the
 // enum's name there, and the parentheses that keep a macro fragment's
-// grouping (generate/copy.hpp). An implicit discriminant wraps where the
-// enum's would overflow: the enum reports that, not the table.
-// `#value` is `0` for a first variant without one, and `#one` is `1`.
+// grouping (generate/copy.hpp); for a variant without one and with none
+// before it, its place in the enum. After an explicit one, `#previous` is the
+// last such variant and `#offset` how far after it the variant is: a chain
+// from each constant to the one before would nest the compiler's evaluation
+// once per variant, past its limit in a large enum. The sum wraps where the
+// enum's numbering would overflow, so that the enum reports it, not the table.
 constexpr Str explicit_text = "const #variant: #repr = #value;";
-constexpr Str implicit_text = "const #variant: #repr = Self::#previous.wrapping_add(#one);";
+constexpr Str implicit_text = "const #variant: #repr = Self::#previous.wrapping_add(#offset);";
 
 tpl::Template enclosure = tpl::make<enclosure_text, parts::slots>();
 tpl::Template declaration = tpl::make<declaration_text, parts::slots>();
@@ -77,6 +82,17 @@ std::size_t recorded(const Input& input) {
                                                       : input.variants.size();
 }
 
+// `value` as an integer literal.
+void decimal(TokenStream& out, std::size_t value) {
+  char digits[24];
+  std::size_t at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  out.literal(Str(digits + at, sizeof digits - at));
+}
+
 }  // namespace table_templates
 
 Text name(TokenStream& ts, const Input& input) {
@@ -107,7 +123,7 @@ Text name(TokenStream& ts, const Input& input) {
 }
 
 std::size_t entries(const Input& input) {
-  // 15 at most for each constant beyond its copied tokens, 54 for the
+  // 15 at most for each constant beyond its copied tokens, 64 for the
   // enclosing item and the table's declaration.
   return input.fallback_holds()
              ? table_templates::copied(input).entries + 15 * input.variants.size() + 64
@@ -117,9 +133,12 @@ std::size_t entries(const Input& input) {
 std::size_t text_bytes(const Input& input) {
   if (!input.fallback_holds()) return 0;
   // The copied words, and as much again for the table's name at most; each
-  // variant's name and a literal of one byte once; the fixed words.
+  // variant's name and a literal of at most as many digits as the count of
+  // variants has; the fixed words.
+  std::size_t digits = 1;
+  for (std::size_t n = input.variants.size(); n >= 10; n /= 10) ++digits;
   return 2 * table_templates::copied(input).bytes + emit::variant_text(input) +
-         input.variants.size() + 256;
+         digits * input.variants.size() + 256;
 }
 
 void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills) {
@@ -132,30 +151,37 @@ void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills)
   Fill fills[slot_count];
   for (std::size_t i = 0; i < slot_count; ++i) fills[i] = caller_fills[i];
 
-  const emit::SelfAs self{Text{fills[ident].token.text, fills[ident].token.len},
-                          input.ident.raw};
+  const emit::SelfAs self{Text{fills[ident].token.text, fills[ident].token.len}, input.ident.raw};
   const VariantSource* current = nullptr;
+  std::size_t place = 0;   // of the variant at hand
+  std::size_t offset = 0;  // from the last variant with an `= expression`
   const auto expression = [&](TokenStream& out) {
     if (current->discriminant_begin == current->discriminant_end) {
-      out.literal("0");
+      decimal(out, place);
       return;
     }
-    emit::copy_range(out, in, current->discriminant_begin, current->discriminant_end,
-                     Delim::paren, &self);
+    emit::copy_range(out, in, current->discriminant_begin, current->discriminant_end, Delim::paren,
+                     &self);
   };
-  const auto literal_one = [](TokenStream& out) { out.literal("1"); };
+  const auto distance = [&](TokenStream& out) { decimal(out, offset); };
   fills[value] = Fill::splice(expression);
-  fills[one] = Fill::splice(literal_one);
+  fills[parts::offset] = Fill::splice(distance);
   const tpl::Bound each_explicit(ts, explicit_constant);
   const tpl::Bound each_implicit(ts, implicit_constant);
   const std::size_t n = recorded(input);
   const auto all_constants = [&](TokenStream& out) {
-    for (std::size_t i = 0; i < n; ++i) {
-      current = &input.sources[i];
-      fills[variant].set(emit::keep(out, input.variants[i].ident));
+    bool after_explicit = false;
+    for (place = 0; place < n; ++place) {
+      current = &input.sources[place];
+      fills[variant].set(emit::keep(out, input.variants[place].ident));
       const bool implicit = current->discriminant_begin == current->discriminant_end;
-      (implicit && i > 0 ? each_implicit : each_explicit).emit(out, fills);
-      fills[previous] = fills[variant];
+      ++offset;
+      (implicit && after_explicit ? each_implicit : each_explicit).emit(out, fills);
+      if (!implicit) {
+        fills[previous] = fills[variant];
+        after_explicit = true;
+        offset = 0;
+      }
     }
   };
   fills[consts] = Fill::splice(all_constants);

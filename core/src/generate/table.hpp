@@ -3,9 +3,9 @@
 // variant and equal to its discriminant. Such an enum has a field, so its
 // variants cannot be cast with `as`; the table gives the impls the numbers.
 // An explicit discriminant's constant is its `= expression` as written,
-// `Self` in it read as the enum; an implicit one is the constant before it
-// plus one (0 for the first), so the fallback's own place in the numbering
-// counts as it does in the enum.
+// `Self` in it read as the enum; an implicit one is the last explicit one
+// plus the distance to it (its place, with none before), so the fallback's
+// own place in the numbering counts as it does in the enum.
 //
 // The table and the impl that uses it are one item, `const _: () = { .. };`,
 // next to the enum: the table's expressions then name what the enum's do,
