@@ -81,13 +81,23 @@
 //! is ``the fallback's field must be of the repr type `u8` ``, at the type. The
 //! enum numbers its variants as the compiler does, the fallback included:
 //! in `A = -5, #[quarn(other)] Other(i32), B` the variant `B` is `-3`, and the
-//! fallback may have its own `= value`. An enum with a field cannot be cast
-//! with `as`, so the generated code declares, inside each method, a private
-//! field-less copy of the enum, `__Discriminant`, with the same variants, the
-//! same `= value` expressions and the same `#[cfg]` attributes, and casts that;
-//! it needs no `unsafe`. The fallback has no match arm and no constant of its
-//! own there: a value equal to its place in the numbering is read as
-//! `Unknown(value)`.
+//! fallback may have its own `= value`. A value equal to the fallback's own
+//! place in the numbering is read as `Unknown(value)`.
+//!
+//! An enum with a field cannot be cast with `as`, so each derive writes a
+//! *discriminant table* for it: a private unit struct, `__Discriminant`, with
+//! one associated constant per variant, named like the variant, whose value
+//! is the variant's discriminant: its `= value` expression as written (`Self`
+//! in it meaning the enum), or the last such constant before it plus the
+//! distance to it (its place, with none before). The impls read the numbers
+//! from the table, with no `unsafe`. The table and the impl
+//! are one item next to the enum, `const _: () = { <table> <impl> };`, so
+//! each expression names exactly what it names in the enum, and nothing that
+//! the generated methods declare inside themselves; the table takes another
+//! name when the enum or one of its expressions has that one. A mistake in a
+//! discriminant (a value given twice, an implicit value that overflows, a
+//! deprecated constant) is reported once, by the enum. The pages of the
+//! derives show the expansion.
 //!
 //! # Alternatives
 //!
@@ -632,6 +642,71 @@ use proc_macro::TokenStream;
 /// with `Serialize_repr` alone rustc rejects it, ``cannot find attribute
 /// `quarn` in this scope``. The crate's [top-level documentation](crate)
 /// lists the enums that are rejected, with their errors.
+///
+/// # A fallback that holds the value
+///
+/// An enum whose fallback holds the value it stands for,
+/// `#[quarn(other)] Unknown(u8)`, has a field and cannot be cast. Its
+/// discriminants come from a discriminant table instead: a private struct
+/// with one constant per variant, the variant's `= value` as written or the
+/// last such constant plus the distance to it, declared with the impl in one
+/// item. The held value is written as it is. For
+/// `enum Status { Ok = 0, Busy = 1, #[quarn(other)] Unknown(u8) }` the derive
+/// adds exactly this item (compiled and run as written):
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(u8)]
+/// # enum Status {
+/// #     Ok = 0,
+/// #     Busy = 1,
+/// #     Unknown(u8),
+/// # }
+/// const _: () = {
+///     #[allow(dead_code)]
+///     struct __Discriminant;
+///     #[allow(
+///         dead_code,
+///         deprecated,
+///         non_upper_case_globals,
+///         overflowing_literals,
+///         unused_parens,
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
+///     )]
+///     impl __Discriminant {
+///         const Ok: u8 = 0;
+///         const Busy: u8 = 1;
+///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     }
+///     impl quarn::Serialize for Status {
+///         #[allow(clippy::use_self)]
+///         fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
+///         where
+///             S: quarn::Serializer
+///         {
+///             let __value: u8 = match *self {
+///                 Status::Ok => __Discriminant::Ok,
+///                 Status::Busy => __Discriminant::Busy,
+///                 Status::Unknown(__held) => __held,
+///             };
+///             quarn::Serialize::serialize(&__value, __serializer)
+///         }
+///     }
+/// };
+/// # assert_eq!(quarn::text::to_string(&Status::Busy), "1");
+/// # assert_eq!(quarn::text::to_string(&Status::Unknown(9)), "9");
+/// ```
+///
+/// The table's constants are named like the variants, and not every derive
+/// reads every one: `dead_code` and `non_upper_case_globals` are allowed on
+/// it. So are the lints that its copies of the expressions would raise a
+/// second time (`deprecated`, `overflowing_literals`, `unused_parens` for a
+/// macro fragment's parentheses, and clippy's): the enum raises them.
+/// `__Discriminant` is another name (`__Discriminant1`, …) when the enum or
+/// an identifier in its discriminants has that name.
 #[proc_macro_derive(Serialize_repr)]
 pub fn derive_serialize(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Serialize, input)
@@ -786,7 +861,56 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// A fallback can also keep the value it read, `#[quarn(other)] Unknown(i32)`:
 /// then the last arm is `__other => core::result::Result::Ok(Mode::Unknown(__other)),`
 /// and `Serialize_repr` writes the held value back. See [keeping unknown
-/// values](crate#keeping-unknown-values).
+/// values](crate#keeping-unknown-values). The discriminants are then the
+/// constants of the discriminant table (see
+/// [`Serialize_repr`](derive@Serialize_repr#a-fallback-that-holds-the-value)),
+/// and the fallback has no arm of its own; for
+/// `enum Status { Ok = 0, Busy = 1, #[quarn(other)] Unknown(u8) }`:
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(u8)]
+/// # enum Status {
+/// #     Ok = 0,
+/// #     Busy = 1,
+/// #     Unknown(u8),
+/// # }
+/// const _: () = {
+///     #[allow(dead_code)]
+///     struct __Discriminant;
+///     #[allow(
+///         dead_code,
+///         deprecated,
+///         non_upper_case_globals,
+///         overflowing_literals,
+///         unused_parens,
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
+///     )]
+///     impl __Discriminant {
+///         const Ok: u8 = 0;
+///         const Busy: u8 = 1;
+///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     }
+///     impl<'de> quarn::Deserialize<'de> for Status {
+///         #[allow(clippy::use_self)]
+///         fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error>
+///         where
+///             D: quarn::Deserializer<'de>,
+///         {
+///             match <u8 as quarn::Deserialize>::deserialize(__deserializer)? {
+///                 __Discriminant::Ok => core::result::Result::Ok(Status::Ok),
+///                 __Discriminant::Busy => core::result::Result::Ok(Status::Busy),
+///                 __other => core::result::Result::Ok(Status::Unknown(__other)),
+///             }
+///         }
+///     }
+/// };
+/// # assert_eq!(quarn::text::from_str::<Status>("1"), Ok(Status::Busy));
+/// # assert_eq!(quarn::text::from_str::<Status>("2"), Ok(Status::Unknown(2)));
+/// ```
 ///
 /// Inside a variant's `#[quarn(..)]` only the bare word `other`,
 /// `alternatives = [..]` (see [alternatives](crate#alternatives)) and, in
@@ -845,6 +969,55 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 /// The enum must meet the same rules as for the other derives, with the same
 /// errors (see the [top-level documentation](crate)). A variant marked
 /// `#[quarn(other)]` converts to its own discriminant like any other.
+///
+/// # A fallback that holds the value
+///
+/// A held value converts to itself, and every other variant to its
+/// constant in the discriminant table (see
+/// [`Serialize_repr`](derive@Serialize_repr#a-fallback-that-holds-the-value));
+/// for `enum Status { Ok = 0, Busy = 1, #[quarn(other)] Unknown(u8) }`:
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(u8)]
+/// # enum Status {
+/// #     Ok = 0,
+/// #     Busy = 1,
+/// #     Unknown(u8),
+/// # }
+/// const _: () = {
+///     #[allow(dead_code)]
+///     struct __Discriminant;
+///     #[allow(
+///         dead_code,
+///         deprecated,
+///         non_upper_case_globals,
+///         overflowing_literals,
+///         unused_parens,
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
+///     )]
+///     impl __Discriminant {
+///         const Ok: u8 = 0;
+///         const Busy: u8 = 1;
+///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     }
+///     impl core::convert::From<Status> for u8 {
+///         #[allow(clippy::use_self)]
+///         fn from(__value: Status) -> Self {
+///             match __value {
+///                 Status::Ok => __Discriminant::Ok,
+///                 Status::Busy => __Discriminant::Busy,
+///                 Status::Unknown(__held) => __held,
+///             }
+///         }
+///     }
+/// };
+/// # assert_eq!(u8::from(Status::Busy), 1);
+/// # assert_eq!(u8::from(Status::Unknown(200)), 200);
+/// ```
 #[proc_macro_derive(Into_repr, attributes(quarn))]
 pub fn derive_into(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Into, input)
@@ -957,6 +1130,54 @@ pub fn derive_into(input: TokenStream) -> TokenStream {
 ///     }
 /// }
 /// # assert_eq!(Mode::from(7), Mode::Unknown);
+/// ```
+///
+/// A fallback that holds the value, `#[quarn(other)] Unknown(u8)`, keeps
+/// every value that no other variant has; the discriminants are the
+/// constants of the discriminant table (see
+/// [`Serialize_repr`](derive@Serialize_repr#a-fallback-that-holds-the-value)).
+/// For `enum Status { Ok = 0, Busy = 1, #[quarn(other)] Unknown(u8) }`:
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # #[repr(u8)]
+/// # enum Status {
+/// #     Ok = 0,
+/// #     Busy = 1,
+/// #     Unknown(u8),
+/// # }
+/// const _: () = {
+///     #[allow(dead_code)]
+///     struct __Discriminant;
+///     #[allow(
+///         dead_code,
+///         deprecated,
+///         non_upper_case_globals,
+///         overflowing_literals,
+///         unused_parens,
+///         clippy::all,
+///         clippy::nursery,
+///         clippy::pedantic,
+///         clippy::restriction
+///     )]
+///     impl __Discriminant {
+///         const Ok: u8 = 0;
+///         const Busy: u8 = 1;
+///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     }
+///     impl core::convert::From<u8> for Status {
+///         #[allow(clippy::use_self)]
+///         fn from(__value: u8) -> Self {
+///             match __value {
+///                 __Discriminant::Ok => Status::Ok,
+///                 __Discriminant::Busy => Status::Busy,
+///                 __other => Status::Unknown(__other),
+///             }
+///         }
+///     }
+/// };
+/// # assert_eq!(Status::from(1), Status::Busy);
+/// # assert_eq!(Status::from(7), Status::Unknown(7));
 /// ```
 ///
 /// The enum must meet the same rules as for the other derives, with the same
@@ -1100,11 +1321,13 @@ mod tests {
         out
     }
 
-    /// The visible lines of the first doc example in this file (the crate's
-    /// docs or an item's) that starts with `first_line`, squeezed like
-    /// `squeezed`.
-    fn doc_example(first_line: &str) -> String {
-        let lines = include_str!("lib.rs")
+    /// The visible lines of the first doc example in this file whose first
+    /// visible line starts with `first_line` and which has a line that
+    /// starts with `having`, squeezed like `squeezed`.
+    fn doc_example(first_line: &str, having: &str) -> String {
+        let mut blocks: Vec<Vec<&str>> = Vec::new();
+        let mut inside = false;
+        for line in include_str!("lib.rs")
             .lines()
             .filter_map(|line| {
                 let line = line.trim_start();
@@ -1112,13 +1335,25 @@ mod tests {
                     .or_else(|| line.strip_prefix("//!"))
             })
             .map(|line| line.strip_prefix(' ').unwrap_or(line))
-            .skip_while(|line| !line.starts_with(first_line));
-        let mut text: String = lines
-            .take_while(|line| *line != "```")
-            .filter(|line| !line.starts_with("# ") && *line != "#")
-            .collect();
+        {
+            if line.starts_with("```") {
+                inside = !inside;
+                if inside {
+                    blocks.push(Vec::new());
+                }
+            } else if inside && !line.starts_with("# ") && line != "#" {
+                blocks.last_mut().unwrap().push(line);
+            }
+        }
+        let block = blocks
+            .iter()
+            .find(|b| {
+                b.first().is_some_and(|l| l.starts_with(first_line))
+                    && b.iter().any(|l| l.starts_with(having))
+            })
+            .unwrap_or_else(|| panic!("no example starts with {first_line:?} and has {having:?}"));
+        let mut text: String = block.concat();
         text.retain(|c| !c.is_whitespace());
-        assert!(!text.is_empty(), "no example starts with {first_line:?}");
         text
     }
 
@@ -1131,52 +1366,90 @@ mod tests {
             enum Color { Red = 1, #[quarn(rename = "verde")] Green = 2, Blue = 4 }"#;
         let kind = "#[repr(u8)] enum Kind { #[quarn(alternatives = [2, 3])] A = 1, \
                     #[quarn(alternatives = [10..13])] B = 9 }";
-        for (derive, source, first_line) in [
+        let status = "#[repr(u8)] enum Status { Ok = 0, Busy = 1, #[quarn(other)] Unknown(u8) }";
+        let table = "const _: () = {";
+        for (derive, source, first_line, having) in [
             (
                 ffi::Derive::Serialize,
                 level,
                 "impl quarn::Serialize for Level",
+                "impl",
             ),
             (
                 ffi::Derive::Deserialize,
                 level,
                 "impl<'de> quarn::Deserialize<'de> for Level",
+                "impl",
             ),
             (
                 ffi::Derive::Into,
                 level,
                 "impl core::convert::From<Level> for u8",
+                "impl",
             ),
             (
                 ffi::Derive::TryFrom,
                 level,
                 "impl core::convert::TryFrom<u8> for Level",
+                "impl",
             ),
             (
                 ffi::Derive::TryFrom,
                 mode,
                 "impl core::convert::From<i32> for Mode",
+                "impl",
+            ),
+            (
+                ffi::Derive::Serialize,
+                status,
+                table,
+                "    impl quarn::Serialize for Status",
+            ),
+            (
+                ffi::Derive::Deserialize,
+                status,
+                table,
+                "    impl<'de> quarn::Deserialize<'de> for Status",
+            ),
+            (
+                ffi::Derive::Into,
+                status,
+                table,
+                "    impl core::convert::From<Status> for u8",
+            ),
+            (
+                ffi::Derive::TryFrom,
+                status,
+                table,
+                "    impl core::convert::From<u8> for Status",
             ),
             (
                 ffi::Derive::Serialize,
                 color,
                 "impl quarn::Serialize for Color",
+                "impl",
             ),
             (
                 ffi::Derive::Deserialize,
                 color,
                 "impl<'de> quarn::Deserialize<'de> for Color",
+                "impl",
             ),
             (
                 ffi::Derive::TryFrom,
                 kind,
                 "impl core::convert::TryFrom<u8> for Kind",
+                "impl",
             ),
         ] {
             let (input, span_count) = to_wire(source);
             let answer = ffi::expand(derive, &input, span_count).unwrap();
             let records = read_all(answer.bytes(), span_count).unwrap();
-            assert_eq!(squeezed(&records), doc_example(first_line), "{first_line}");
+            assert_eq!(
+                squeezed(&records),
+                doc_example(first_line, having),
+                "{first_line} {having}"
+            );
         }
     }
 }

@@ -43,13 +43,21 @@ fn enums_past_the_format_args_limit_build_and_report_every_value() {
     let target = scratch("users").join("target");
     user_crate("big", &dir, manifest_dir());
     let derives = "quarn_repr::Serialize_repr, quarn_repr::Deserialize_repr";
+    // A holding fallback after 30,000 implicit discriminants: the table's
+    // constants must not nest the compiler's evaluation once per variant.
+    let all = "quarn_repr::Serialize_repr, quarn_repr::Deserialize_repr, quarn_repr::Into_repr, \
+               quarn_repr::TryFrom_repr";
+    let held = enum_source("Held", all, "u16", 30_000, false)
+        .replace("V29999,\n}", "V29999,\n#[quarn(other)] Rest(u16),\n}");
     let enums = enum_source("Every", derives, "u16", 65_536, false)
-        + &enum_source("Wide", "quarn_repr::Deserialize_repr", "u32", 65_536, false);
+        + &enum_source("Wide", "quarn_repr::Deserialize_repr", "u32", 65_536, false)
+        + &held;
     fs::write(dir.join("src/enums.rs"), enums).expect("write enums.rs");
     let start = Instant::now();
     let out = succeed(cargo(&dir, &target, &["run", "--quiet"]));
     println!(
-        "65,536 variants, u16 both derives + u32 Deserialize_repr: built and ran in {:.1} s",
+        "65,536 variants, u16 both derives + u32 Deserialize_repr, and 30,000 with a holding \
+         fallback: built and ran in {:.1} s",
         start.elapsed().as_secs_f64()
     );
     assert_eq!(String::from_utf8_lossy(&out.stdout), "big: ok\n");

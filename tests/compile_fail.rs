@@ -10,11 +10,13 @@
 //!
 //! meaning an `error:` (no error code) at line 4, column 10 (both 1-based, as
 //! rustc prints them) of the case file with exactly that message;
-//! `//~ ERROR[E0080] 4:10 …` expects `error[E0080]:` there. A case must
+//! `//~ ERROR[E0081] 4:10 ...` is an error with that code. A case must
 //! produce exactly its listed errors, each as many times as listed, and
-//! nothing else; warnings are ignored.
+//! nothing else; warnings are ignored. The compiler prints an error that it
+//! repeats word for word once, so the count of errors that cargo gives for
+//! the case must be the count listed too.
 
-use std::collections::{BTreeMap, BTreeSet};
+use std::collections::BTreeMap;
 use std::fmt::Write as _;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -56,19 +58,20 @@ fn parse_expectations(name: &str, text: &str) -> Result<Vec<Diagnostic>, String>
             }
             continue;
         };
-        let (kind, rest) = match rest.strip_prefix('[') {
+        // `[E0000]` right after the marker, or nothing, then a space.
+        let (code, rest) = match rest.strip_prefix('[') {
             Some(coded) => match coded.split_once("] ") {
-                Some((code, rest)) => (format!("error[{code}]"), rest),
+                Some((code, rest)) => (format!("[{code}]"), rest),
                 None => (String::new(), ""),
             },
-            None => ("error".to_owned(), rest.strip_prefix(' ').unwrap_or("")),
+            None => (String::new(), rest.strip_prefix(' ').unwrap_or("")),
         };
         let parsed = rest.split_once(' ').and_then(|(location, message)| {
             let (l, c) = location.split_once(':')?;
             Some(Diagnostic {
                 line: l.parse().ok()?,
                 column: c.parse().ok()?,
-                kind: kind.clone(),
+                kind: format!("error{code}"),
                 message: message.to_owned(),
             })
         });
@@ -76,7 +79,7 @@ fn parse_expectations(name: &str, text: &str) -> Result<Vec<Diagnostic>, String>
             Some(d) => expected.push(d),
             None => {
                 return Err(format!(
-                    "{name}: expected `{MARKER} L:C message` or `{MARKER}[CODE] L:C message`, \
+                    "{name}: expected `{MARKER} L:C message` or `{MARKER}[E0000] L:C message`, \
                      got {line:?}"
                 ))
             }
@@ -163,8 +166,8 @@ fn write_scratch_crate(root: &Path, cases: &[Case]) {
 struct BuildOutput {
     /// Errors located in a case file, by case name.
     errors: BTreeMap<String, Vec<Diagnostic>>,
-    /// Binaries that cargo reported as failed.
-    failed: BTreeSet<String>,
+    /// Binaries that cargo reported as failed, with the count of errors.
+    failed: BTreeMap<String, usize>,
     /// Error lines that belong to no case: a broken dependency, say.
     other: Vec<String>,
 }
@@ -173,7 +176,7 @@ struct BuildOutput {
 fn parse_build_output(stderr: &str) -> BuildOutput {
     let mut out = BuildOutput {
         errors: BTreeMap::new(),
-        failed: BTreeSet::new(),
+        failed: BTreeMap::new(),
         other: Vec::new(),
     };
     for line in stderr.lines() {
@@ -184,8 +187,13 @@ fn parse_build_output(stderr: &str) -> BuildOutput {
             continue;
         }
         if let Some(rest) = line.strip_prefix("error: could not compile `quarn-ui-cases` (bin \"") {
-            if let Some((bin, _)) = rest.split_once('"') {
-                out.failed.insert(bin.to_owned());
+            if let Some((bin, rest)) = rest.split_once('"') {
+                // `) due to 3 previous errors; 1 warning emitted`
+                let count = rest
+                    .split_once("due to ")
+                    .and_then(|(_, n)| n.split(' ').next()?.parse().ok())
+                    .unwrap_or(0);
+                out.failed.insert(bin.to_owned(), count);
                 continue;
             }
         }
@@ -286,12 +294,22 @@ fn ui() {
     }
     for case in &cases {
         let actual = build.errors.get(&case.name).map_or(&[][..], Vec::as_slice);
-        if actual.is_empty() && !build.failed.contains(&case.name) {
+        let count = build.failed.get(&case.name).copied();
+        if actual.is_empty() && count.is_none() {
             writeln!(report, "{}: compiled without errors; expected:", case.name).unwrap();
             report.push_str(&diff(&case.expected, &[]));
         } else if actual != case.expected {
             writeln!(report, "{}: (- expected, + produced)", case.name).unwrap();
             report.push_str(&diff(&case.expected, actual));
+        } else if count != Some(case.expected.len()) {
+            writeln!(
+                report,
+                "{}: {} errors in all, {} listed (a repeated error is printed once)",
+                case.name,
+                count.unwrap_or(0),
+                case.expected.len()
+            )
+            .unwrap();
         }
     }
     assert!(

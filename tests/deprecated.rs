@@ -4,7 +4,7 @@
 #![deny(warnings)]
 
 use quarn::text::{from_str, to_string};
-use quarn_repr::{Deserialize_repr, Serialize_repr};
+use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
 
 #[deprecated(note = "use New")]
 #[derive(Serialize_repr, Deserialize_repr)]
@@ -39,6 +39,63 @@ pub enum OneOldWithFallback {
     A = 1,
     #[quarn(other)]
     B = 2,
+}
+
+#[deprecated]
+#[derive(
+    Clone, Copy, Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr,
+)]
+#[repr(u8)]
+pub enum OldHolding {
+    A = 1,
+    #[deprecated]
+    B,
+    #[quarn(other)]
+    Unknown(u8),
+}
+
+#[deprecated = "use NEW"]
+pub const OLD: u8 = 5;
+
+/// A deprecated constant in a discriminant, allowed where the enum uses it:
+/// the discriminant tables of a holding fallback copy the use, and must not
+/// warn of it once more each.
+#[allow(deprecated)]
+#[derive(
+    Clone, Copy, Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr,
+)]
+#[repr(u8)]
+pub enum UsesOld {
+    A = OLD,
+    B,
+    #[quarn(other)]
+    Unknown(u8),
+}
+
+#[test]
+fn a_deprecated_constant_in_a_discriminant_is_the_enums_concern() {
+    for (value, variant) in [(5, UsesOld::A), (6, UsesOld::B), (7, UsesOld::Unknown(7))] {
+        assert_eq!(from_str::<UsesOld>(&value.to_string()), Ok(variant));
+        assert_eq!(UsesOld::from(value), variant);
+        assert_eq!(to_string(&variant), value.to_string());
+    }
+    assert_eq!(u8::from(UsesOld::B), 6);
+}
+
+#[test]
+#[allow(deprecated)]
+fn a_deprecated_holding_enum_round_trips() {
+    for value in 0..=u8::MAX {
+        let expected = match value {
+            1 => OldHolding::A,
+            2 => OldHolding::B,
+            other => OldHolding::Unknown(other),
+        };
+        assert_eq!(OldHolding::from(value), expected);
+        assert_eq!(from_str::<OldHolding>(&value.to_string()), Ok(expected));
+        assert_eq!(u8::from(expected), value);
+        assert_eq!(to_string(&expected), value.to_string());
+    }
 }
 
 #[test]

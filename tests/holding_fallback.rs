@@ -88,18 +88,14 @@ fn implicit_discriminants_after_the_fallback_keep_their_numbers() {
 
 const BASE: u16 = 100;
 
-/// Discriminants that name a constant in scope and a `cfg`'d-out variant,
-/// which the compiler removes before numbering.
+/// Discriminants that name a constant in scope, implicit ones after them.
 #[derive(
     Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr,
 )]
 #[repr(u16)]
 enum Scoped {
     Low = BASE,
-    #[cfg(any())]
-    Removed,
     Next,
-    #[cfg(test)]
     Kept = BASE * 2 + 1,
     #[quarn(other)]
     Unknown(u16),
@@ -107,7 +103,7 @@ enum Scoped {
 }
 
 #[test]
-fn constants_in_scope_and_cfgs_number_as_in_the_enum() {
+fn constants_in_scope_number_as_in_the_enum() {
     let all = [
         (Scoped::Low, 100),
         (Scoped::Next, 101),

@@ -29,11 +29,12 @@ fn packaged_crate_builds_for_a_user() {
     let root = scratch("package");
     let _ = fs::remove_dir_all(&root);
     let target = root.join("target");
-    succeed(cargo(
+    let packaged = succeed(cargo(
         manifest_dir(),
         &target,
-        &["package", "--no-verify", "--allow-dirty", "--quiet"],
+        &["package", "--no-verify", "--allow-dirty"],
     ));
+    assert_only_expected_warnings(&stderr(&packaged));
 
     let name = format!("quarn_repr-{}", env!("CARGO_PKG_VERSION"));
     let tarball = target.join("package").join(format!("{name}.crate"));
@@ -83,6 +84,7 @@ fn packaged_crate_builds_for_a_user() {
         .collect();
     assert!(!core.contains(&"tests".to_string()), "core tests shipped");
     assert_includes_resolve(&copy);
+    assert_readme_links_resolve(&copy);
 
     let user = root.join("levels");
     let user_target = root.join("user-target");
@@ -138,4 +140,40 @@ fn assert_includes_resolve(copy: &Path) {
         }
     }
     assert!(checked > 0, "no includes found under {}", copy.display());
+}
+
+/// `cargo package` warns only of what the crate means: it has no public home
+/// yet, and its tests and example stay in the repository.
+fn assert_only_expected_warnings(log: &str) {
+    let expected = |line: &str| {
+        line == "warning: manifest has no documentation, homepage or repository"
+            || ((line.starts_with("warning: ignoring test `")
+                || line.starts_with("warning: ignoring example `"))
+                && line.ends_with("is not included in the published package"))
+    };
+    let unexpected: Vec<&str> = log
+        .lines()
+        .filter(|line| line.starts_with("warning") && !expected(line))
+        .collect();
+    assert!(
+        unexpected.is_empty(),
+        "cargo package warned of {unexpected:?}:\n{log}"
+    );
+}
+
+/// Every relative link of the packaged README names a file the package holds.
+fn assert_readme_links_resolve(copy: &Path) {
+    let readme = fs::read_to_string(copy.join("README.md")).unwrap();
+    for (at, _) in readme.match_indices("](") {
+        let rest = &readme[at + 2..];
+        let target = &rest[..rest.find(')').unwrap_or(rest.len())];
+        let path = target.split('#').next().unwrap();
+        if path.is_empty() || path.contains("://") {
+            continue;
+        }
+        assert!(
+            copy.join(path).exists(),
+            "README.md links {target}, which the package does not hold"
+        );
+    }
 }

@@ -299,7 +299,7 @@ TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
   memory::set_reallocate(nullptr);
   for (const char* source :
        {"#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }",
-        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }",
+        "#[repr(u8)] enum E { A = 1, B, #[quarn(other)] O(u8), C = Self::B << 3 }",
         R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all = "snake_case")]
            enum E { LightBlue = 1, #[quarn(rename = "x\ty")] B, #[quarn(other)] O })",
         R"(#[repr(i128)] #[quarn(human_readable = "names")]

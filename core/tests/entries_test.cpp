@@ -561,12 +561,14 @@ TEST(Convert, TemplatesTokenForToken) {
     })"));
 }
 
-// A fallback that holds the value: every derive names the discriminants
-// through a field-less copy of the enum, with the same `= expression`s
-// (invisible groups as parentheses) and `#[cfg]`s.
+// A fallback that holds the value: every derive is one item that declares
+// the discriminant table beside its impl, one constant per variant: the
+// `= expression` as written (invisible groups as parentheses, `Self` as the
+// enum), or the last of those plus the distance to it (the place in the enum
+// before any). The impls name the table's constants.
 TEST(Holding, TemplatesTokenForToken) {
-  auto plain =
-      lexed("#[repr(u8)]\nenum E { A = 1 + 2, #[cfg(x)] #[quarn(other)] O(u8), #[doc = \"b\"] B }");
+  auto plain = lexed(
+      "#[repr(u8)]\nenum E { Z, A = 1 + 2, #[quarn(other)] O(u8), #[doc = \"b\"] B, C = Self::K }");
   // The same with `1 + 2` in an invisible group, as a fragment of a macro.
   TokenStream in;
   for (std::uint32_t i = 0; i < plain.ts.size(); ++i) {
@@ -586,105 +588,143 @@ TEST(Holding, TemplatesTokenForToken) {
     }
     if (t.kind == Kind::literal && plain.ts.text(t) == "2") in.end_group();
   }
-  const std::string copy = R"(
-    #[allow(dead_code, non_camel_case_types, unused_parens, clippy::double_parens,
-            clippy::enum_variant_names, clippy::upper_case_acronyms)]
-    #[repr(u8)]
-    enum __Discriminant { A = (1 + 2), #[cfg(x)] O, B, }
+  const std::string table = R"(
+    #[allow(dead_code)]
+    struct __Discriminant;
+    #[allow(dead_code, deprecated, non_upper_case_globals, overflowing_literals, unused_parens,
+            clippy::all, clippy::nursery, clippy::pedantic, clippy::restriction)]
+    impl __Discriminant {
+        const Z: u8 = 0;
+        const A: u8 = (1 + 2);
+        const O: u8 = Self::A.wrapping_add(1);
+        const B: u8 = Self::A.wrapping_add(2);
+        const C: u8 = E::K;
+    }
   )";
-  EXPECT_EQ(shape(expand(Derive::serialize, in)), template_shape(R"(
+  const auto item = [&](const std::string& impl) {
+    return template_shape("const _: () = {" + table + impl + "};");
+  };
+  EXPECT_EQ(shape(expand(Derive::serialize, in)), item(R"(
     impl quarn::Serialize for E {
         #[allow(clippy::use_self)]
         fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
         where S: quarn::Serializer
-        {)" + copy + R"(
+        {
             let __value: u8 = match *self {
-                E::A => __Discriminant::A as u8,
+                E::Z => __Discriminant::Z,
+                E::A => __Discriminant::A,
                 E::O(__held) => __held,
-                E::B => __Discriminant::B as u8,
+                E::B => __Discriminant::B,
+                E::C => __Discriminant::C,
             };
             quarn::Serialize::serialize(&__value, __serializer)
         }
     })"));
-  EXPECT_EQ(shape(expand(Derive::deserialize, in)), template_shape(R"(
+  EXPECT_EQ(shape(expand(Derive::deserialize, in)), item(R"(
     impl<'de> quarn::Deserialize<'de> for E {
         #[allow(clippy::use_self)]
         fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error >
         where D: quarn::Deserializer<'de> ,
-        {)" + copy + R"(
-            struct discriminant;
-            #[allow(non_upper_case_globals)]
-            impl discriminant {
-                const A: u8 = __Discriminant::A as u8;
-                const B: u8 = __Discriminant::B as u8;
-            }
+        {
             match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {
-                discriminant::A => core::result::Result::Ok(E::A),
-                discriminant::B => core::result::Result::Ok(E::B),
+                __Discriminant::Z => core::result::Result::Ok(E::Z),
+                __Discriminant::A => core::result::Result::Ok(E::A),
+                __Discriminant::B => core::result::Result::Ok(E::B),
+                __Discriminant::C => core::result::Result::Ok(E::C),
                 __other => core::result::Result::Ok(E::O(__other)),
             }
         }
     })"));
-  EXPECT_EQ(shape(expand(Derive::into, in)), template_shape(R"(
+  EXPECT_EQ(shape(expand(Derive::into, in)), item(R"(
     impl core::convert::From<E> for u8 {
         #[allow(clippy::use_self)]
-        fn from(__value: E) -> Self {)" + copy + R"(
+        fn from(__value: E) -> Self {
             match __value {
-                E::A => __Discriminant::A as u8,
+                E::Z => __Discriminant::Z,
+                E::A => __Discriminant::A,
                 E::O(__held) => __held,
-                E::B => __Discriminant::B as u8,
+                E::B => __Discriminant::B,
+                E::C => __Discriminant::C,
             }
         }
     })"));
-  EXPECT_EQ(shape(expand(Derive::try_from, in)), template_shape(R"(
+  EXPECT_EQ(shape(expand(Derive::try_from, in)), item(R"(
     impl core::convert::From<u8> for E {
         #[allow(clippy::use_self)]
-        fn from(__value: u8) -> Self {)" + copy + R"(
-            struct discriminant;
-            #[allow(non_upper_case_globals)]
-            impl discriminant {
-                const A: u8 = __Discriminant::A as u8;
-                const B: u8 = __Discriminant::B as u8;
-            }
+        fn from(__value: u8) -> Self {
             match __value {
-                discriminant::A => E::A,
-                discriminant::B => E::B,
+                __Discriminant::Z => E::Z,
+                __Discriminant::A => E::A,
+                __Discriminant::B => E::B,
+                __Discriminant::C => E::C,
                 __other => E::O(__other),
             }
         }
     })"));
-  // The copied tokens keep their spans: the expression's, the attribute's.
+  // The copied tokens keep their spans, and `Self` written as the enum keeps
+  // the span of `Self`.
   const TokenStream out = expand(Derive::into, in);
+  std::uint32_t self_at = 0;
+  while (!(plain.ts[self_at].kind == Kind::ident && plain.ts.text(self_at) == "Self")) ++self_at;
   std::map<std::string, int> copied;
-  for (const Token& t : out.tokens()) {
-    if (t.kind == Kind::literal || (t.kind == Kind::ident && out.text(t) == "x")) {
-      copied[std::string(out.text(t))] = 0;
+  std::string made;  // the offsets the table adds, with the call-site span
+  for (std::uint32_t i = 0; i < out.size(); ++i) {
+    const Token& t = out[i];
+    if (t.kind == Kind::literal && t.span == call_site) {
+      made += out.text(t);
+    } else if (t.kind == Kind::literal || (t.kind == Kind::ident && out.text(t) == "K")) {
+      ++copied[std::string(out.text(t))];
       EXPECT_NE(t.span, call_site) << out.text(t);
     }
+    if (t.kind == Kind::ident && out.text(t) == "K") {
+      EXPECT_EQ(out.text(i - 3), "E");
+      EXPECT_EQ(out[i - 3].span, plain.ts[self_at].span);
+    }
   }
-  EXPECT_EQ(copied.size(), 3u);
+  EXPECT_EQ(copied, (std::map<std::string, int>{{"1", 1}, {"2", 1}, {"K", 1}}));
+  EXPECT_EQ(made, "012");
 }
 
-// A unit fallback keeps today's tokens; the copy is named around an enum
-// called like it.
+// A unit fallback keeps today's tokens. The table's name is one that no
+// identifier of the copied expressions and not the enum has.
 TEST(Holding, OnlyAHoldingFallbackChangesTheOutput) {
   auto unit = lexed("#[repr(u8)] enum E { A = 1, #[quarn(other)] O, B }");
   const auto parsed = parse_whole(unit.ts);
   ASSERT_TRUE(parsed);
   EXPECT_FALSE(parsed->fallback_holds());
+  EXPECT_TRUE(parsed->sources.empty());
   auto trailing = lexed("#[repr(u8)] enum E { #[quarn(other)] A(u8,), B }");
   const auto held = parse_whole(trailing.ts);
   ASSERT_TRUE(held) << held.error().message;
   EXPECT_TRUE(held->fallback_holds());
   EXPECT_TRUE(held->variants[0].holds);
   EXPECT_FALSE(held->variants[1].holds);
-  auto named = lexed("#[repr(u8)] enum __Discriminant { #[quarn(other)] O(u8) }");
-  const std::string into = shape(expand(Derive::into, named.ts));
-  const std::size_t decl = into.find("ident enum\n");
-  ASSERT_NE(decl, std::string::npos) << into;
-  const std::size_t name =
-      into.find_first_not_of(' ', decl + std::string_view("ident enum\n").size());
-  EXPECT_EQ(into.substr(name, into.find('\n', name) - name), "ident __Discriminants") << into;
+  struct Case {
+    const char* source;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"#[repr(u8)] enum __Discriminant { #[quarn(other)] O(u8) }", "__Discriminant1"},
+      {"#[repr(u8)] enum E { A = __Discriminant1 + __Discriminant, #[quarn(other)] O(u8) }",
+       "__Discriminant11"},
+      {"#[repr(u8)] enum E { A = r#__Discriminant, #[quarn(other)] O(u8) }", "__Discriminant1"},
+      {"#[repr(u8)] enum E { A = __Discriminant1::X + __Discriminants, #[quarn(other)] O(u8) }",
+       "__Discriminant"},
+      {"#[repr(u8)] enum __Discriminant123 { A = Self::X + __Discriminant, #[quarn(other)] O(u8) }",
+       "__Discriminant1111"},
+  };
+  for (const Case& c : cases) {
+    auto in = lexed(c.source);
+    for (Derive derive : all_derives) {
+      const std::string out = shape(expand(derive, in.ts));
+      const std::size_t decl = out.find("ident struct\n");
+      ASSERT_NE(decl, std::string::npos) << out;
+      const std::size_t name =
+          out.find_first_not_of(' ', decl + std::string_view("ident struct\n").size());
+      EXPECT_EQ(out.substr(name, out.find('\n', name) - name), "ident " + std::string(c.table))
+          << c.source;
+    }
+  }
 }
 
 // format_args! takes at most 65,535 arguments: the value read and one per

@@ -370,7 +370,7 @@ TEST(Limits, LargeAnswersFitTheirReserve) {
       {"#[deprecated] ", "S", "#[quarn(other)] "},
       {"", "discriminant", "#[deprecated] "},
       {"", "D", ""},
-      {"", "E", "#[quarn(other)] #[cfg(all())] Held(u64) = 1 << 40, "},
+      {"", "E", "#[quarn(other)] Held(u64) = 1 << 40, "},
       {"#[quarn(human_readable = \"names\", rename_all = \"SCREAMING-KEBAB-CASE\")] ", "D", ""},
       {"#[quarn(human_readable = \"names\")] ", "E", "#[quarn(other)] Held(u64), "},
       {"#[quarn(human_readable = \"names\")] ", "S", "#[quarn(other)] "},

@@ -3,7 +3,7 @@
 //~ ERROR[E0080] 24:29 evaluation panicked: alternative `5..=15` of `B` holds the discriminant of `C`: evaluation of `<PartlyOverlapping as quarn::Deserialize<'de>>::deserialize::_` failed here
 //~ ERROR[E0080] 32:29 evaluation panicked: alternative `0..3` of `A` holds the discriminant of `Next`: evaluation of `<ImplicitDiscriminant as quarn::Deserialize<'de>>::deserialize::_` failed here
 //~ ERROR[E0080] 32:29 evaluation panicked: alternative `0..3` of `A` holds the discriminant of `Other`: evaluation of `<ImplicitDiscriminant as quarn::Deserialize<'de>>::deserialize::_` failed here
-//~ ERROR[E0080] 43:29 evaluation panicked: alternative `1..=255` of `A` holds the discriminant of `B`: evaluation of `<HoldingFallback as std::convert::From<u8>>::from::_` failed here
+//~ ERROR[E0080] 43:29 evaluation panicked: alternative `1..=255` of `A` holds the discriminant of `B`: evaluation of `_::<impl std::convert::From<u8> for HoldingFallback>::from::_` failed here
 use quarn_repr::{Deserialize_repr, Into_repr, TryFrom_repr};
 
 // An alternative that is another variant's discriminant, or a range that

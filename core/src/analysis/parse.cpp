@@ -96,24 +96,14 @@ Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& r
   return failure(ts[first].span, end_span, message, 3);
 }
 
-// The copy's sources, for an enum whose fallback holds a value.
+// The discriminant table's sources, for an enum whose fallback holds a value.
 void record_sources(const DeriveInput& item, Input& input) {
-  const TokenStream& ts = *input.tokens;
   if (!input.sources.resize(item.variants.size())) return;
   for (std::size_t k = 0; k < item.variants.size(); ++k) {
     const VariantSyntax& v = item.variants[k];
-    VariantSource& source = input.sources[k];
-    if (v.has_discriminant) {
-      source.discriminant_begin = v.discriminant_begin;
-      source.discriminant_end = v.discriminant_end;
-    }
-    source.cfgs_begin = static_cast<std::uint32_t>(input.cfgs.size());
-    for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
-      const Attribute& attr = item.attrs[i];
-      // `rest` ends at the end entry of the attribute's brackets.
-      if (path_is(ts, attr.path, "cfg")) input.cfgs.push_back(ts[attr.rest.scope()].link);
-    }
-    source.cfgs_end = static_cast<std::uint32_t>(input.cfgs.size());
+    if (!v.has_discriminant) continue;
+    input.sources[k].discriminant_begin = v.discriminant_begin;
+    input.sources[k].discriminant_end = v.discriminant_end;
   }
 }
 

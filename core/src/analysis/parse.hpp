@@ -28,15 +28,14 @@ struct VariantAttrs {
   bool is_fallback = false;
 };
 
-// What the field-less copy of an enum whose fallback holds a value takes
-// from a variant (generate/mirror.hpp).
+// What the discriminant table of an enum whose fallback holds a value takes
+// from a variant (generate/table.hpp): its `= expression`, a range of the
+// input's tokens, empty without one. A `#[cfg]`'d-out variant never reaches
+// a derive: the compiler removes it first, and a `#[cfg]` left on a variant
+// is true.
 struct VariantSource {
-  // `= expression`: a range of the input's tokens, empty without one.
   std::uint32_t discriminant_begin = 0;
   std::uint32_t discriminant_end = 0;
-  // The variant's `#[cfg(..)]` attributes: a range of Input::cfgs.
-  std::uint32_t cfgs_begin = 0;
-  std::uint32_t cfgs_end = 0;
 };
 
 struct Variant {
@@ -72,11 +71,8 @@ struct Input {
   bool deprecated = false;
   // The stream that the identifiers and token ranges point into.
   const TokenStream* tokens = nullptr;
-  // Only when the fallback holds a value: one entry per variant, and the
-  // bracket group of each `#[cfg(..)]` attribute of the variants, by token
-  // index, in order.
+  // Only when the fallback holds a value: one entry per variant.
   Vec<VariantSource> sources;
-  Vec<std::uint32_t> cfgs;
   // Filled only for `#[quarn(human_readable = "names")]`.
   VariantNames names;
   // Only when a variant has `#[quarn(alternatives = [..])]`: every

@@ -1,5 +1,5 @@
 // Copies of the input's own tokens in the output: a discriminant expression,
-// an attribute. Spans are kept, so errors in the copy point at the source.
+// an item. Spans are kept, so errors in a copy point at the source.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,13 @@
 
 namespace quarn_repr::emit {
 
+// What `Self` stands for in a copy that leaves the item `Self` meant: the
+// item's name, kept in the output's pool, and whether it is raw.
+struct SelfAs {
+  Text text;
+  bool raw = false;
+};
+
 // The token trees of `in` in [begin, end), with their spans. A group that
 // opens inside and closes outside the range, or closes inside and opened
 // outside it, can only be invisible (a parser range never cuts a visible
@@ -15,14 +22,20 @@ namespace quarn_repr::emit {
 // whole, an invisible one with the delimiter `invisible`: the compiler
 // parses an invisible group in a macro's output as if it were not there, so
 // an expression keeps a `macro_rules!` fragment's grouping only as
-// parentheses (`$e * 2` with `$e` = `1 + 2` is 6, not 5).
+// parentheses (`$e * 2` with `$e` = `1 + 2` is 6, not 5). With `self`, the
+// identifier `Self` is written as `self` says, with its own span.
 inline void copy_range(TokenStream& out, const TokenStream& in, std::uint32_t begin,
-                       std::uint32_t end, Delim invisible = Delim::none) {
+                       std::uint32_t end, Delim invisible = Delim::none,
+                       const SelfAs* self = nullptr) {
   for (std::uint32_t i = begin; i < end; ++i) {
     const Token& t = in[i];
     switch (t.kind) {
       case Kind::ident:
-        out.ident(in.text(t), t.span, t.raw);
+        if (self != nullptr && !t.raw && in.text(t) == "Self") {
+          out.ident(self->text, t.span, self->raw);
+        } else {
+          out.ident(in.text(t), t.span, t.raw);
+        }
         break;
       case Kind::punct:
         out.punct(t.ch, t.spacing, t.span);
@@ -38,17 +51,6 @@ inline void copy_range(TokenStream& out, const TokenStream& in, std::uint32_t be
         break;
     }
   }
-}
-
-// `#[..]` for the attribute whose bracket group is at `group` in `in`.
-inline void copy_attribute(TokenStream& out, const TokenStream& in, std::uint32_t group) {
-  // The `#` is the token before the group, unless a fragment wrapped it.
-  SpanId pound = call_site;
-  if (group > 0 && in[group - 1].kind == Kind::punct && in[group - 1].ch == '#') {
-    pound = in[group - 1].span;
-  }
-  out.punct('#', Spacing::alone, pound);
-  copy_range(out, in, group, in[group].link + 1);
 }
 
 }  // namespace quarn_repr::emit

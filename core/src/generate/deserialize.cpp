@@ -4,8 +4,9 @@
 #include "generate/alternatives.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
-#include "generate/mirror.hpp"
 #include "generate/names.hpp"
+#include "generate/parts.hpp"
+#include "generate/table.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -13,42 +14,15 @@ namespace quarn_repr {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace deserialize_templates {
 
-enum Slot {
-  ident,
-  repr,
-  variant,
-  fallback,
-  d,
-  disc,
-  message,
-  consts,
-  arms,
-  catch_all,
-  accepted,
-  mirror,
-  copy,
-  checks,
-  alternative_arms,
-  patterns,
-  more,
-  slot_count
-};
-constexpr Str slots[slot_count] = {"ident",    "repr",    "variant", "fallback", "d",
-                                   "disc",     "message", "consts",  "arms",     "catch_all",
-                                   "accepted", "mirror",  "copy",    "checks",   "alternative_arms",
-                                   "patterns", "more"};
-
-// `#d` is `D`, or `__D` when the enum is named `D`; `#disc` is
-// `discriminant`, or `__discriminant` when the enum has that name: inside the
-// method either would shadow the enum. `#consts`, `#arms` and `#accepted`
-// are `constant`, `arm` and `accepted_value` once per variant, the fallback
-// included; `#catch_all` is `fallback_value`, or the mismatch error.
-// `#copy` is empty, unless the fallback holds a value: then it is the enum's
-// field-less copy `#mirror` (generate/mirror.hpp), the fallback has no
-// constant and no arm of its own, the other constants are `copy_constant`
-// and `#catch_all` is `held_value`. `#checks` and `#alternative_arms` are
-// empty, unless a variant has alternatives (generate/alternatives.hpp): then
-// they are the checks and `alternative_arm` once per such variant.
+// `#discriminants` is `parts::discriminants_block`, whose `#consts` are
+// `parts::constant` once per variant, the fallback included; `#arms` are
+// `parts::arm` once per variant, and `#accepted` is `accepted_value` once
+// per variant; `#catch_all` is `fallback_value`, or the mismatch error. When
+// the fallback holds a value, `#disc` is the discriminant table
+// (generate/table.hpp) and the method declares nothing, the fallback has no
+// arm of its own, and `#catch_all` is `held_value`. `#checks` and
+// `#alternative_arms` are empty unless a variant has alternatives: then
+// the checks and `alternative_arm` once per such variant.
 constexpr Str impl_text = R"(
 impl<'de> quarn::Deserialize<'de> for #ident {
     #[allow(clippy::use_self)]
@@ -56,12 +30,7 @@ impl<'de> quarn::Deserialize<'de> for #ident {
     where
         #d: quarn::Deserializer<'de>,
     {
-        #copy
-        struct #disc;
-        #[allow(non_upper_case_globals)]
-        impl #disc {
-            #consts
-        }
+        #discriminants
         #checks
         match <#repr as quarn::Deserialize>::deserialize(__deserializer)? {
             #arms
@@ -71,15 +40,12 @@ impl<'de> quarn::Deserialize<'de> for #ident {
     }
 }
 )";
-constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
-constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
 // The user's alternatives `7, 8..=9` are their own spelling of the values,
 // which clippy would ask to write as one range.
 constexpr Str alternative_arm_text =
     "#[allow(clippy::manual_range_patterns)] #patterns => "
     "core::result::Result::Ok(#ident::#variant),";
 constexpr Str fallback_text = "core::result::Result::Ok(#ident::#fallback)";
-constexpr Str copy_constant_text = "const #variant: #repr = #mirror::#variant as #repr;";
 constexpr Str held_text = "core::result::Result::Ok(#ident::#fallback(__other))";
 
 // `#message` has one `{}` for the value read and one per variant.
@@ -137,19 +103,16 @@ constexpr Str mismatch_more_text = R"(
 )";
 constexpr Str listed_more_text = "(#disc::#variant, #more),";
 
-tpl::Template impl = tpl::make<impl_text, slots>();
-tpl::Template constant = tpl::make<constant_text, slots>();
-tpl::Template arm = tpl::make<arm_text, slots>();
-tpl::Template fallback_value = tpl::make<fallback_text, slots>();
-tpl::Template copy_constant = tpl::make<copy_constant_text, slots>();
-tpl::Template held_value = tpl::make<held_text, slots>();
-tpl::Template mismatch = tpl::make<mismatch_text, slots>();
-tpl::Template accepted_value = tpl::make<accepted_text, slots>();
-tpl::Template mismatch_block = tpl::make<mismatch_block_text, slots>();
-tpl::Template listed_value = tpl::make<listed_text, slots>();
-tpl::Template alternative_arm = tpl::make<alternative_arm_text, slots>();
-tpl::Template mismatch_more = tpl::make<mismatch_more_text, slots>();
-tpl::Template listed_more = tpl::make<listed_more_text, slots>();
+tpl::Template impl_item = tpl::make<impl_text, parts::slots>();
+tpl::Template fallback_value = tpl::make<fallback_text, parts::slots>();
+tpl::Template held_value = tpl::make<held_text, parts::slots>();
+tpl::Template mismatch = tpl::make<mismatch_text, parts::slots>();
+tpl::Template accepted_value = tpl::make<accepted_text, parts::slots>();
+tpl::Template mismatch_block = tpl::make<mismatch_block_text, parts::slots>();
+tpl::Template listed_value = tpl::make<listed_text, parts::slots>();
+tpl::Template alternative_arm = tpl::make<alternative_arm_text, parts::slots>();
+tpl::Template mismatch_more = tpl::make<mismatch_more_text, parts::slots>();
+tpl::Template listed_more = tpl::make<listed_more_text, parts::slots>();
 
 // One placeholder for the value read, one for each accepted value.
 String mismatch_message(std::size_t n) {
@@ -169,6 +132,7 @@ constexpr std::size_t max_format_args = 65535;
 TokenStream generate_deserialize(const Input& input) {
   if (input.names.on()) return generate_names_deserialize(input);
   using namespace emit;
+  using namespace parts;
   using namespace deserialize_templates;
   using tpl::Fill;
   const Str disc_name = unclashing("discriminant", "__discriminant", input.ident);
@@ -180,41 +144,32 @@ TokenStream generate_deserialize(const Input& input) {
   // them at most 261 (254 with the block of accepted values, 7 for the allow
   // attribute). The pool holds names kept once, each variant's name once per
   // loop (3), the message of 4 bytes a variant and the fixed words.
-  ts.reserve(40 * n + 261 + mirrored::entries(input) + alternatives::entries(input),
+  ts.reserve(40 * n + 261 + discriminant_table::entries(input) + alternatives::entries(input),
              3 * variant_text(input) + 4 * n + input.ident.text.size() + input.repr.text.size() +
-                 disc_name.size() + 1024 + mirrored::text_bytes(input) +
+                 disc_name.size() + 1024 + discriminant_table::text_bytes(input) +
                  alternatives::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   fills[d] = tpl::word(ts, unclashing("D", "__D", input.ident));
-  fills[disc] = tpl::word(ts, disc_name);
+  const bool holds = input.fallback_holds();
+  fills[disc] =
+      holds ? Fill::of(Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
 
   const auto per_variant = [&](TokenStream& out, const tpl::Bound& each) {
     tpl::per_variant(out, input, each, fills, variant);
   };
-  const bool holds = input.fallback_holds();
-  const Text copy_name = ts.keep(holds ? mirrored::name(input) : Str());
-  const auto declare_copy = [&](TokenStream& out) { mirrored::declare(out, input, copy_name); };
-  if (holds) {
-    fills[mirror] = Fill::of(Name{copy_name});
-    fills[copy] = Fill::splice(declare_copy);
-  }
   const tpl::Bound each_constant(ts, constant);
-  const tpl::Bound each_copy_constant(ts, copy_constant);
+  const auto all_constants = [&](TokenStream& out) { per_variant(out, each_constant); };
+  fills[consts] = Fill::splice(all_constants);
+  const tpl::Bound block(ts, discriminants_block);
+  const auto declare = [&](TokenStream& out) { block.emit(out, fills); };
+  if (!holds) fills[discriminants] = Fill::splice(declare);
   const tpl::Bound each_arm(ts, arm);
   const tpl::Bound* no_arm = nullptr;
-  const auto all_constants = [&](TokenStream& out) {
-    if (holds) {
-      tpl::per_variant(out, input, each_copy_constant, no_arm, fills, variant);
-    } else {
-      per_variant(out, each_constant);
-    }
-  };
   const auto all_arms = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_arm, holds ? no_arm : &each_arm, fills, variant);
   };
-  fills[consts] = Fill::splice(all_constants);
   fills[arms] = Fill::splice(all_arms);
   const bool alternates = !input.alternatives.empty();
   const auto all_checks = [&](TokenStream& out) { alternatives::checks(out, input, fills[disc]); };
@@ -227,45 +182,55 @@ TokenStream generate_deserialize(const Input& input) {
     fills[alternative_arms] = Fill::splice(alternatives_arms);
   }
 
-  // Bound only when used: each Bound keeps its template's words.
+  // Bound only when used: each Bound keeps its template's words. The splices
+  // made here fill a copy of the fills that ends with them.
   const bool listed = !input.fallback_variant && n + 1 <= max_format_args;
   const String text = !listed      ? String()
                       : alternates ? alternatives::mismatch_message(input)
                                    : mismatch_message(n);
   const auto error = [&](TokenStream& out) {
+    Fill inner[slot_count];
+    for (std::size_t i = 0; i < slot_count; ++i) inner[i] = fills[i];
     if (input.fallback_variant) {
-      fills[fallback] = tpl::copy(out, input.fallback_variant->ident);
-      if (holds) {
-        tpl::Bound(out, held_value).emit(out, fills);
-      } else {
-        tpl::Bound(out, fallback_value).emit(out, fills);
-      }
+      inner[fallback] = tpl::copy(out, input.fallback_variant->ident);
+      tpl::Bound(out, holds ? held_value : fallback_value).emit(out, inner);
       return;
     }
+    const auto all = [&](TokenStream& o, const tpl::Bound& each) {
+      tpl::per_variant(o, input, each, inner, variant);
+    };
     if (listed) {
-      fills[message] = Fill::string(text);
+      inner[message] = Fill::string(text);
       const tpl::Bound each_accepted(out, accepted_value);
-      const auto all_accepted = [&](TokenStream& o) { per_variant(o, each_accepted); };
-      fills[accepted] = Fill::splice(all_accepted);
-      tpl::Bound(out, mismatch).emit(out, fills);
+      const auto all_accepted = [&](TokenStream& o) { all(o, each_accepted); };
+      inner[accepted] = Fill::splice(all_accepted);
+      tpl::Bound(out, mismatch).emit(out, inner);
     } else if (alternates) {
       const tpl::Bound each_listed(out, listed_more);
       const auto all_listed = [&](TokenStream& o) {
-        alternatives::listed(o, input, each_listed, fills, variant, more);
+        alternatives::listed(o, input, each_listed, inner, variant, more);
       };
-      fills[accepted] = Fill::splice(all_listed);
-      tpl::Bound(out, mismatch_more).emit(out, fills);
+      inner[accepted] = Fill::splice(all_listed);
+      tpl::Bound(out, mismatch_more).emit(out, inner);
     } else {
       const tpl::Bound each_listed(out, listed_value);
-      const auto all_listed = [&](TokenStream& o) { per_variant(o, each_listed); };
-      fills[accepted] = Fill::splice(all_listed);
-      tpl::Bound(out, mismatch_block).emit(out, fills);
+      const auto all_listed = [&](TokenStream& o) { all(o, each_listed); };
+      inner[accepted] = Fill::splice(all_listed);
+      tpl::Bound(out, mismatch_block).emit(out, inner);
     }
   };
   fills[catch_all] = Fill::splice(error);
 
-  impl_attrs(ts, input);
-  tpl::Bound(ts, impl).emit(ts, fills);
+  const auto item = [&](TokenStream& out) {
+    impl_attrs(out, input);
+    tpl::Bound(out, impl_item).emit(out, fills);
+  };
+  if (holds) {
+    fills[impl] = Fill::splice(item);
+    discriminant_table::enclose(ts, input, fills);
+  } else {
+    item(ts);
+  }
   return ts;
 }
 

@@ -7,7 +7,8 @@
 #include "base/string.hpp"
 #include "generate/alternatives.hpp"
 #include "generate/emit.hpp"
-#include "generate/mirror.hpp"
+#include "generate/parts.hpp"
+#include "generate/table.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -15,55 +16,13 @@ namespace quarn_repr {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace names_templates {
 
-enum Slot {
-  ident,
-  repr,
-  variant,
-  fallback,
-  name,
-  s,
-  d,
-  e,
-  disc,
-  visitor,
-  copy,
-  mirror,
-  consts,
-  arms,
-  catch_all,
-  message,
-  accepted,
-  name_arms,
-  names_list,
-  unknown_name,
-  expecting,
-  visits,
-  visit,
-  width,
-  unexpected,
-  kind,
-  checks,
-  alternative_arms,
-  patterns,
-  more,
-  slot_count
-};
-constexpr Str slots[slot_count] = {"ident",      "repr",      "variant",    "fallback",
-                                   "name",       "s",         "d",          "e",
-                                   "disc",       "visitor",   "copy",       "mirror",
-                                   "consts",     "arms",      "catch_all",  "message",
-                                   "accepted",   "name_arms", "names_list", "unknown_name",
-                                   "expecting",  "visits",    "visit",      "width",
-                                   "unexpected", "kind",      "checks",     "alternative_arms",
-                                   "patterns",   "more"};
-
 // --- Serialize_repr --------------------------------------------------------
 // `#s` is `S`, or `__S` when the enum is named `S`. `#name_arms` is
 // `name_arm` once per variant, `#name` its name; `#arms` is `arm` once per
-// variant. When the fallback holds a value `#copy` declares the enum's
-// field-less copy `#mirror` (generate/mirror.hpp), the arms are `copy_arm`,
-// and the fallback's are `held_name_arm` and `held_arm`: a held value is
-// written as its number in every format.
+// variant. When the fallback holds a value `#disc` is the discriminant table
+// (generate/table.hpp), the arms are `parts::table_arm`, and the fallback's
+// are `held_name_arm` and `parts::held_arm`: a held value is written as its
+// number in every format.
 constexpr Str serialize_text = R"(
 impl quarn::Serialize for #ident {
     #[allow(clippy::use_self)]
@@ -71,7 +30,6 @@ impl quarn::Serialize for #ident {
     where
         #s: quarn::Serializer
     {
-        #copy
         if quarn::Serializer::is_human_readable(&__serializer) {
             let __name: &str = match *self {
                 #name_arms
@@ -90,21 +48,21 @@ constexpr Str held_name_arm_text = R"(
 #ident::#variant(__held) => return quarn::Serialize::serialize(&__held, __serializer),
 )";
 constexpr Str arm_text = "#ident::#variant => #ident::#variant as #repr,";
-constexpr Str copy_arm_text = "#ident::#variant => #mirror::#variant as #repr,";
-constexpr Str held_arm_text = "#ident::#variant(__held) => __held,";
 
 // --- Deserialize_repr ------------------------------------------------------
 // `#d` is `D`, `#e` `__E`, `#visitor` `__Visitor` and `#disc` `discriminant`,
 // each with another name when the enum has that one. `__number` is the one
 // place where a number becomes a variant, for both kinds of format: its
-// `#consts`, `#arms` and `#catch_all` are those of the enum without the mode
-// (`constant`, `number_arm`, and `fallback_value`, `held_value` or the
+// `#discriminants`, `#arms` and `#catch_all` are those of the enum without
+// the mode (`parts::discriminants_block`, `parts::arm`, and
+// `fallback_value`, `held_value` or the
 // mismatch error), with `#checks` and `#alternative_arms` for the variants'
 // alternatives (generate/alternatives.hpp). `#visits` is `visit` for `u64`
 // and `i64`, and for the 128-bit pair with a 128-bit repr; `#name_arms` is
 // `read_arm` once per variant but a holding fallback, and `#unknown_name` is
 // `fallback_value` with a fallback that does not hold the value,
-// `unknown_error` otherwise.
+// `unknown_error` otherwise. When the fallback holds a value, `#disc` is the
+// discriminant table and the method declares no constants.
 constexpr Str deserialize_text = R"(
 impl<'de> quarn::Deserialize<'de> for #ident {
     #[allow(clippy::use_self)]
@@ -112,12 +70,7 @@ impl<'de> quarn::Deserialize<'de> for #ident {
     where
         #d: quarn::Deserializer<'de>,
     {
-        #copy
-        struct #disc;
-        #[allow(non_upper_case_globals)]
-        impl #disc {
-            #consts
-        }
+        #discriminants
         #checks
         fn __number<#e>(__value: #repr) -> core::result::Result<#ident, #e>
         where
@@ -162,9 +115,6 @@ impl<'de> quarn::Deserialize<'de> for #ident {
     }
 }
 )";
-constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
-constexpr Str copy_constant_text = "const #variant: #repr = #mirror::#variant as #repr;";
-constexpr Str number_arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
 constexpr Str alternative_arm_text =
     "#[allow(clippy::manual_range_patterns)] #patterns => "
     "core::result::Result::Ok(#ident::#variant),";
@@ -252,31 +202,26 @@ constexpr Str unknown_error_text = R"(
 )";
 constexpr Str listed_name_text = "#name,";
 
-tpl::Template serialize_impl = tpl::make<serialize_text, slots>();
-tpl::Template name_arm = tpl::make<name_arm_text, slots>();
-tpl::Template held_name_arm = tpl::make<held_name_arm_text, slots>();
-tpl::Template arm = tpl::make<arm_text, slots>();
-tpl::Template copy_arm = tpl::make<copy_arm_text, slots>();
-tpl::Template held_arm = tpl::make<held_arm_text, slots>();
-tpl::Template deserialize_impl = tpl::make<deserialize_text, slots>();
-tpl::Template constant = tpl::make<constant_text, slots>();
-tpl::Template copy_constant = tpl::make<copy_constant_text, slots>();
-tpl::Template number_arm = tpl::make<number_arm_text, slots>();
-tpl::Template fallback_value = tpl::make<fallback_text, slots>();
-tpl::Template held_value = tpl::make<held_text, slots>();
-tpl::Template mismatch = tpl::make<mismatch_text, slots>();
-tpl::Template accepted_value = tpl::make<accepted_text, slots>();
-tpl::Template mismatch_block = tpl::make<mismatch_block_text, slots>();
-tpl::Template listed_value = tpl::make<listed_text, slots>();
-tpl::Template alternative_arm = tpl::make<alternative_arm_text, slots>();
-tpl::Template mismatch_more = tpl::make<mismatch_more_text, slots>();
-tpl::Template listed_more = tpl::make<listed_more_text, slots>();
-tpl::Template visit_number = tpl::make<visit_text, slots>();
-tpl::Template unexpected_value = tpl::make<unexpected_text, slots>();
-tpl::Template wide_value = tpl::make<wide_text, slots>();
-tpl::Template read_arm = tpl::make<read_arm_text, slots>();
-tpl::Template unknown_error = tpl::make<unknown_error_text, slots>();
-tpl::Template listed_name = tpl::make<listed_name_text, slots>();
+tpl::Template serialize_impl = tpl::make<serialize_text, parts::slots>();
+tpl::Template name_arm = tpl::make<name_arm_text, parts::slots>();
+tpl::Template held_name_arm = tpl::make<held_name_arm_text, parts::slots>();
+tpl::Template cast_arm = tpl::make<arm_text, parts::slots>();
+tpl::Template deserialize_impl = tpl::make<deserialize_text, parts::slots>();
+tpl::Template fallback_value = tpl::make<fallback_text, parts::slots>();
+tpl::Template held_value = tpl::make<held_text, parts::slots>();
+tpl::Template mismatch = tpl::make<mismatch_text, parts::slots>();
+tpl::Template accepted_value = tpl::make<accepted_text, parts::slots>();
+tpl::Template mismatch_block = tpl::make<mismatch_block_text, parts::slots>();
+tpl::Template listed_value = tpl::make<listed_text, parts::slots>();
+tpl::Template alternative_arm = tpl::make<alternative_arm_text, parts::slots>();
+tpl::Template mismatch_more = tpl::make<mismatch_more_text, parts::slots>();
+tpl::Template listed_more = tpl::make<listed_more_text, parts::slots>();
+tpl::Template visit_number = tpl::make<visit_text, parts::slots>();
+tpl::Template unexpected_value = tpl::make<unexpected_text, parts::slots>();
+tpl::Template wide_value = tpl::make<wide_text, parts::slots>();
+tpl::Template read_arm = tpl::make<read_arm_text, parts::slots>();
+tpl::Template unknown_error = tpl::make<unknown_error_text, parts::slots>();
+tpl::Template listed_name = tpl::make<listed_name_text, parts::slots>();
 
 // One placeholder for the value read, one for each accepted value.
 String mismatch_message(std::size_t n) {
@@ -295,6 +240,7 @@ constexpr std::size_t max_format_args = 65535;
 // place for a fallback that holds the value (left out when null).
 void per_name(TokenStream& ts, const Input& input, const tpl::Bound& each, const tpl::Bound* held,
               tpl::Fill* fills) {
+  using namespace parts;
   for (std::size_t i = 0; i < input.variants.size(); ++i) {
     const Variant& v = input.variants[i];
     if (v.holds && held == nullptr) continue;
@@ -308,16 +254,20 @@ void per_name(TokenStream& ts, const Input& input, const tpl::Bound& each, const
 // last arm of `__number` as the enum without the mode reads a number, then
 // calls `rest(ts)`, which must emit every use of them.
 template <class F>
-void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
+void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[parts::slot_count],
                        const String& text, const F& rest) {
+  using namespace parts;
   using tpl::Fill;
   const bool holds = input.fallback_holds();
   const tpl::Bound* none = nullptr;
-  const tpl::Bound each_constant(ts, holds ? copy_constant : constant);
-  const tpl::Bound each_arm(ts, number_arm);
+  const tpl::Bound each_constant(ts, constant);
+  const tpl::Bound each_arm(ts, arm);
   const auto all_constants = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_constant, none, fills, variant);
+    tpl::per_variant(out, input, each_constant, fills, variant);
   };
+  const tpl::Bound block(ts, discriminants_block);
+  const auto declare = [&](TokenStream& out) { block.emit(out, fills); };
+  if (!holds) fills[discriminants] = Fill::splice(declare);
   const auto all_arms = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_arm, holds ? none : &each_arm, fills, variant);
   };
@@ -366,6 +316,7 @@ void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[s
 
 TokenStream generate_names_serialize(const Input& input) {
   using namespace names_templates;
+  using namespace parts;
   using tpl::Fill;
   const std::size_t n = input.variants.size();
   TokenStream ts;
@@ -373,40 +324,44 @@ TokenStream generate_names_serialize(const Input& input) {
   // them at most 132, 7 of them for the allow attribute. The pool holds each
   // variant's name once per loop (2), each name with its quotes, names kept
   // once and the fixed words.
-  ts.reserve(21 * n + 132 + mirrored::entries(input),
+  ts.reserve(21 * n + 132 + discriminant_table::entries(input),
              2 * emit::variant_text(input) + input.names.text.size() + 2 * n +
                  input.ident.text.size() + input.repr.text.size() + 512 +
-                 mirrored::text_bytes(input));
+                 discriminant_table::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   fills[s] = tpl::word(ts, emit::unclashing("S", "__S", input.ident));
   const bool holds = input.fallback_holds();
-  const Text copy_name = ts.keep(holds ? mirrored::name(input) : Str());
-  const auto declare_copy = [&](TokenStream& out) { mirrored::declare(out, input, copy_name); };
-  if (holds) {
-    fills[mirror] = Fill::of(emit::Name{copy_name});
-    fills[copy] = Fill::splice(declare_copy);
-  }
+  if (holds) fills[disc] = Fill::of(emit::Name{discriminant_table::name(ts, input)});
   const tpl::Bound each_name(ts, name_arm);
   const tpl::Bound held_name(ts, held_name_arm);
   const auto all_names = [&](TokenStream& out) {
     per_name(out, input, each_name, &held_name, fills);
   };
-  const tpl::Bound each_arm(ts, holds ? copy_arm : arm);
+  const tpl::Bound each_arm(ts, holds ? table_arm : cast_arm);
   const tpl::Bound fallback_arm(ts, held_arm);
   const auto all_arms = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
   };
   fills[name_arms] = Fill::splice(all_names);
   fills[arms] = Fill::splice(all_arms);
-  emit::impl_attrs(ts, input);
-  tpl::Bound(ts, serialize_impl).emit(ts, fills);
+  const auto item = [&](TokenStream& out) {
+    emit::impl_attrs(out, input);
+    tpl::Bound(out, serialize_impl).emit(out, fills);
+  };
+  if (holds) {
+    fills[impl] = Fill::splice(item);
+    discriminant_table::enclose(ts, input, fills);
+  } else {
+    item(ts);
+  }
   return ts;
 }
 
 TokenStream generate_names_deserialize(const Input& input) {
   using namespace names_templates;
+  using namespace parts;
   using tpl::Fill;
   const Str disc_name = emit::unclashing("discriminant", "__discriminant", input.ident);
   const std::size_t n = input.variants.size();
@@ -418,26 +373,21 @@ TokenStream generate_names_deserialize(const Input& input) {
   // attribute). The pool holds each variant's name once per loop (5), each
   // name twice with its quotes, the message of 4 bytes a variant, names kept
   // once and the fixed words.
-  ts.reserve(62 * n + 1100 + mirrored::entries(input) + alternatives::entries(input),
+  ts.reserve(62 * n + 1100 + discriminant_table::entries(input) + alternatives::entries(input),
              5 * emit::variant_text(input) + 2 * input.names.text.size() + 8 * n +
                  2 * input.ident.text.size() + 2 * input.repr.text.size() + disc_name.size() +
-                 3072 + mirrored::text_bytes(input) + alternatives::text_bytes(input));
+                 3072 + discriminant_table::text_bytes(input) + alternatives::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   fills[d] = tpl::word(ts, emit::unclashing("D", "__D", input.ident));
   fills[e] = tpl::word(ts, emit::unclashing("__E", "__Error", input.ident));
-  fills[disc] = tpl::word(ts, disc_name);
+  const bool holds = input.fallback_holds();
+  fills[disc] = holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)})
+                      : tpl::word(ts, disc_name);
   fills[visitor] = tpl::word(ts, emit::unclashing("__Visitor", "__NameVisitor", input.ident));
   if (input.fallback_variant) fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
 
-  const bool holds = input.fallback_holds();
-  const Text copy_name = ts.keep(holds ? mirrored::name(input) : Str());
-  const auto declare_copy = [&](TokenStream& out) { mirrored::declare(out, input, copy_name); };
-  if (holds) {
-    fills[mirror] = Fill::of(emit::Name{copy_name});
-    fills[copy] = Fill::splice(declare_copy);
-  }
   const bool listed = !input.fallback_variant && n + 1 <= max_format_args;
   const String text = !listed                       ? String()
                       : !input.alternatives.empty() ? alternatives::mismatch_message(input)
@@ -494,9 +444,19 @@ TokenStream generate_names_deserialize(const Input& input) {
   };
   fills[unknown_name] = Fill::splice(unknown);
 
-  emit::impl_attrs(ts, input);
   const tpl::Bound whole(ts, deserialize_impl);
-  number_to_variant(ts, input, fills, text, [&](TokenStream& out) { whole.emit(out, fills); });
+  number_to_variant(ts, input, fills, text, [&](TokenStream& out) {
+    const auto item = [&](TokenStream& o) {
+      emit::impl_attrs(o, input);
+      whole.emit(o, fills);
+    };
+    if (holds) {
+      fills[impl] = Fill::splice(item);
+      discriminant_table::enclose(out, input, fills);
+    } else {
+      item(out);
+    }
+  });
   return ts;
 }
 

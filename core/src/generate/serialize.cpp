@@ -2,8 +2,9 @@
 // integer's own Serialize. The templates below are the generated code.
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
-#include "generate/mirror.hpp"
 #include "generate/names.hpp"
+#include "generate/parts.hpp"
+#include "generate/table.hpp"
 #include "generate/template.hpp"
 
 namespace quarn_repr {
@@ -11,15 +12,8 @@ namespace quarn_repr {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace serialize_templates {
 
-enum Slot { ident, repr, variant, s, arms, mirror, discriminants, slot_count };
-constexpr Str slots[slot_count] = {"ident", "repr",   "variant",      "s",
-                                   "arms",  "mirror", "discriminants"};
-
-// `#s` is `S`, or `__S` when the enum itself is named `S`: the method's type
-// parameter would shadow it. `#arms` is `arm` once per variant.
-// `#discriminants` is empty, unless the fallback holds a value: then it is
-// the enum's field-less copy `#mirror` (generate/mirror.hpp), and the arms
-// are `copy_arm` and, for the fallback, `held_arm`.
+// `#arms` is `arm` once per variant; when the fallback holds a value it is
+// `parts::table_arm`, and `parts::held_arm` for the fallback.
 constexpr Str impl_text = R"(
 impl quarn::Serialize for #ident {
     #[allow(clippy::use_self)]
@@ -27,7 +21,6 @@ impl quarn::Serialize for #ident {
     where
         #s: quarn::Serializer
     {
-        #discriminants
         let __value: #repr = match *self {
             #arms
         };
@@ -36,54 +29,47 @@ impl quarn::Serialize for #ident {
 }
 )";
 constexpr Str arm_text = "#ident::#variant => #ident::#variant as #repr,";
-constexpr Str copy_arm_text = "#ident::#variant => #mirror::#variant as #repr,";
-constexpr Str held_arm_text = "#ident::#variant(__held) => __held,";
 
-tpl::Template impl = tpl::make<impl_text, slots>();
-tpl::Template arm = tpl::make<arm_text, slots>();
-tpl::Template copy_arm = tpl::make<copy_arm_text, slots>();
-tpl::Template held_arm = tpl::make<held_arm_text, slots>();
+tpl::Template impl_item = tpl::make<impl_text, parts::slots>();
+tpl::Template arm = tpl::make<arm_text, parts::slots>();
 
 }  // namespace serialize_templates
 
 TokenStream generate_serialize(const Input& input) {
   if (input.names.on()) return generate_names_serialize(input);
   using namespace emit;
-  using namespace serialize_templates;
+  using namespace parts;
   using tpl::Fill;
 
   TokenStream ts;
   // 13 entries per variant and 92 around them at most (85, and 7 for the
   // allow attribute); the pool holds each name once, and the fixed words.
   const std::size_t n = input.variants.size();
-  ts.reserve(13 * n + 92 + mirrored::entries(input), variant_text(input) + input.ident.text.size() +
-                                                         input.repr.text.size() + 256 +
-                                                         mirrored::text_bytes(input));
+  ts.reserve(13 * n + 92 + discriminant_table::entries(input),
+             variant_text(input) + input.ident.text.size() + input.repr.text.size() + 256 +
+                 discriminant_table::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   fills[s] = tpl::word(ts, unclashing("S", "__S", input.ident));
-  impl_attrs(ts, input);
-  if (input.fallback_holds()) {
-    const Text copy_name = ts.keep(mirrored::name(input));
-    fills[mirror] = Fill::of(Name{copy_name});
-    const auto copy = [&](TokenStream& out) { mirrored::declare(out, input, copy_name); };
-    fills[discriminants] = Fill::splice(copy);
-    const tpl::Bound each_arm(ts, copy_arm);
-    const tpl::Bound fallback_arm(ts, held_arm);
-    const auto all_arms = [&](TokenStream& out) {
-      tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
-    };
-    fills[arms] = Fill::splice(all_arms);
-    tpl::Bound(ts, impl).emit(ts, fills);
-    return ts;
-  }
-  const tpl::Bound each_arm(ts, arm);
+  const bool holds = input.fallback_holds();
+  if (holds) fills[disc] = Fill::of(Name{discriminant_table::name(ts, input)});
+  const tpl::Bound each_arm(ts, holds ? table_arm : serialize_templates::arm);
+  const tpl::Bound fallback_arm(ts, held_arm);
   const auto all_arms = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_arm, fills, variant);
+    tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
   };
   fills[arms] = Fill::splice(all_arms);
-  tpl::Bound(ts, impl).emit(ts, fills);
+  const auto item = [&](TokenStream& out) {
+    impl_attrs(out, input);
+    tpl::Bound(out, serialize_templates::impl_item).emit(out, fills);
+  };
+  if (holds) {
+    fills[impl] = Fill::splice(item);
+    discriminant_table::enclose(ts, input, fills);
+  } else {
+    item(ts);
+  }
   return ts;
 }
 

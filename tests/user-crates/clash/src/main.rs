@@ -1,6 +1,9 @@
 //! Items of the user's that share a name with what the derives write inside
-//! their methods, next to the enums: the derived code must not pick them up.
+//! their methods, next to the enums: the derived code must not pick them up,
+//! and discriminants that name them must mean them (`holding.rs`).
 #![allow(dead_code, non_camel_case_types, non_upper_case_globals)]
+
+mod holding;
 
 use quarn::text::{from_str, to_string};
 use quarn_repr::{Deserialize_repr, Serialize_repr};
@@ -113,5 +116,6 @@ fn main() {
     assert_eq!(from_str::<names::__E>("1"), Ok(names::__E::A));
     assert_eq!(from_str::<names::D>("value"), Ok(names::D::A));
     assert_eq!(from_str::<names::D>("3"), Ok(names::D::Other(3)));
+    holding::check();
     println!("clash: ok");
 }

@@ -126,175 +126,183 @@ impl<'de> quarn::Deserialize<'de> for Color {
 }
 
 // enum Token (cases/names.rs:11)
-impl quarn::Serialize for Token {
-    #[allow(clippy::use_self)]
-    fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
-    where
-        S: quarn::Serializer
-    {
-        #[allow(
-            dead_code,
-            non_camel_case_types,
-            unused_parens,
-            clippy::double_parens,
-            clippy::enum_variant_names,
-            clippy::upper_case_acronyms
-        )]
-        #[repr(i128)]
-        enum __Discriminant {
-            LeftParen = -1,
-            r#type,
-            Unknown,
-        }
-        if quarn::Serializer::is_human_readable(&__serializer) {
-            let __name: &str = match *self {
-                Token::LeftParen => "left_paren",
-                Token::r#type => "type",
-                Token::Unknown(__held) => return quarn::Serialize::serialize(&__held, __serializer),
-            };
-            return quarn::Serializer::serialize_str(__serializer, __name);
-        }
-        let __value: i128 = match *self {
-            Token::LeftParen => __Discriminant::LeftParen as i128,
-            Token::r#type => __Discriminant::r#type as i128,
-            Token::Unknown(__held) => __held,
-        };
-        quarn::Serialize::serialize(&__value, __serializer)
+const _: () = {
+    #[allow(dead_code)]
+    struct __Discriminant;
+    #[allow(
+        dead_code,
+        deprecated,
+        non_upper_case_globals,
+        overflowing_literals,
+        unused_parens,
+        clippy::all,
+        clippy::nursery,
+        clippy::pedantic,
+        clippy::restriction
+    )]
+    impl __Discriminant {
+        const LeftParen: i128 = -1;
+        const r#type: i128 = Self::LeftParen.wrapping_add(1);
+        const Unknown: i128 = Self::LeftParen.wrapping_add(2);
     }
-}
-
-impl<'de> quarn::Deserialize<'de> for Token {
-    #[allow(clippy::use_self)]
-    fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error>
-    where
-        D: quarn::Deserializer<'de>,
-    {
-        #[allow(
-            dead_code,
-            non_camel_case_types,
-            unused_parens,
-            clippy::double_parens,
-            clippy::enum_variant_names,
-            clippy::upper_case_acronyms
-        )]
-        #[repr(i128)]
-        enum __Discriminant {
-            LeftParen = -1,
-            r#type,
-            Unknown,
-        }
-        struct discriminant;
-        #[allow(non_upper_case_globals)]
-        impl discriminant {
-            const LeftParen: i128 = __Discriminant::LeftParen as i128;
-            const r#type: i128 = __Discriminant::r#type as i128;
-        }
-        fn __number<__E>(__value: i128) -> core::result::Result<Token, __E>
+    impl quarn::Serialize for Token {
+        #[allow(clippy::use_self)]
+        fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
         where
-            __E: quarn::de::Error,
+            S: quarn::Serializer
         {
-            match __value {
-                discriminant::LeftParen => core::result::Result::Ok(Token::LeftParen),
-                discriminant::r#type => core::result::Result::Ok(Token::r#type),
-                __other => core::result::Result::Ok(Token::Unknown(__other)),
+            if quarn::Serializer::is_human_readable(&__serializer) {
+                let __name: &str = match *self {
+                    Token::LeftParen => "left_paren",
+                    Token::r#type => "type",
+                    Token::Unknown(
+                        __held
+                    ) => return quarn::Serialize::serialize(&__held, __serializer),
+                };
+                return quarn::Serializer::serialize_str(__serializer, __name);
             }
+            let __value: i128 = match *self {
+                Token::LeftParen => __Discriminant::LeftParen,
+                Token::r#type => __Discriminant::r#type,
+                Token::Unknown(__held) => __held,
+            };
+            quarn::Serialize::serialize(&__value, __serializer)
         }
-        if quarn::Deserializer::is_human_readable(&__deserializer) {
-            struct __Visitor;
-            impl<'de> quarn::de::Visitor<'de> for __Visitor {
-                type Value = Token;
-                fn expecting(
-                    &self,
-                    __formatter: &mut core::fmt::Formatter<'_>
-                ) -> core::fmt::Result {
-                    __formatter.write_str("a name or i128 value of Token")
+    }
+};
+
+const _: () = {
+    #[allow(dead_code)]
+    struct __Discriminant;
+    #[allow(
+        dead_code,
+        deprecated,
+        non_upper_case_globals,
+        overflowing_literals,
+        unused_parens,
+        clippy::all,
+        clippy::nursery,
+        clippy::pedantic,
+        clippy::restriction
+    )]
+    impl __Discriminant {
+        const LeftParen: i128 = -1;
+        const r#type: i128 = Self::LeftParen.wrapping_add(1);
+        const Unknown: i128 = Self::LeftParen.wrapping_add(2);
+    }
+    impl<'de> quarn::Deserialize<'de> for Token {
+        #[allow(clippy::use_self)]
+        fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error>
+        where
+            D: quarn::Deserializer<'de>,
+        {
+            fn __number<__E>(__value: i128) -> core::result::Result<Token, __E>
+            where
+                __E: quarn::de::Error,
+            {
+                match __value {
+                    __Discriminant::LeftParen => core::result::Result::Ok(Token::LeftParen),
+                    __Discriminant::r#type => core::result::Result::Ok(Token::r#type),
+                    __other => core::result::Result::Ok(Token::Unknown(__other)),
                 }
-                fn visit_u64<__E>(self, __v: u64) -> core::result::Result<Token, __E>
-                where
-                    __E: quarn::de::Error,
-                {
-                    match <i128 as core::convert::TryFrom<u64>>::try_from(__v).ok() {
-                        core::option::Option::Some(__n) => __number(__n),
-                        core::option::Option::None => core::result::Result::Err(
-                            quarn::de::Error::invalid_value(
-                                quarn::de::Unexpected::Unsigned(__v),
-                                &self
-                            ),
-                        ),
+            }
+            if quarn::Deserializer::is_human_readable(&__deserializer) {
+                struct __Visitor;
+                impl<'de> quarn::de::Visitor<'de> for __Visitor {
+                    type Value = Token;
+                    fn expecting(
+                        &self,
+                        __formatter: &mut core::fmt::Formatter<'_>
+                    ) -> core::fmt::Result {
+                        __formatter.write_str("a name or i128 value of Token")
                     }
-                }
-                fn visit_i64<__E>(self, __v: i64) -> core::result::Result<Token, __E>
-                where
-                    __E: quarn::de::Error,
-                {
-                    match <i128 as core::convert::TryFrom<i64>>::try_from(__v).ok() {
-                        core::option::Option::Some(__n) => __number(__n),
-                        core::option::Option::None => core::result::Result::Err(
-                            quarn::de::Error::invalid_value(
-                                quarn::de::Unexpected::Signed(__v),
-                                &self
-                            ),
-                        ),
-                    }
-                }
-                fn visit_u128<__E>(self, __v: u128) -> core::result::Result<Token, __E>
-                where
-                    __E: quarn::de::Error,
-                {
-                    match <i128 as core::convert::TryFrom<u128>>::try_from(__v).ok() {
-                        core::option::Option::Some(__n) => __number(__n),
-                        core::option::Option::None => core::result::Result::Err(
-                            quarn::de::Error::invalid_value(
-                                quarn::de::Unexpected::Other("integer out of range"),
-                                &self
-                            ),
-                        ),
-                    }
-                }
-                fn visit_i128<__E>(self, __v: i128) -> core::result::Result<Token, __E>
-                where
-                    __E: quarn::de::Error,
-                {
-                    match <i128 as core::convert::TryFrom<i128>>::try_from(__v).ok() {
-                        core::option::Option::Some(__n) => __number(__n),
-                        core::option::Option::None => core::result::Result::Err(
-                            quarn::de::Error::invalid_value(
-                                quarn::de::Unexpected::Other("integer out of range"),
-                                &self
-                            ),
-                        ),
-                    }
-                }
-                fn visit_str<__E>(self, __v: &str) -> core::result::Result<Token, __E>
-                where
-                    __E: quarn::de::Error,
-                {
-                    match __v {
-                        "left_paren" => core::result::Result::Ok(Token::LeftParen),
-                        "type" => core::result::Result::Ok(Token::r#type),
-                        _ => match <i128 as core::str::FromStr>::from_str(__v) {
-                            core::result::Result::Ok(__n) => __number(__n),
-                            core::result::Result::Err(__e) => match *__e.kind() {
-                                core::num::IntErrorKind::PosOverflow | core::num::IntErrorKind::NegOverflow => core::result::Result::Err(
-                                    quarn::de::Error::invalid_value(
-                                        quarn::de::Unexpected::Str(__v),
-                                        &self
-                                    ),
+                    fn visit_u64<__E>(self, __v: u64) -> core::result::Result<Token, __E>
+                    where
+                        __E: quarn::de::Error,
+                    {
+                        match <i128 as core::convert::TryFrom<u64>>::try_from(__v).ok() {
+                            core::option::Option::Some(__n) => __number(__n),
+                            core::option::Option::None => core::result::Result::Err(
+                                quarn::de::Error::invalid_value(
+                                    quarn::de::Unexpected::Unsigned(__v),
+                                    &self
                                 ),
-                                _ => {
-                                    const __NAMES: &[&str] = &["left_paren", "type",];
-                                    core::result::Result::Err(quarn::de::Error::unknown_variant(
-                                        __v,
-                                        __NAMES
-                                    ))
+                            ),
+                        }
+                    }
+                    fn visit_i64<__E>(self, __v: i64) -> core::result::Result<Token, __E>
+                    where
+                        __E: quarn::de::Error,
+                    {
+                        match <i128 as core::convert::TryFrom<i64>>::try_from(__v).ok() {
+                            core::option::Option::Some(__n) => __number(__n),
+                            core::option::Option::None => core::result::Result::Err(
+                                quarn::de::Error::invalid_value(
+                                    quarn::de::Unexpected::Signed(__v),
+                                    &self
+                                ),
+                            ),
+                        }
+                    }
+                    fn visit_u128<__E>(self, __v: u128) -> core::result::Result<Token, __E>
+                    where
+                        __E: quarn::de::Error,
+                    {
+                        match <i128 as core::convert::TryFrom<u128>>::try_from(__v).ok() {
+                            core::option::Option::Some(__n) => __number(__n),
+                            core::option::Option::None => core::result::Result::Err(
+                                quarn::de::Error::invalid_value(
+                                    quarn::de::Unexpected::Other("integer out of range"),
+                                    &self
+                                ),
+                            ),
+                        }
+                    }
+                    fn visit_i128<__E>(self, __v: i128) -> core::result::Result<Token, __E>
+                    where
+                        __E: quarn::de::Error,
+                    {
+                        match <i128 as core::convert::TryFrom<i128>>::try_from(__v).ok() {
+                            core::option::Option::Some(__n) => __number(__n),
+                            core::option::Option::None => core::result::Result::Err(
+                                quarn::de::Error::invalid_value(
+                                    quarn::de::Unexpected::Other("integer out of range"),
+                                    &self
+                                ),
+                            ),
+                        }
+                    }
+                    fn visit_str<__E>(self, __v: &str) -> core::result::Result<Token, __E>
+                    where
+                        __E: quarn::de::Error,
+                    {
+                        match __v {
+                            "left_paren" => core::result::Result::Ok(Token::LeftParen),
+                            "type" => core::result::Result::Ok(Token::r#type),
+                            _ => match <i128 as core::str::FromStr>::from_str(__v) {
+                                core::result::Result::Ok(__n) => __number(__n),
+                                core::result::Result::Err(__e) => match *__e.kind() {
+                                    core::num::IntErrorKind::PosOverflow | core::num::IntErrorKind::NegOverflow => core::result::Result::Err(
+                                        quarn::de::Error::invalid_value(
+                                            quarn::de::Unexpected::Str(__v),
+                                            &self
+                                        ),
+                                    ),
+                                    _ => {
+                                        const __NAMES: &[&str] = &["left_paren", "type",];
+                                        core::result::Result::Err(quarn::de::Error::unknown_variant(
+                                            __v,
+                                            __NAMES
+                                        ))
+                                    },
                                 },
                             },
-                        },
+                        }
                     }
                 }
+                return quarn::Deserializer::deserialize_any(__deserializer, __Visitor);
             }
-            return quarn::Deserializer::deserialize_any(__deserializer, __Visitor);
+            __number(<i128 as quarn::Deserialize>::deserialize(__deserializer)?)
         }
-        __number(<i128 as quarn::Deserialize>::deserialize(__deserializer)?)
     }
-}
+};
