@@ -383,8 +383,8 @@ TokenStream generate_names_deserialize(const Input& input) {
   fills[d] = tpl::word(ts, emit::unclashing("D", "__D", input.ident));
   fills[e] = tpl::word(ts, emit::unclashing("__E", "__Error", input.ident));
   const bool holds = input.fallback_holds();
-  fills[disc] = holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)})
-                      : tpl::word(ts, disc_name);
+  fills[disc] =
+      holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
   fills[visitor] = tpl::word(ts, emit::unclashing("__Visitor", "__NameVisitor", input.ident));
   if (input.fallback_variant) fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
 

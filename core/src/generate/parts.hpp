@@ -70,11 +70,13 @@ enum Slot {
   slot_count
 };
 inline constexpr Str slots[slot_count] = {
-    "ident",    "repr",          "variant",  "fallback", "s",         "d",
-    "disc",     "discriminants", "consts",   "arms",     "catch_all", "message",
-    "accepted", "value",         "previous", "offset",   "table",     "impl",
-    "checks",   "alternative_arms", "patterns", "more", "name", "e", "visitor", "name_arms",
-    "names_list", "unknown_name", "expecting", "visits", "visit", "width", "unexpected", "kind"};
+    "ident",     "repr",       "variant",       "fallback",  "s",
+    "d",         "disc",       "discriminants", "consts",    "arms",
+    "catch_all", "message",    "accepted",      "value",     "previous",
+    "offset",    "table",      "impl",          "checks",    "alternative_arms",
+    "patterns",  "more",       "name",          "e",         "visitor",
+    "name_arms", "names_list", "unknown_name",  "expecting", "visits",
+    "visit",     "width",      "unexpected",    "kind"};
 
 // The method's `#disc` struct and its `#consts`, `constant` once per variant.
 extern tpl::Template discriminants_block;
