@@ -2,6 +2,7 @@
 
 #include "analysis/parse.hpp"
 #include "syntax/expect.hpp"
+#include "syntax/syntax.hpp"
 
 namespace quarn_repr {
 

@@ -8,7 +8,6 @@
 
 #include "base/str.hpp"
 #include "base/string.hpp"
-#include "syntax/syntax.hpp"
 #include "tokens/result.hpp"
 #include "tokens/token.hpp"
 
@@ -16,6 +15,7 @@ namespace quarn_repr {
 
 struct Input;
 struct Ident;
+struct MetaItem;
 
 // Appends `text` to a message: a call, not String's inline growth, at each
 // of the many places that write one (their code is most of this feature's
