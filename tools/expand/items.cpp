@@ -18,19 +18,18 @@ namespace {
 // The keywords that start an item (and `union`, `auto` and `macro_rules!`,
 // which start one where they are followed by a name, `trait` or `!`).
 constexpr std::string_view item_keywords[] = {
-    "async",  "const", "enum",   "extern", "fn",  "impl", "macro", "mod",
-    "pub",    "static", "struct", "trait",  "type", "unsafe", "use",
+    "async", "const",  "enum",   "extern", "fn",   "impl",   "macro", "mod",
+    "pub",   "static", "struct", "trait",  "type", "unsafe", "use",
 };
 
 // Every keyword that rustc reserves, which it names as `keyword `...``.
 constexpr std::string_view reserved_words[] = {
-    "Self",   "abstract", "as",    "async", "await",    "become",  "box",    "break",
-    "const",  "continue", "crate", "do",    "dyn",      "else",    "enum",   "extern",
-    "false",  "final",    "fn",    "for",   "if",       "impl",    "in",     "let",
-    "loop",   "macro",    "match", "mod",   "move",     "mut",     "override", "priv",
-    "pub",    "ref",      "return", "self", "static",   "struct",  "super",  "trait",
-    "true",   "try",      "type",  "typeof", "unsafe",  "unsized", "use",    "virtual",
-    "where",  "while",    "yield",
+    "Self",     "abstract", "as",      "async",    "await", "become", "box",    "break",  "const",
+    "continue", "crate",    "do",      "dyn",      "else",  "enum",   "extern", "false",  "final",
+    "fn",       "for",      "if",      "impl",     "in",    "let",    "loop",   "macro",  "match",
+    "mod",      "move",     "mut",     "override", "priv",  "pub",    "ref",    "return", "self",
+    "static",   "struct",   "super",   "trait",    "true",  "try",    "type",   "typeof", "unsafe",
+    "unsized",  "use",      "virtual", "where",    "while", "yield",
 };
 
 char open_char(Delim d) { return d == Delim::paren ? '(' : d == Delim::brace ? '{' : '['; }
@@ -82,8 +81,7 @@ class Scanner {
       derives(c + 1, item);
     } else if (word(c, "cfg")) {
       item.cfg = true;
-    } else if (!conditional && word(c, "cfg_attr") && c + 1 < stop &&
-               group(c + 1, Delim::paren)) {
+    } else if (!conditional && word(c, "cfg_attr") && c + 1 < stop && group(c + 1, Delim::paren)) {
       cfg_attr(c + 1, item);
     } else if (word(c, "quarn") && c + 1 < stop && group(c + 1, Delim::paren)) {
       quarn(c + 1, item);
@@ -368,9 +366,8 @@ class Scanner {
       return errors;
     }
     // A path that is no macro invocation: `name`, `a::b`, `::a`, `self`.
-    const bool path_start = path_sep(i) || (ident(i) && !is_reserved(i)) ||
-                            word(i, "crate") || word(i, "self") || word(i, "super") ||
-                            word(i, "Self");
+    const bool path_start = path_sep(i) || (ident(i) && !is_reserved(i)) || word(i, "crate") ||
+                            word(i, "self") || word(i, "super") || word(i, "Self");
     if (!path_start) {
       errors.push_back(expected(i, "item"));
       return errors;
@@ -427,8 +424,8 @@ class Scanner {
       }
     }
     static constexpr std::string_view names[][2] = {
-        {"fn", "function"},       {"struct", "braced struct"},   {"enum", "enum"},
-        {"union", "union"},       {"trait", "trait"},            {"auto", "trait"},
+        {"fn", "function"},         {"struct", "braced struct"}, {"enum", "enum"},
+        {"union", "union"},         {"trait", "trait"},          {"auto", "trait"},
         {"impl", "implementation"}, {"mod", "module"},           {"use", "`use` import"},
         {"const", "constant item"}, {"static", "static item"},   {"type", "type alias"},
         {"extern", "extern crate"},

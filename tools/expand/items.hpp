@@ -56,8 +56,8 @@ enum class ItemKind : std::uint8_t {
 // A `#[path = "..."]` of a module, or one that a `#[cfg_attr(..., path =
 // "...")]` may give it.
 struct PathAttribute {
-  std::uint32_t first = 0;  // what an error about it marks: the attribute,
-  std::uint32_t last = 0;   // or the `path = ...` inside a cfg_attr
+  std::uint32_t first = 0;           // what an error about it marks: the attribute,
+  std::uint32_t last = 0;            // or the `path = ...` inside a cfg_attr
   std::uint32_t literal = no_index;  // the string literal; no_index when malformed
   bool conditional = false;          // from a cfg_attr, whose condition is not evaluated
 };
@@ -81,7 +81,7 @@ struct Item {
   std::uint32_t keyword = no_index;  // `struct`, `enum`, `union` or `mod`
   std::uint32_t name = no_index;
   std::uint32_t body = no_index;  // a module's brace group, when inline
-  bool cfg = false;  // has a `#[cfg(...)]`, which the tool does not evaluate
+  bool cfg = false;               // has a `#[cfg(...)]`, which the tool does not evaluate
   std::vector<NamedDerive> derives;
   std::vector<PathAttribute> paths;  // a module's, in source order
   std::vector<Stray> errors;         // a stray's

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -181,8 +181,8 @@ void write_all(std::FILE* to, std::string_view text) {
 // standard error and returns false.
 bool write_out(std::string_view text) {
   errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                       std::fflush(stdout) == 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
   if (!written) {
     std::string err = "error: cannot write the output";
     if (errno != 0) {
@@ -683,8 +683,7 @@ int run(int argc, char** argv) {
           runs.push_back({d.derive, nullptr});
         }
       }
-      expand_item(top, 0, static_cast<std::uint32_t>(top.tokens.size()), runs, {}, top.label,
-                  o);
+      expand_item(top, 0, static_cast<std::uint32_t>(top.tokens.size()), runs, {}, top.label, o);
     }
     return finish(o);
   }

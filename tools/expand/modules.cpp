@@ -105,13 +105,13 @@ bool read_input(std::string_view name, bool pipe, std::string& text, std::string
       ::close(fd);
       return false;
     }
-    const char* kind = S_ISREG(st.st_mode)                ? nullptr
-                       : S_ISDIR(st.st_mode)              ? "directory"
-                       : S_ISFIFO(st.st_mode)             ? (pipe ? nullptr : "a FIFO")
-                       : S_ISCHR(st.st_mode)              ? "a character device"
-                       : S_ISBLK(st.st_mode)              ? "a block device"
-                       : S_ISSOCK(st.st_mode)             ? "a socket"
-                                                          : "not a file";
+    const char* kind = S_ISREG(st.st_mode)    ? nullptr
+                       : S_ISDIR(st.st_mode)  ? "directory"
+                       : S_ISFIFO(st.st_mode) ? (pipe ? nullptr : "a FIFO")
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "not a file";
     if (kind != nullptr) {
       why = S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : not_regular(kind);
       ::close(fd);
@@ -186,8 +186,8 @@ void refuse_non_utf8(std::string& err, bool is_stdin, std::string_view label,
 // the file could not be read, else with the error rendered into `err`.
 // The top FILE may be a pipe (`<(...)`), as standard input may; a module
 // file must be a regular file.
-std::unique_ptr<SourceFile> load(std::string_view name, std::string label, fs::path path,
-                                 bool pipe, std::string& err, std::string& why) {
+std::unique_ptr<SourceFile> load(std::string_view name, std::string label, fs::path path, bool pipe,
+                                 std::string& err, std::string& why) {
   auto file = std::make_unique<SourceFile>();
   file->label = std::move(label);
   file->path = std::move(path);
