@@ -446,6 +446,9 @@ void expand_item(const cli::SourceFile& file, std::uint32_t begin, std::uint32_t
   for (std::size_t k = 0; k < runs.size(); ++k) {
     memory::clear();
     const TokenStream result = quarn_repr::expand(runs[k].derive, input);
+    // Reading the message back allocates too: a failure there would show a
+    // rejection as an implementation.
+    auto error = cli::as_compile_error(result);
     if (memory::exhausted()) {
       out_of_memory("in " + std::string(cli::name_of(runs[k].derive).name) + " on " + what, o);
       continue;
@@ -457,7 +460,6 @@ void expand_item(const cli::SourceFile& file, std::uint32_t begin, std::uint32_t
       if (k > 0) o.out += '\n';
       cli::print_source(result, o.out);
     }
-    auto error = cli::as_compile_error(result);
     if (!error) continue;
     o.raise(exit_rejected);
     std::optional<cli::Mark> mark = cli::mark_of(error->start, error->end, file.spans);

@@ -347,7 +347,13 @@ class Walker {
     bool malformed = false;
     for (const PathAttribute& p : item.paths) {
       std::string value;
-      if (p.literal == no_index || !unescape_string_literal(ts.text(p.literal), value)) {
+      memory::clear();
+      const bool read = p.literal != no_index && unescape_string_literal(ts.text(p.literal), value);
+      if (memory::exhausted()) {
+        error(f, item, "out of memory reading the path of module `" + shown + "`");
+        return children;
+      }
+      if (!read) {
         report(f, p.first, p.last, "malformed `path` attribute input",
                "help: must be of the form: `#[path = \"file\"]`",
                {"for more information, visit "

@@ -18,11 +18,12 @@ whole_or_refused() {
 }
 
 # The core's allocations failed one at a time (the Nth of a run), through
-# the tool's test hook: in reading the files of a crate, in each derive of a
-# holding enum, until N passes the last allocation and the run is whole.
+# the tool's test hook: in reading the files of a crate and a #[path], in
+# each derive of a holding enum, until N passes the last allocation and the
+# run is whole.
 crate=$scratch/oom
 mkdir -p "$crate"
-printf 'mod inner;\n#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]\n#[repr(u8)]\nenum Held { A = 1, B = 2 + 3, #[quarn(other)] Unknown(u8) }\n' \
+printf '#[path = "inner.rs"]\nmod inner;\n#[derive(Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]\n#[repr(u8)]\nenum Held { A = 1, B = 2 + 3, #[quarn(other)] Unknown(u8) }\n' \
   >"$crate/lib.rs"
 printf '#[derive(Serialize_repr)]\n#[repr(i16)]\npub enum Inner { Minus = -1, Plus = 1 }\n' >"$crate/inner.rs"
 "$tool" "$crate/lib.rs" >"$scratch/whole" 2>"$scratch/err" || fail "the crate without a failing allocation"
