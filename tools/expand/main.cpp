@@ -112,10 +112,11 @@ constexpr std::string_view help =
     "                    punct CHAR joint|alone SPAN\n"
     "                    literal TEXT SPAN\n"
     "                    group DELIM SPAN ... end DELIM\n"
-    "                  indented two spaces per group depth; DELIM is ( { [ or\n"
-    "                  none, and ) } ] or none at the end; SPAN is call_site or\n"
-    "                  LINE:COL-LINE:COL (1-based, columns in characters, the end\n"
-    "                  just after the last character); headings stay `//` lines\n"
+    "                  indented two spaces per group depth (up to 32); DELIM is\n"
+    "                  ( { [ or none, and ) } ] or none at the end; SPAN is\n"
+    "                  call_site or LINE:COL-LINE:COL (1-based, columns in\n"
+    "                  characters, the end just after the last character);\n"
+    "                  headings stay `//` lines\n"
     "  --lex           run no derive: list FILE's own token trees as --tokens\n"
     "                  lists them, as the compiler hands them to a derive (not\n"
     "                  with --derive or --item)\n"
@@ -145,6 +146,8 @@ constexpr std::string_view help =
     "  quarn-repr-expand --item levels::Level --derive deserialize src/lib.rs |\n"
     "      rustfmt --edition 2021\n"
     "  echo '#[repr(u8)] enum E { A, B = 4 }' | quarn-repr-expand --tokens -\n";
+
+static_assert(cli::indent_limit == 32, "--help names the indentation limit");
 
 constexpr unsigned bit(Derive d) { return 1u << static_cast<unsigned>(d); }
 
