@@ -221,7 +221,7 @@ same_text "one item and a stray, the error" "1
 printf '#[derive(Serialize_repr, Deserialize_repr)]\n#[repr(u8)]\n#[quarn(rename_all = "lowercase", catch_all)]\nenum Typo {\n    A = 1,\n    #[quarn(othr)]\n    B = 2,\n    #[cfg_attr(x, quarn(default, alternatives = [10]))]\n    C = 3,\n    #[quarn(other)]\n    D = 4,\n}\n#[derive(Serialize_repr)]\n#[repr(u8)]\nenum Plain { A }\n' \
   >"$scratch/words.rs"
 run 0 "$scratch/words.rs"
-sed 's/catch_all//; s/othr//; s/default, //' "$scratch/words.rs" >"$scratch/known.rs"
+sed 's/, catch_all//; /(othr)/d; s/default, //' "$scratch/words.rs" >"$scratch/known.rs"
 grep -v '^// ' "$scratch/out" >"$scratch/with_words"
 run 0 "$scratch/known.rs"
 grep -v '^// ' "$scratch/out" >"$scratch/without"
