@@ -11,7 +11,11 @@
 #include "lexer/listing.hpp"
 #include "lexer/literal.hpp"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <io.h>
+// From <windows.h>, which the rest of the tool is better off without.
+extern "C" __declspec(dllimport) unsigned long __stdcall GetFileType(void* file);
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,8 +40,9 @@ std::string not_regular(const char* what) {
 
 #if defined(_WIN32)
 // Reads the whole file (or standard input for `-`) in one go. Only a regular
-// file is read, so that a device never streams without end.
-bool read_input(std::string_view name, bool, std::string& text, std::string& why) {
+// file is read (and a pipe, where `pipe` allows it), so that a device never
+// streams without end.
+bool read_input(std::string_view name, bool pipe, std::string& text, std::string& why) {
   const bool is_stdin = name == "-";
   if (!is_stdin) {
     if (name.find('\0') != std::string_view::npos) {
@@ -51,8 +56,13 @@ bool read_input(std::string_view name, bool, std::string& text, std::string& why
       why = std::strerror(EISDIR);
       return false;
     }
-    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) {
-      why = not_regular("a device");
+    const fs::file_type t = st.type();
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st) && !(pipe && t == fs::file_type::fifo)) {
+      why = not_regular(t == fs::file_type::fifo        ? "a FIFO"
+                        : t == fs::file_type::character ? "a character device"
+                        : t == fs::file_type::block     ? "a block device"
+                        : t == fs::file_type::socket    ? "a socket"
+                                                        : "an unknown kind of file");
       return false;
     }
   }
@@ -62,6 +72,14 @@ bool read_input(std::string_view name, bool, std::string& text, std::string& why
     return false;
   }
   if (!is_stdin) {
+    // A device (CON, NUL, a serial port) opens as a file does: the type of
+    // what was opened tells. 1 is FILE_TYPE_DISK, 3 FILE_TYPE_PIPE.
+    const unsigned long type = GetFileType(reinterpret_cast<void*>(_get_osfhandle(_fileno(f))));
+    if (type != 1 && !(pipe && type == 3)) {
+      why = not_regular(type == 3 ? "a FIFO" : "a character device");
+      std::fclose(f);
+      return false;
+    }
     std::error_code ec;
     const auto size = fs::file_size(fs::path(name), ec);
     if (!ec) text.reserve(static_cast<std::size_t>(size));
@@ -111,7 +129,7 @@ bool read_input(std::string_view name, bool pipe, std::string& text, std::string
                        : S_ISCHR(st.st_mode)  ? "a character device"
                        : S_ISBLK(st.st_mode)  ? "a block device"
                        : S_ISSOCK(st.st_mode) ? "a socket"
-                                              : "not a file";
+                                              : "an unknown kind of file";
     if (kind != nullptr) {
       why = S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : not_regular(kind);
       ::close(fd);

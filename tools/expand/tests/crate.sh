@@ -154,28 +154,18 @@ same_text "cfg_attr paths, none there" 'error: file not found for module `neithe
 
 # What rustc refuses as a module's file, in its words where it has them: a
 # path attribute that is not one plain string literal (marked where rustc
-# marks it), a directory, a symbolic link to itself (not "file not found",
-# even where m.rs is looked for), a NUL in the name; and what it would hang
-# on, refused at once: a device, a FIFO. A newline in a name does not break
-# the heading or the message: controls show as their pictures, as rustc
-# shows them.
+# marks it), a directory, a NUL in the name; and what it would hang on,
+# refused at once: a device, a FIFO.
 odd=$scratch/odd
 mkdir -p "$odd/dir.rs"
 mkfifo "$odd/fifo.rs"
-ln -s loop.rs "$odd/loop.rs"
-ln -s itself.rs "$odd/itself.rs"
-# shellcheck disable=SC2059
-printf "$enum" Newline >"$odd/new"$'\n'"line.rs"
 # shellcheck disable=SC2059
 printf "$enum" Real >"$odd/real.rs"
-printf '#[path = b"real.rs"]\nmod bytes;\n#[path = "real.rs"suffix]\nmod suffixed;\n#[cfg_attr(unix, path = 1)]\nmod number;\n#[path]\nmod bare;\n#[path = "dir.rs"]\nmod dir;\n#[path = "loop.rs"]\nmod looped;\nmod itself;\n#[path = "real\\0.rs"]\nmod nul;\n#[path = "/dev/zero"]\nmod zero;\n#[path = "fifo.rs"]\nmod fifo;\n#[path = "new\\nline.rs"]\nmod newline;\n' \
+printf '#[path = b"real.rs"]\nmod bytes;\n#[path = "real.rs"suffix]\nmod suffixed;\n#[cfg_attr(unix, path = 1)]\nmod number;\n#[path]\nmod bare;\n#[path = "dir.rs"]\nmod dir;\n#[path = "real\\0.rs"]\nmod nul;\n#[path = "/dev/zero"]\nmod zero;\n#[path = "fifo.rs"]\nmod fifo;\n#[path = "real.rs"]\nmod real;\n' \
   >"$odd/lib.rs"
 got=0
-timeout 20 "$tool" "$odd/lib.rs" >"$scratch/out" 2>"$scratch/err" || got=$?
+timeout 60 "$tool" "$odd/lib.rs" >"$scratch/out" 2>"$scratch/err" || got=$?
 [[ $got == 2 ]] || fail "refused module files: exited with $got, expected 2"
-grep '^// ' "$scratch/out" >"$scratch/headings" || true
-same_text "a newline in a file name" "// enum newline::Newline ($odd/new␊line.rs:3)
-" "$scratch/headings"
 sed "s|$scratch/||g" "$scratch/err" >"$scratch/shown"
 same_text "refused module files" 'error: malformed `path` attribute input
  --> odd/lib.rs:1:1
@@ -215,40 +205,62 @@ error: couldn'"'"'t read `odd/dir.rs`: Is a directory
 10 | mod dir;
    | ^^^^^^^^
 
-error: couldn'"'"'t read `odd/loop.rs`: Too many levels of symbolic links
+error: couldn'"'"'t read `odd/real␀.rs`: file name contained an unexpected NUL byte
   --> odd/lib.rs:12:1
    |
-12 | mod looped;
-   | ^^^^^^^^^^^
-
-error: couldn'"'"'t read `odd/itself.rs`: Too many levels of symbolic links
-  --> odd/lib.rs:13:1
-   |
-13 | mod itself;
-   | ^^^^^^^^^^^
-
-error: couldn'"'"'t read `odd/real␀.rs`: file name contained an unexpected NUL byte
-  --> odd/lib.rs:15:1
-   |
-15 | mod nul;
+12 | mod nul;
    | ^^^^^^^^
 
 error: couldn'"'"'t read `/dev/zero`: not a regular file (a character device)
-  --> odd/lib.rs:17:1
+  --> odd/lib.rs:14:1
    |
-17 | mod zero;
+14 | mod zero;
    | ^^^^^^^^^
 
 error: couldn'"'"'t read `odd/fifo.rs`: not a regular file (a FIFO)
-  --> odd/lib.rs:19:1
+  --> odd/lib.rs:16:1
    |
-19 | mod fifo;
+16 | mod fifo;
    | ^^^^^^^^^
 ' "$scratch/shown"
+grep '^// ' "$scratch/out" >"$scratch/headings" || true
+same_text "refused module files, the rest expanded" "// enum real::Real ($odd/real.rs:3)
+" "$scratch/headings"
 
-# FILE itself may be a pipe, as standard input may.
-got=0
-"$tool" --derive serialize <(cat "$cases/small.rs") >"$scratch/out" 2>"$scratch/err" || got=$?
-[[ $got == 0 ]] || fail "FILE as a pipe: exited with $got: $(head -1 "$scratch/err")"
+# A symbolic link to itself is no missing file, by #[path] or where m.rs is
+# looked for: the error says what is wrong with it. A newline in a file name
+# does not break the heading or a message: controls show as their pictures,
+# as rustc shows them. FILE itself may be a pipe, as standard input may.
+if $native; then
+  links=$scratch/links
+  mkdir -p "$links"
+  ln -s loop.rs "$links/loop.rs"
+  ln -s itself.rs "$links/itself.rs"
+  # shellcheck disable=SC2059
+  printf "$enum" Newline >"$links/new"$'\n'"line.rs"
+  printf '#[path = "loop.rs"]\nmod looped;\nmod itself;\n#[path = "new\\nline.rs"]\nmod newline;\n' \
+    >"$links/lib.rs"
+  run 2 "$links/lib.rs"
+  grep '^// ' "$scratch/out" >"$scratch/headings" || true
+  same_text "a newline in a file name" "// enum newline::Newline ($links/new␊line.rs:3)
+" "$scratch/headings"
+  sed "s|$scratch/||g" "$scratch/err" >"$scratch/shown"
+  same_text "symbolic link loops" 'error: couldn'"'"'t read `links/loop.rs`: Too many levels of symbolic links
+ --> links/lib.rs:2:1
+  |
+2 | mod looped;
+  | ^^^^^^^^^^^
+
+error: couldn'"'"'t read `links/itself.rs`: Too many levels of symbolic links
+ --> links/lib.rs:3:1
+  |
+3 | mod itself;
+  | ^^^^^^^^^^^
+' "$scratch/shown"
+  got=0
+  timeout 60 "$tool" --derive serialize <(cat "$cases/small.rs") >"$scratch/out" 2>"$scratch/err" ||
+    got=$?
+  [[ $got == 0 ]] || fail "FILE as a pipe: exited with $got: $(head -1 "$scratch/err")"
+fi
 
 finish

@@ -61,7 +61,7 @@ fi
 
 # A full standard output: status 2 and the reason, for an expansion and for
 # --help alike.
-if [[ -w /dev/full ]]; then
+if $native && [[ -w /dev/full ]]; then
   for args in "$cases/small.rs" --help "--lex $cases/small.rs"; do
     got=0
     # shellcheck disable=SC2086
