@@ -271,6 +271,17 @@ class Scanner {
            macro_call(i) != i;
   }
 
+  // The number of tokens of the operator that starts at `i`, `->` or `;`.
+  std::uint32_t operator_at(std::uint32_t i) const {
+    char chars[max_operator_length];
+    std::size_t n = 0;
+    for (std::uint32_t k = i; k < end_ && toks_[k].kind == Kind::punct && n < sizeof chars; ++k) {
+      chars[n++] = toks_[k].ch;
+      if (toks_[k].spacing != Spacing::joint) break;
+    }
+    return static_cast<std::uint32_t>(operator_length(Str(chars, n)));
+  }
+
   // `keyword `fn``, `<eof>`, `)`: the token at `i` as rustc names what it
   // found.
   std::string found(std::uint32_t i) const {
@@ -294,14 +305,9 @@ class Scanner {
         return "`" + std::string(w.data(), w.size()) + "`";
       }
       case Kind::punct: {
-        char chars[max_operator_length];
-        std::size_t n = 0;
-        for (std::uint32_t k = i; k < end_ && toks_[k].kind == Kind::punct && n < sizeof chars;
-             ++k) {
-          chars[n++] = toks_[k].ch;
-          if (toks_[k].spacing != Spacing::joint) break;
-        }
-        return "`" + std::string(chars, operator_length(Str(chars, n))) + "`";
+        std::string text = "`";
+        for (std::uint32_t k = 0; k < operator_at(i); ++k) text += toks_[i + k].ch;
+        return text + "`";
       }
       case Kind::group:
         return std::string("`") + open_char(t.delim) + "`";
@@ -319,11 +325,7 @@ class Scanner {
     const bool eof = at >= toks_.size();
     e.first = e.last = eof ? at - 1 : at;
     e.delimiter = !eof && toks_[at].kind == Kind::group;
-    if (!eof && toks_[at].kind == Kind::punct) {
-      // The whole operator, `->`.
-      const std::size_t n = found(at).size() - 2;
-      e.last = at + static_cast<std::uint32_t>(n) - 1;
-    }
+    if (!eof && toks_[at].kind == Kind::punct) e.last = at + operator_at(at) - 1;  // `->`
     e.message = "expected " + std::string(wanted) + ", found " + found(at);
     e.label = "expected " + std::string(wanted);
     if (wanted == "item") {
