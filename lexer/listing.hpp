@@ -7,6 +7,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,13 +43,15 @@ inline void append_span(SpanId span, const SourceMap* map, std::string& out) {
   }
 }
 
-inline void append_tokens(const TokenStream& ts, const SourceMap* map, std::string& out) {
+// Groups deeper than `max_indent` are indented as deep as `max_indent`.
+inline void append_tokens(const TokenStream& ts, const SourceMap* map, std::string& out,
+                          std::size_t max_indent = SIZE_MAX) {
   static constexpr std::string_view opens[] = {"(", "{", "[", "none"};
   static constexpr std::string_view closes[] = {")", "}", "]", "none"};
   std::size_t depth = 0;
   for (const Token& t : ts.tokens()) {
     if (t.kind == Kind::end && depth > 0) --depth;
-    out.append(depth * 2, ' ');
+    out.append((depth < max_indent ? depth : max_indent) * 2, ' ');
     switch (t.kind) {
       case Kind::ident:
         out += "ident ";

@@ -27,6 +27,7 @@ struct Diagnostic {
   std::optional<Mark> mark;  // without one only the notes follow the message
   std::vector<std::string> notes;
   std::vector<std::string> helps;  // after the notes
+  std::string_view level = "error";
 };
 
 namespace detail {
@@ -177,7 +178,8 @@ inline std::size_t digits(std::uint32_t n) {
 inline void render(const Diagnostic& d, std::string_view file, std::string_view source,
                    std::string& out) {
   using detail::display_column;
-  out += "error: ";
+  out += d.level;
+  out += ": ";
   out += d.message;
   out += '\n';
   std::vector<std::size_t> columns;
@@ -268,6 +270,23 @@ inline void render(const Diagnostic& d, std::string_view file, std::string_view 
   };
   for (const std::string& note : d.notes) aside("note", note);
   for (const std::string& help : d.helps) aside("help", help);
+}
+
+// A file's name as messages and headings show it: C0 controls and DEL as
+// their control pictures (a NUL as `␀`, as rustc shows it), so that no name
+// breaks a line or reaches the terminal as a control.
+inline std::string shown_name(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) {
+      detail::append_utf8(b == 0x7f ? 0x2421 : 0x2400 + b, out);
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // Where `text` stops being well-formed UTF-8, told the way rustc tells it.

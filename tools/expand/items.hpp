@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,12 @@ inline constexpr DeriveName derive_names[] = {
 
 const DeriveName& name_of(Derive derive);
 
+// The words of a `#[quarn(...)]` attribute that a derive reads; the tool
+// warns about any other, and --help lists these.
+inline constexpr std::string_view quarn_words[] = {
+    "other", "alternatives", "rename", "rename_all", "human_readable", "tag", "content",
+};
+
 // A derive of ours named in an item's `#[derive(...)]` (or in a
 // `#[cfg_attr(..., derive(...))]`, whatever the condition): its path's first
 // and last token.
@@ -43,6 +50,27 @@ enum class ItemKind : std::uint8_t {
   data,    // struct, enum or union: what a derive takes
   module,  // `mod name;` or `mod name { ... }`
   other,
+  stray,  // tokens that cannot start an item, and what rustc says of them
+};
+
+// A `#[path = "..."]` of a module, or one that a `#[cfg_attr(..., path =
+// "...")]` may give it.
+struct PathAttribute {
+  std::uint32_t first = 0;           // what an error about it marks: the attribute,
+  std::uint32_t last = 0;            // or the `path = ...` inside a cfg_attr
+  std::uint32_t literal = no_index;  // the string literal; no_index when malformed
+  bool conditional = false;          // from a cfg_attr, whose condition is not evaluated
+};
+
+// An error where an item should start, in rustc's words.
+struct Stray {
+  std::uint32_t first = 0;  // the tokens marked
+  std::uint32_t last = 0;
+  bool delimiter = false;  // `first` is a group: mark its opening delimiter only
+  std::string message;
+  std::string label;  // written after the carets
+  std::vector<std::string> notes;
+  std::vector<std::string> helps;
 };
 
 struct Item {
@@ -53,13 +81,19 @@ struct Item {
   std::uint32_t keyword = no_index;  // `struct`, `enum`, `union` or `mod`
   std::uint32_t name = no_index;
   std::uint32_t body = no_index;  // a module's brace group, when inline
-  std::uint32_t path = no_index;  // the literal of a module's first `#[path = "..."]`
   bool cfg = false;               // has a `#[cfg(...)]`, which the tool does not evaluate
   std::vector<NamedDerive> derives;
+  std::vector<PathAttribute> paths;  // a module's, in source order
+  std::vector<Stray> errors;         // a stray's
+  // Words of `#[quarn(...)]` attributes, on a struct, enum or union or on its
+  // variants, that are none of quarn_words.
+  std::vector<std::uint32_t> unknown_words;
 };
 
 // The items of `ts` from `begin` to `end` (a whole file or a brace group's
-// contents), in order; inner attributes and stray `;` are skipped. An item
+// contents), in order; inner attributes are skipped. Tokens that cannot
+// start an item (a `;` after an item, a literal, an expression) make a stray
+// with rustc's error; the scan goes on at the next token that can. An item
 // ends at its brace group or at its `;`, the way the compiler splits items:
 // a `use`, `const`, `static` or `type` item at its `;`, a macro invocation at
 // its group (and the `;` after a parenthesised one), any other item at the

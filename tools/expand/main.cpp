@@ -2,14 +2,21 @@
 // of a file and its modules that derives them, and prints what they return,
 // so the output can be read and checked without a compiler.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/memory.hpp"
 #include "diagnostic.hpp"
 #include "entry/derive.hpp"
 #include "generate/copy.hpp"
@@ -64,15 +71,30 @@ constexpr std::string_view help =
     "macro_rules! macro or another macro writes, items inside function bodies,\n"
     "and derives imported under another name (`use quarn_repr::Serialize_repr as\n"
     "S;`) are not. #[cfg(...)] and #[cfg_attr(...)] conditions are not\n"
-    "evaluated: every item counts, and a `mod m;` under #[cfg(...)] whose file\n"
-    "is missing is passed over.\n"
+    "evaluated: every item counts, a `mod m;` under #[cfg(...)] whose file is\n"
+    "missing is passed over, and every file that a\n"
+    "#[cfg_attr(..., path = \"...\")] names and that exists is read as the\n"
+    "module (as is its own file, m.rs or #[path], where it exists), so that\n"
+    "each platform's file is shown. FILE may be a pipe; module files must be\n"
+    "regular files.\n"
+    "\n"
+    "Tokens where an item should start that cannot start one, such as the `;`\n"
+    "of `enum E { A };`, are reported as the compiler reports them (status 2),\n"
+    "and the items around them are still expanded.\n"
+    "\n"
+    "A word in a #[quarn(...)] attribute, on an item that is expanded or on its\n"
+    "variants, that no derive knows is warned about on standard error, with its\n"
+    "location; the status does not change. The words the derives know:\n"
+    "@WORDS@\n"
     "\n"
     "The output is readable Rust source (blocks indented four spaces, one\n"
     "statement or match arm per line, long call arguments one per line), or with\n"
     "--tokens the exact token trees. The source keeps the derives' tokens as\n"
     "they are, so rustfmt may still change it: it adds a comma after a where\n"
     "clause's last bound, for one; pipe the output through rustfmt for its\n"
-    "layout.\n"
+    "layout. Groups nested more than 32 deep are indented as deep as the 32nd,\n"
+    "in the source and the token listing, so that the output grows no faster\n"
+    "than the input.\n"
     "\n"
     "options:\n"
     "  --derive WHICH  serialize, deserialize, into, try_from, both (serialize and\n"
@@ -83,16 +105,18 @@ constexpr std::string_view help =
     "  --item NAME     only the struct, enum or union NAME (its name, or its path\n"
     "                  from FILE's module, `levels::Level`), shown without a\n"
     "                  heading; when it derives none of the four, Serialize_repr\n"
-    "                  and Deserialize_repr run on it\n"
+    "                  and Deserialize_repr run on it; an item that a macro\n"
+    "                  writes is not found\n"
     "  --tokens        print one token tree per line instead of Rust source:\n"
     "                    ident TEXT SPAN            (raw identifiers as r#name)\n"
     "                    punct CHAR joint|alone SPAN\n"
     "                    literal TEXT SPAN\n"
     "                    group DELIM SPAN ... end DELIM\n"
-    "                  indented two spaces per group depth; DELIM is ( { [ or\n"
-    "                  none, and ) } ] or none at the end; SPAN is call_site or\n"
-    "                  LINE:COL-LINE:COL (1-based, columns in characters, the end\n"
-    "                  just after the last character); headings stay `//` lines\n"
+    "                  indented two spaces per group depth (up to 32); DELIM is\n"
+    "                  ( { [ or none, and ) } ] or none at the end; SPAN is\n"
+    "                  call_site or LINE:COL-LINE:COL (1-based, columns in\n"
+    "                  characters, the end just after the last character);\n"
+    "                  headings stay `//` lines\n"
     "  --lex           run no derive: list FILE's own token trees as --tokens\n"
     "                  lists them, as the compiler hands them to a derive (not\n"
     "                  with --derive or --item)\n"
@@ -108,9 +132,13 @@ constexpr std::string_view help =
     "     place of the implementation and the error is shown on standard error\n"
     "     with its location; the other items' implementations are printed too\n"
     "  2  usage error, --item names no item or more than one, unreadable FILE\n"
-    "     or module file (or one not found, found twice, or a module cycle),\n"
-    "     a file not UTF-8, or text that is not balanced token trees; what\n"
-    "     could be read is still expanded\n"
+    "     or module file (or one not found, found twice, not a regular file, a\n"
+    "     malformed #[path], or a module cycle), a file not UTF-8, text that is\n"
+    "     not balanced token trees, or tokens that cannot start an item; what\n"
+    "     could be read is still expanded. Also when memory ran out or the\n"
+    "     output could not be written: an output that is not whole is never\n"
+    "     reported as success, and the item whose expansion ran out of memory\n"
+    "     is left out of it\n"
     "  When several apply, the highest is the status.\n"
     "\n"
     "examples:\n"
@@ -118,6 +146,8 @@ constexpr std::string_view help =
     "  quarn-repr-expand --item levels::Level --derive deserialize src/lib.rs |\n"
     "      rustfmt --edition 2021\n"
     "  echo '#[repr(u8)] enum E { A, B = 4 }' | quarn-repr-expand --tokens -\n";
+
+static_assert(cli::indent_limit == 32, "--help names the indentation limit");
 
 constexpr unsigned bit(Derive d) { return 1u << static_cast<unsigned>(d); }
 
@@ -148,6 +178,49 @@ int usage_error(std::string_view message, std::string_view hint = {}) {
 
 void write_all(std::FILE* to, std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), to);
+}
+
+// Writes `text` to standard output and flushes it; else says why on
+// standard error and returns false.
+bool write_out(std::string_view text) {
+  errno = 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  if (!written) {
+    std::string err = "error: cannot write the output";
+    if (errno != 0) {
+      err += ": ";
+      err += std::strerror(errno);
+    }
+    err += '\n';
+    write_all(stderr, err);
+  }
+  return written;
+}
+
+// --help, with the `quarn` words from the one list of them, wrapped at 76
+// columns from the start of their line.
+std::string help_text() {
+  std::string wrapped;
+  std::size_t column = 0;
+  const std::size_t n = std::size(cli::quarn_words);
+  for (std::size_t k = 0; k < n; ++k) {
+    std::string piece = "`" + std::string(cli::quarn_words[k]) + "`";
+    piece += k + 2 < n ? "," : k + 1 < n ? " and" : ".";
+    if (column > 0 && column + 1 + piece.size() > 76) {
+      wrapped += '\n';
+      column = 0;
+    } else if (column > 0) {
+      wrapped += ' ';
+      ++column;
+    }
+    wrapped += piece;
+    column += piece.size();
+  }
+  std::string text(help);
+  const std::string_view hole = "@WORDS@";
+  text.replace(text.find(hole), hole.size(), wrapped);
+  return text;
 }
 
 // The derives one --derive value names; 0 for none.
@@ -219,11 +292,9 @@ int parse_args(int argc, char** argv, Options& opts) {
     if (arg == "--") {
       options_done = true;
     } else if (arg == "-h" || arg == "--help") {
-      write_all(stdout, help);
-      return exit_ok;
+      return write_out(help_text()) ? exit_ok : exit_failure;
     } else if (arg == "-V" || arg == "--version") {
-      write_all(stdout, "quarn-repr-expand " QUARN_REPR_VERSION "\n");
-      return exit_ok;
+      return write_out("quarn-repr-expand " QUARN_REPR_VERSION "\n") ? exit_ok : exit_failure;
     } else if (arg == "--tokens") {
       opts.tokens = true;
     } else if (arg == "--lex") {
@@ -330,23 +401,68 @@ struct Output {
   }
 };
 
-// Runs `runs` on `input`, an item of `file`, and appends what they return
-// and their errors. `note` names the item in its errors.
-void expand_item(const cli::SourceFile& file, const TokenStream& input,
-                 const std::vector<Run>& runs, const std::string& note, Output& o) {
+// The derives' output is not whole when an allocation failed while it was
+// made: the core's containers keep what they had and go on.
+void out_of_memory(const std::string& what, Output& o) {
+  o.raise(exit_failure);
+  o.error("error: out of memory " + what + "; it is left out of the output\n");
+}
+
+// Warns about each word of `item`'s `#[quarn(...)]` attributes that no
+// derive knows.
+void unknown_words(const cli::SourceFile& file, const cli::Item& item, Output& o) {
+  if (item.unknown_words.empty()) return;
+  std::string known;
+  const std::size_t n = std::size(cli::quarn_words);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k > 0) known += k + 1 == n ? " and " : ", ";
+    known += "`" + std::string(cli::quarn_words[k]) + "`";
+  }
+  for (const std::uint32_t at : item.unknown_words) {
+    const Token& t = file.tokens[at];
+    const std::string word = (t.raw ? "r#" : "") + std::string(file.tokens.text(t));
+    std::optional<cli::Mark> mark = cli::mark_of(t.span, t.span, file.spans);
+    if (mark) mark->label = "not known to any derive";
+    cli::render_warning(o.err, file.label, "unknown word `" + word + "` in a `quarn` attribute",
+                        std::move(mark), file.text,
+                        {"no derive reads it: the derives know " + known});
+  }
+}
+
+// Runs `runs` on the tokens `begin` to `end` of `file` (an item, or the
+// whole file), and appends what they return and their errors. `note` names
+// the item in its errors, `what` in the out-of-memory message.
+void expand_item(const cli::SourceFile& file, std::uint32_t begin, std::uint32_t end,
+                 const std::vector<Run>& runs, const std::string& note, const std::string& what,
+                 Output& o) {
+  memory::clear();
+  const bool whole = begin == 0 && end == file.tokens.size();
+  const TokenStream part = whole ? TokenStream() : slice(file.tokens, begin, end);
+  if (memory::exhausted()) {
+    out_of_memory("reading " + what, o);
+    return;
+  }
+  const TokenStream& input = whole ? file.tokens : part;
   // Several derives parse the same item; one report of the same error at
   // the same place is enough.
   std::vector<std::pair<std::string, std::optional<cli::Mark>>> reported;
   for (std::size_t k = 0; k < runs.size(); ++k) {
+    memory::clear();
     const TokenStream result = quarn_repr::expand(runs[k].derive, input);
+    // Reading the message back allocates too: a failure there would show a
+    // rejection as an implementation.
+    auto error = cli::as_compile_error(result);
+    if (memory::exhausted()) {
+      out_of_memory("in " + std::string(cli::name_of(runs[k].derive).name) + " on " + what, o);
+      continue;
+    }
     o.out.reserve(o.out.size() + result.size() * (o.tokens ? 32 : 12));
     if (o.tokens) {
-      append_tokens(result, &file.spans, o.out);
+      append_tokens(result, &file.spans, o.out, cli::indent_limit);
     } else {
       if (k > 0) o.out += '\n';
       cli::print_source(result, o.out);
     }
-    auto error = cli::as_compile_error(result);
     if (!error) continue;
     o.raise(exit_rejected);
     std::optional<cli::Mark> mark = cli::mark_of(error->start, error->end, file.spans);
@@ -435,13 +551,32 @@ bool names(const cli::Found& f, std::string_view wanted) {
 
 // Expands the one item of a file or the one --item names.
 void expand_one(const cli::Found& f, unsigned chosen, Output& o) {
-  const TokenStream& ts = f.file->tokens;
   const std::vector<Run> runs = runs_for(f.item, chosen, false);
-  if (f.item.begin == 0 && f.item.end == ts.size()) {
-    expand_item(*f.file, ts, runs, {}, o);
-  } else {
-    expand_item(*f.file, slice(ts, f.item.begin, f.item.end), runs, {}, o);
+  unknown_words(*f.file, f.item, o);
+  expand_item(*f.file, f.item.begin, f.item.end, runs, {}, "`" + title_of(f) + "`", o);
+}
+
+// For an --item NAME that names nothing: where the files hold `enum NAME`
+// (or `struct`, `union`) all the same, which can only be inside what the
+// tool does not read, a macro invocation or definition or a function body.
+std::optional<std::string> unseen(const cli::Walk& w, std::string_view wanted) {
+  const std::size_t sep = wanted.rfind("::");
+  std::string_view name = sep == std::string_view::npos ? wanted : wanted.substr(sep + 2);
+  if (name.substr(0, 2) == "r#") name.remove_prefix(2);
+  for (const auto& file : w.files) {
+    const TokenStream& ts = file->tokens;
+    for (std::uint32_t k = 0; k + 1 < ts.size(); ++k) {
+      const Token& t = ts[k];
+      if (t.kind != Kind::ident || t.raw || ts[k + 1].kind != Kind::ident) continue;
+      const Str kw = ts.text(t);
+      if ((kw == "enum" || kw == "struct" || kw == "union") && ts.text(k + 1) == name) {
+        std::string place = file->label + ":";
+        append_number(file->spans.at(ts[k + 1].span).start.line, place);
+        return place;
+      }
+    }
   }
+  return std::nullopt;
 }
 
 // "Serialize_repr, Deserialize_repr or Into_repr"
@@ -459,21 +594,33 @@ std::string derive_list(unsigned chosen) {
 }
 
 int finish(const Output& o) {
-  const bool written = std::fwrite(o.out.data(), 1, o.out.size(), stdout) == o.out.size() &&
-                       std::fflush(stdout) == 0;
   write_all(stderr, o.err);
-  if (!written) {
-    write_all(stderr, "error: cannot write the output\n");
-    return exit_failure;
-  }
+  if (!write_out(o.out)) return exit_failure;
   return o.status;
 }
 
-}  // namespace
+// For the tests: QUARN_REPR_EXPAND_FAIL_ALLOCATION=N makes the core's Nth
+// allocation fail, as it fails when memory runs out, so that each one can
+// be tried in turn.
+std::size_t failing_allocation = 0;
+std::size_t allocations = 0;
 
-int main(int argc, char** argv) {
+void* reallocate_failing(void* old, std::size_t bytes) {
+  if (++allocations == failing_allocation) return nullptr;
+  return std::realloc(old, bytes);
+}
+
+void inject_allocation_failure() {
+  const char* n = std::getenv("QUARN_REPR_EXPAND_FAIL_ALLOCATION");
+  if (n == nullptr || *n == '\0') return;
+  failing_allocation = static_cast<std::size_t>(std::strtoull(n, nullptr, 10));
+  if (failing_allocation != 0) memory::set_reallocate(reallocate_failing);
+}
+
+int run(int argc, char** argv) {
   Options opts;
   if (const int status = parse_args(argc, argv, opts); status >= 0) return status;
+  inject_allocation_failure();
 
   Output o;
   o.tokens = opts.tokens;
@@ -483,7 +630,7 @@ int main(int argc, char** argv) {
     return exit_failure;
   }
   if (opts.lex_only) {
-    append_tokens(root->tokens, &root->spans, o.out);
+    append_tokens(root->tokens, &root->spans, o.out, cli::indent_limit);
     return finish(o);
   }
 
@@ -506,6 +653,13 @@ int main(int argc, char** argv) {
       if (matches.empty()) {
         o.err += "no struct, enum or union named `" + std::string(*opts.item) + "` in " +
                  top.label + "\n";
+        o.err +=
+            "note: items that a macro writes (macro_rules! or another) and items in function "
+            "bodies are not seen\n";
+        if (const auto place = unseen(w, *opts.item)) {
+          o.err += "note: `" + std::string(*opts.item) + "` is written at " + *place +
+                   ", inside a macro or a function body\n";
+        }
       } else {
         o.err += "`" + std::string(*opts.item) +
                  "` names more than one item; give the one meant by its path:\n";
@@ -519,8 +673,13 @@ int main(int argc, char** argv) {
 
   // A file of one item: today's single-item use, no heading.
   if (w.lone) {
-    if (w.entries.size() == 1 && w.entries[0].found) {
-      expand_one(*w.entries[0].found, opts.derives, o);
+    const cli::Found* found = nullptr;
+    for (const cli::Walk::Entry& e : w.entries) {
+      if (e.found) found = &*e.found;
+      if (!e.error.empty()) o.error(e.error);
+    }
+    if (found) {
+      expand_one(*found, opts.derives, o);
     } else {
       // Not a struct, enum or union: the derives say what they make of it.
       std::vector<Run> runs;
@@ -529,7 +688,7 @@ int main(int argc, char** argv) {
           runs.push_back({d.derive, nullptr});
         }
       }
-      expand_item(top, top.tokens, runs, {}, o);
+      expand_item(top, 0, static_cast<std::uint32_t>(top.tokens.size()), runs, {}, top.label, o);
     }
     return finish(o);
   }
@@ -545,12 +704,27 @@ int main(int argc, char** argv) {
     if (runs.empty()) continue;
     if (shown++ > 0 && !o.tokens) o.out += '\n';
     o.out += "// " + title_of(f) + " (" + place_of(f) + ")\n";
-    expand_item(*f.file, slice(f.file->tokens, f.item.begin, f.item.end), runs,
-                "in `" + title_of(f) + "`", o);
+    unknown_words(*f.file, f.item, o);
+    expand_item(*f.file, f.item.begin, f.item.end, runs, "in `" + title_of(f) + "`",
+                "`" + title_of(f) + "` (" + place_of(f) + ")", o);
   }
   if (shown == 0) {
     o.err += "nothing in " + top.label + (w.files.size() > 1 ? " or its modules" : "") +
              " derives " + derive_list(opts.derives) + "\n";
   }
   return finish(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The tool's own containers throw when memory runs out; the core's raise
+  // its flag, checked after each step.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  write_all(stderr, "error: out of memory; nothing is printed\n");
+  return exit_failure;
 }

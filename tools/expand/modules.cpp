@@ -7,8 +7,19 @@
 #include <system_error>
 #include <utility>
 
+#include "base/memory.hpp"
 #include "lexer/listing.hpp"
 #include "lexer/literal.hpp"
+
+#if defined(_WIN32)
+#include <io.h>
+// From <windows.h>, which the rest of the tool is better off without.
+extern "C" __declspec(dllimport) unsigned long __stdcall GetFileType(void* file);
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace quarn_repr::cli {
 
@@ -22,14 +33,38 @@ bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-// Reads the whole file (or standard input for `-`) in one go.
-bool read_input(std::string_view name, std::string& text, std::string& why) {
+// What a file that is not a regular one is, for the message that refuses it.
+std::string not_regular(const char* what) {
+  return std::string("not a regular file (") + what + ")";
+}
+
+#if defined(_WIN32)
+// Reads the whole file (or standard input for `-`) in one go. Only a regular
+// file is read (and a pipe, where `pipe` allows it), so that a device never
+// streams without end.
+bool read_input(std::string_view name, bool pipe, std::string& text, std::string& why) {
   const bool is_stdin = name == "-";
-  // Windows opens a directory and then fails with EACCES: say what POSIX says.
-  std::error_code dir_ec;
-  if (!is_stdin && fs::is_directory(fs::path(name), dir_ec)) {
-    why = std::strerror(EISDIR);
-    return false;
+  if (!is_stdin) {
+    if (name.find('\0') != std::string_view::npos) {
+      why = "file name contained an unexpected NUL byte";
+      return false;
+    }
+    std::error_code ec;
+    const fs::file_status st = fs::status(fs::path(std::string(name)), ec);
+    // Windows opens a directory and then fails with EACCES: say what POSIX says.
+    if (!ec && fs::is_directory(st)) {
+      why = std::strerror(EISDIR);
+      return false;
+    }
+    const fs::file_type t = st.type();
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st) && !(pipe && t == fs::file_type::fifo)) {
+      why = not_regular(t == fs::file_type::fifo        ? "a FIFO"
+                        : t == fs::file_type::character ? "a character device"
+                        : t == fs::file_type::block     ? "a block device"
+                        : t == fs::file_type::socket    ? "a socket"
+                                                        : "an unknown kind of file");
+      return false;
+    }
   }
   std::FILE* f = is_stdin ? stdin : std::fopen(std::string(name).c_str(), "rb");
   if (f == nullptr) {
@@ -37,6 +72,14 @@ bool read_input(std::string_view name, std::string& text, std::string& why) {
     return false;
   }
   if (!is_stdin) {
+    // A device (CON, NUL, a serial port) opens as a file does: the type of
+    // what was opened tells. 1 is FILE_TYPE_DISK, 3 FILE_TYPE_PIPE.
+    const unsigned long type = GetFileType(reinterpret_cast<void*>(_get_osfhandle(_fileno(f))));
+    if (type != 1 && !(pipe && type == 3)) {
+      why = not_regular(type == 3 ? "a FIFO" : "a character device");
+      std::fclose(f);
+      return false;
+    }
     std::error_code ec;
     const auto size = fs::file_size(fs::path(name), ec);
     if (!ec) text.reserve(static_cast<std::size_t>(size));
@@ -52,6 +95,67 @@ bool read_input(std::string_view name, std::string& text, std::string& why) {
   if (!is_stdin) std::fclose(f);
   return !failed;
 }
+#else
+// Reads the whole file (or standard input for `-`) in one go. Only a regular
+// file is read (and a pipe, where `pipe` allows it), so that a device never
+// streams without end: the file is opened without blocking, so that a FIFO
+// does not wait for a writer, and its type checked on what was opened.
+bool read_input(std::string_view name, bool pipe, std::string& text, std::string& why) {
+  const bool is_stdin = name == "-";
+  int fd = STDIN_FILENO;
+  if (!is_stdin) {
+    if (name.find('\0') != std::string_view::npos) {
+      why = "file name contained an unexpected NUL byte";
+      return false;
+    }
+    const std::string path(name);
+    struct stat before {};
+    // A pipe the caller allows is opened as one, waiting for its writer.
+    const bool fifo = pipe && ::stat(path.c_str(), &before) == 0 && S_ISFIFO(before.st_mode);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    const char* kind = S_ISREG(st.st_mode)    ? nullptr
+                       : S_ISDIR(st.st_mode)  ? "directory"
+                       : S_ISFIFO(st.st_mode) ? (pipe ? nullptr : "a FIFO")
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "an unknown kind of file";
+    if (kind != nullptr) {
+      why = S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR)) : not_regular(kind);
+      ::close(fd);
+      return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  char chunk[1 << 16];
+  bool failed = false;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      why = std::strerror(errno);
+      failed = true;
+      break;
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  if (!is_stdin) ::close(fd);
+  return !failed;
+}
+#endif
 
 // rustc's refusal of a file that is not UTF-8: it reads nothing of it. The
 // fault is shown in the file's text with each ill-formed sequence replaced,
@@ -98,20 +202,28 @@ void refuse_non_utf8(std::string& err, bool is_stdin, std::string_view label,
 
 // Reads and lexes a file. On failure returns nothing, with `why` set when
 // the file could not be read, else with the error rendered into `err`.
-std::unique_ptr<SourceFile> load(std::string_view name, std::string label, fs::path path,
+// The top FILE may be a pipe (`<(...)`), as standard input may; a module
+// file must be a regular file.
+std::unique_ptr<SourceFile> load(std::string_view name, std::string label, fs::path path, bool pipe,
                                  std::string& err, std::string& why) {
   auto file = std::make_unique<SourceFile>();
   file->label = std::move(label);
   file->path = std::move(path);
   std::string& source = file->text;
-  if (!read_input(name, source, why)) return nullptr;
+  if (!read_input(name, pipe, source, why)) return nullptr;
   if (const auto fault = utf8_fault(source)) {
     refuse_non_utf8(err, name == "-", file->label, source, *fault);
     return nullptr;
   }
   // rustc drops a byte order mark before it reads the text.
   if (starts_with(source, byte_order_mark)) source.erase(0, byte_order_mark.size());
+  memory::clear();
   auto lexed = lex(source, file->spans);
+  // What the lexer built after an allocation failed is cut short.
+  if (memory::exhausted()) {
+    err += "error: out of memory reading `" + file->label + "`\n";
+    return nullptr;
+  }
   if (!lexed) {
     const Error& e = lexed.error();
     render_error(err, file->label, e.message, mark_of(e.start, e.end, file->spans), source);
@@ -149,15 +261,20 @@ fs::path canonical_of(const fs::path& p) {
   return ec ? p.lexically_normal() : c;
 }
 
+// Whether there is something at `p`: a file, or anything that reading it
+// will say what is wrong with (a symbolic link to itself, a file that may not
+// be looked at); only an absent file is none.
 bool file_exists(const fs::path& p) {
   std::error_code ec;
-  return fs::exists(p, ec);
+  const fs::file_status st = fs::status(p, ec);
+  if (st.type() == fs::file_type::not_found) return false;
+  return !ec || (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory);
 }
 
 // `dir/sub`; `dir` alone when `sub` is empty, where `/` would add a separator.
 fs::path join(const fs::path& dir, const std::string& sub) { return sub.empty() ? dir : dir / sub; }
 
-std::string quoted(const fs::path& p) { return "\"" + p.generic_string() + "\""; }
+std::string quoted(const fs::path& p) { return "\"" + shown_name(p.generic_string()) + "\""; }
 
 class Walker {
  public:
@@ -172,46 +289,108 @@ class Walker {
         continue;
       }
       const std::size_t at = f.next++;
-      if (f.items[at].kind == ItemKind::data) {
-        w_.entries.push_back({Found{f.file, f.items[at], f.module}, {}});
-      } else if (f.items[at].kind == ItemKind::module && f.items[at].name != no_index) {
-        if (auto child = module(f, f.items[at])) stack_.push_back(std::move(*child));
+      const Item& item = f.items[at];
+      if (item.kind == ItemKind::data) {
+        w_.entries.push_back({Found{f.file, item, f.module}, {}});
+      } else if (item.kind == ItemKind::stray) {
+        for (const Stray& e : item.errors) stray(f, e);
+      } else if (item.kind == ItemKind::module && item.name != no_index) {
+        std::vector<Frame> children = modules(f, item);
+        // The first is read first.
+        for (std::size_t k = children.size(); k-- > 0;) stack_.push_back(std::move(children[k]));
       }
     }
   }
 
  private:
-  void error(const Frame& f, const Item& item, const std::string& message,
-             std::vector<std::string> helps = {}) {
+  // Records an error that marks the tokens `first` to `last` of `f`'s file.
+  void report(const Frame& f, std::uint32_t first, std::uint32_t last, const std::string& message,
+              std::string label = {}, std::vector<std::string> notes = {},
+              std::vector<std::string> helps = {}) {
     const TokenStream& ts = f.file->tokens;
+    std::optional<Mark> mark = mark_of(ts[first].span, ts[last].span, f.file->spans);
+    if (mark) mark->label = std::move(label);
     std::string e;
-    render_error(e, f.file->label, message,
-                 mark_of(ts[item.head].span, ts[item.end - 1].span, f.file->spans), f.file->text,
-                 {}, std::move(helps));
+    render_error(e, f.file->label, message, std::move(mark), f.file->text, std::move(notes),
+                 std::move(helps));
     w_.entries.push_back({std::nullopt, std::move(e)});
     w_.failed = true;
   }
 
-  // The frame for the module `item` declares in `f`, or nothing when it
-  // cannot be read (the error is recorded).
-  std::optional<Frame> module(const Frame& f, const Item& item) {
+  void error(const Frame& f, const Item& item, const std::string& message,
+             std::vector<std::string> helps = {}) {
+    report(f, item.head, item.end - 1, message, {}, {}, std::move(helps));
+  }
+
+  void stray(const Frame& f, const Stray& e) {
+    const TokenStream& ts = f.file->tokens;
+    std::optional<Mark> mark = mark_of(ts[e.first].span, ts[e.last].span, f.file->spans);
+    if (mark && e.delimiter) {
+      // The opening delimiter: one character.
+      mark->to = mark->from;
+      ++mark->to.column;
+    }
+    if (mark) mark->label = e.label;
+    std::string text;
+    render_error(text, f.file->label, e.message, std::move(mark), f.file->text, e.notes, e.helps);
+    w_.entries.push_back({std::nullopt, std::move(text)});
+    w_.failed = true;
+  }
+
+  // `dir/path`, or where FILE is read as a module file and nothing is there,
+  // the same beside it.
+  fs::path resolve(const Frame& f, const std::string& path) const {
+    fs::path file = f.place.dir / path;
+    if (!file_exists(file) && f.beside && file_exists(f.beside->dir / path)) {
+      file = f.beside->dir / path;
+    }
+    return file;
+  }
+
+  // The frames for the module `item` declares in `f`: one for an inline
+  // module; for `mod m;` one per file it may be read from (a file named by a
+  // `cfg_attr(..., path = ...)` counts where it exists, as the condition is
+  // not evaluated); none when it cannot be read (the error is recorded).
+  std::vector<Frame> modules(const Frame& f, const Item& item) {
+    std::vector<Frame> children;
     const TokenStream& ts = f.file->tokens;
     const std::string name(ts.text(item.name));
     const std::string shown = ts[item.name].raw ? "r#" + name : name;
     if (f.depth >= max_depth) {
       error(f, item, "modules nested more than 256 deep: `" + shown + "` is not read");
-      return std::nullopt;
+      return children;
     }
-    std::optional<std::string> path;
-    if (item.path != no_index) {
+    std::optional<std::string> path;  // the unconditional #[path]
+    std::vector<std::string> conditional;
+    bool malformed = false;
+    for (const PathAttribute& p : item.paths) {
       std::string value;
-      if (unescape_string_literal(ts.text(item.path), value)) path = std::move(value);
+      memory::clear();
+      const bool read = p.literal != no_index && unescape_string_literal(ts.text(p.literal), value);
+      if (memory::exhausted()) {
+        error(f, item, "out of memory reading the path of module `" + shown + "`");
+        return children;
+      }
+      if (!read) {
+        report(f, p.first, p.last, "malformed `path` attribute input",
+               "help: must be of the form: `#[path = \"file\"]`",
+               {"for more information, visit "
+                "<https://doc.rust-lang.org/reference/items/modules.html#the-path-attribute>"});
+        malformed = true;
+      } else if (p.conditional) {
+        conditional.push_back(std::move(value));
+      } else if (!path) {
+        path = std::move(value);
+      }
     }
+    if (malformed) return children;
     Frame child;
     child.module = f.module.empty() ? shown : f.module + "::" + shown;
     child.depth = f.depth + 1;
     if (item.body != no_index) {
-      // An inline module: its `#[path]` names a directory, not a file.
+      // An inline module: its `#[path]` names a directory, not a file; of
+      // those cfg_attr may give, the first.
+      if (!path && !conditional.empty()) path = conditional.front();
       child.file = f.file;
       child.items = scan_items(ts, item.body + 1, ts[item.body].link);
       const auto inside = [&](const Place& p) {
@@ -219,51 +398,71 @@ class Walker {
       };
       child.place = inside(f.place);
       if (f.beside) child.beside = inside(*f.beside);
-      return child;
+      children.push_back(std::move(child));
+      return children;
+    }
+    std::vector<fs::path> seen;
+    const auto read = [&](const fs::path& file, Place place) {
+      const fs::path canonical = canonical_of(file);
+      if (std::find(seen.begin(), seen.end(), canonical) != seen.end()) return;
+      seen.push_back(canonical);
+      Frame c = child;
+      c.place = std::move(place);
+      if (open(f, item, file, canonical, c)) children.push_back(std::move(c));
+    };
+    for (const std::string& p : conditional) {
+      const fs::path file = resolve(f, p);
+      if (file_exists(file)) read(file, {file.parent_path(), {}});
+    }
+    // A module that cfg_attr names files for may have none of its own.
+    const bool optional = item.cfg || !children.empty();
+    if (path) {
+      const fs::path file = resolve(f, *path);
+      if (!optional || file_exists(file)) read(file, {file.parent_path(), {}});
+      return children;
     }
     fs::path file;
-    if (path) {
-      file = f.place.dir / *path;
-      if (!file_exists(file) && f.beside && file_exists(f.beside->dir / *path))
-        file = f.beside->dir / *path;
-      child.place = {file.parent_path(), {}};
-    } else {
-      const auto found = [&](const Place& p, bool report) -> std::optional<Place> {
-        const fs::path base = join(p.dir, p.relative);
-        const fs::path flat = base / (name + ".rs");
-        const fs::path nested = base / name / "mod.rs";
-        const bool have_flat = file_exists(flat);
-        const bool have_nested = file_exists(nested);
-        if (have_flat && have_nested) {
-          error(f, item,
-                "file for module `" + shown + "` found at both " + quoted(flat) + " and " +
-                    quoted(nested),
-                {"delete or rename one of them to remove the ambiguity"});
-          return Place{};
-        }
-        if (have_flat || have_nested) {
-          file = have_flat ? flat : nested;
-          return have_flat ? Place{base, name} : Place{base / name, {}};
-        }
-        if (report) {
-          error(f, item, "file not found for module `" + shown + "`",
-                {"to create the module `" + shown + "`, create file " + quoted(flat) + " or " +
-                 quoted(nested)});
-        }
-        return std::nullopt;
-      };
-      // A module under #[cfg(...)] whose file is missing is taken as one the
-      // condition leaves out, as the compiler loads no file for it then.
-      std::optional<Place> place = found(f.place, !f.beside && !item.cfg);
-      if (!place && f.beside) {
-        place = found(*f.beside, false);
-        if (!place && !item.cfg) found(f.place, true);
+    const auto found = [&](const Place& p, bool report) -> std::optional<Place> {
+      const fs::path base = join(p.dir, p.relative);
+      const fs::path flat = base / (name + ".rs");
+      const fs::path nested = base / name / "mod.rs";
+      const bool have_flat = file_exists(flat);
+      const bool have_nested = file_exists(nested);
+      if (have_flat && have_nested) {
+        error(f, item,
+              "file for module `" + shown + "` found at both " + quoted(flat) + " and " +
+                  quoted(nested),
+              {"delete or rename one of them to remove the ambiguity"});
+        return Place{};
       }
-      if (!place || file.empty()) return std::nullopt;
-      child.place = std::move(*place);
+      if (have_flat || have_nested) {
+        file = have_flat ? flat : nested;
+        return have_flat ? Place{base, name} : Place{base / name, {}};
+      }
+      if (report) {
+        error(f, item, "file not found for module `" + shown + "`",
+              {"to create the module `" + shown + "`, create file " + quoted(flat) + " or " +
+               quoted(nested)});
+      }
+      return std::nullopt;
+    };
+    // A module under #[cfg(...)] whose file is missing is taken as one the
+    // condition leaves out, as the compiler loads no file for it then.
+    std::optional<Place> place = found(f.place, !f.beside && !optional);
+    if (!place && f.beside) {
+      place = found(*f.beside, false);
+      if (!place && !optional) found(f.place, true);
     }
-    child.canonical = canonical_of(file);
-    const std::string label = file.generic_string();
+    if (place && !file.empty()) read(file, std::move(*place));
+    return children;
+  }
+
+  // Reads `file` into `child`; false when it cannot be read (the error is
+  // recorded).
+  bool open(const Frame& f, const Item& item, const fs::path& file, const fs::path& canonical,
+            Frame& child) {
+    child.canonical = canonical;
+    const std::string label = shown_name(file.generic_string());
     for (std::size_t k = 0; k < stack_.size(); ++k) {
       if (stack_[k].canonical.empty() || stack_[k].canonical != child.canonical) continue;
       std::string chain;
@@ -273,10 +472,10 @@ class Walker {
         chain += " -> ";
       }
       error(f, item, "circular modules: " + chain + label);
-      return std::nullopt;
+      return false;
     }
     std::string err, why;
-    auto loaded = load(file.string(), label, file, err, why);
+    auto loaded = load(file.string(), label, file, false, err, why);
     if (!loaded) {
       if (err.empty()) {
         error(f, item, "couldn't read `" + label + "`: " + why);
@@ -284,12 +483,12 @@ class Walker {
         w_.entries.push_back({std::nullopt, std::move(err)});
         w_.failed = true;
       }
-      return std::nullopt;
+      return false;
     }
     child.file = loaded.get();
     child.items = scan_items(loaded->tokens, 0, static_cast<std::uint32_t>(loaded->tokens.size()));
     w_.files.push_back(std::move(loaded));
-    return child;
+    return true;
   }
 
   Walk& w_;
@@ -325,11 +524,20 @@ void render_error(std::string& err, std::string_view file, std::string_view mess
   render(d, file, source, err);
 }
 
+void render_warning(std::string& err, std::string_view file, std::string_view message,
+                    std::optional<Mark> mark, std::string_view source,
+                    std::vector<std::string> notes) {
+  if (!err.empty()) err += '\n';
+  Diagnostic d{std::string(message), std::move(mark), std::move(notes), {}, "warning"};
+  render(d, file, source, err);
+}
+
 std::unique_ptr<SourceFile> read_source(std::string_view name, std::string& err) {
   const bool is_stdin = name == "-";
-  std::string label = is_stdin ? "<stdin>" : std::string(name);
+  std::string label = is_stdin ? "<stdin>" : shown_name(name);
   std::string why;
-  auto file = load(name, label, is_stdin ? fs::path() : fs::path(std::string(name)), err, why);
+  auto file =
+      load(name, label, is_stdin ? fs::path() : fs::path(std::string(name)), true, err, why);
   if (!file && !why.empty()) err += "error: cannot read " + label + ": " + why + "\n";
   return file;
 }
@@ -340,7 +548,15 @@ Walk walk(std::unique_ptr<SourceFile> root) {
   Frame top;
   top.file = root.get();
   top.items = scan_items(root->tokens, 0, static_cast<std::uint32_t>(root->tokens.size()));
-  w.lone = top.items.size() == 1 && top.items[0].kind != ItemKind::module;
+  // Strays aside: they are reported, and the item is still expanded alone.
+  std::size_t items = 0;
+  bool module = false;
+  for (const Item& item : top.items) {
+    if (item.kind == ItemKind::stray) continue;
+    ++items;
+    module = module || item.kind == ItemKind::module;
+  }
+  w.lone = items == 1 && !module;
   if (!is_stdin) {
     top.place.dir = root->path.parent_path();
     top.canonical = canonical_of(root->path);

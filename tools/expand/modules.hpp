@@ -34,6 +34,11 @@ void render_error(std::string& err, std::string_view file, std::string_view mess
                   std::optional<Mark> mark, std::string_view source,
                   std::vector<std::string> notes = {}, std::vector<std::string> helps = {});
 
+// The same for a warning.
+void render_warning(std::string& err, std::string_view file, std::string_view message,
+                    std::optional<Mark> mark, std::string_view source,
+                    std::vector<std::string> notes = {});
+
 // A struct, enum or union that the walk found.
 struct Found {
   const SourceFile* file = nullptr;
@@ -55,7 +60,8 @@ struct Walk {
 };
 
 // Reads and lexes `name` (`-` for standard input, named `<stdin>`) as the
-// compiler reads a file. On failure returns nothing and appends the error.
+// compiler reads a file; it may be a regular file or a pipe. On failure
+// returns nothing and appends the error.
 std::unique_ptr<SourceFile> read_source(std::string_view name, std::string& err);
 
 // From `root` (read by read_source), reads every module file it declares,
@@ -65,8 +71,11 @@ std::unique_ptr<SourceFile> read_source(std::string_view name, std::string& err)
 // inline `mod m { ... }` adds `m/` to the directory of what it declares.
 // FILE counts as a crate root when it is named lib.rs, main.rs or mod.rs or
 // is standard input; any other FILE as a module file, whose `mod m;` is
-// looked for under `f/` and then beside it. Module cycles and nesting past
-// a fixed depth are reported, never followed; nothing here recurses.
+// looked for under `f/` and then beside it. A `#[cfg_attr(..., path =
+// "...")]` names a file that is read where it exists, besides the module's
+// own; module files must be regular files. Module cycles and nesting past a
+// fixed depth are reported, never followed; tokens that start no item are
+// reported as rustc reports them; nothing here recurses.
 Walk walk(std::unique_ptr<SourceFile> root);
 
 }  // namespace quarn_repr::cli

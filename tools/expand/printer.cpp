@@ -1,5 +1,6 @@
 #include "printer.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace {
 constexpr std::size_t max_width = 100;
 constexpr std::size_t call_width = 60;
 constexpr std::size_t indent_width = 4;
+// Groups nested deeper than this are indented no further, so that a line
+// costs at most its own text and this: indenting every level would make the
+// output grow with depth times lines, a gigabyte for 16,000 nested groups.
+constexpr std::size_t max_indent = indent_limit;
 
 // Per-token layout facts from the first pass.
 enum Flag : std::uint8_t {
@@ -317,10 +322,11 @@ class SourcePrinter {
   }
 
   // Width of what follows the group ending at `e` on the same line, up to
-  // the next place where the line may break.
+  // the next place where the line may break; past max_width it only matters
+  // that it is more, and stopping there keeps a deep nest of groups linear.
   std::size_t rest_width(std::uint32_t e) const {
     std::size_t w = 0;
-    for (std::uint32_t j = e + 1; j < toks_.size();) {
+    for (std::uint32_t j = e + 1; j < toks_.size() && w <= max_width;) {
       const Token& t = toks_[j];
       if (invisible(t)) {
         ++j;
@@ -396,8 +402,8 @@ class SourcePrinter {
   }
   void newline() {
     out_.push_back('\n');
-    out_.append(indent_ * indent_width, ' ');
-    col_ = indent_ * indent_width;
+    col_ = std::min(indent_, max_indent) * indent_width;
+    out_.append(col_, ' ');
     pending_ = false;
   }
   void gap(std::uint32_t i) {

@@ -6,6 +6,14 @@ cases=cases
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
+# A Windows build runs through a script that runs the .exe under wine
+# (scripts/test.sh writes it): what only a POSIX system has (a symbolic link
+# loop, a newline in a file name, /dev/fd, /dev/full) is tried only on a
+# native build.
+native=true
+if [[ $(head -c 2 "$tool" 2>/dev/null) == '#!' ]] && grep -q '\.exe' "$tool"; then
+  native=false
+fi
 
 fail() {
   echo "FAIL: $*" >&2

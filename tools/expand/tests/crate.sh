@@ -124,4 +124,143 @@ head -1 "$scratch/err" >"$scratch/first"
 same_text "nesting bound" 'error: modules nested more than 256 deep: `m` is not read
 ' "$scratch/first"
 
+# `#[cfg_attr(..., path = "...")]`, nested ones too: the condition is not
+# evaluated, so every named file that exists is read as the module, in
+# source order, and a named file that is missing is passed over as long as
+# one is read. The module's own file is read too where it exists.
+plat=$scratch/plat
+mkdir -p "$plat"
+enum='#[derive(Serialize_repr)]\n#[repr(u8)]\npub enum %s { A }\n'
+printf '#[cfg_attr(unix, path = "sys_unix.rs")]\n#[cfg_attr(windows, path = "sys_windows.rs")]\nmod sys;\n#[cfg_attr(a, cfg_attr(b, path = "deep_file.rs"))]\nmod deep;\n#[cfg_attr(target_os = "none", path = "missing.rs")]\nmod own;\n#[cfg_attr(unix, path = "gone.rs")]\nmod neither;\n' \
+  >"$plat/lib.rs"
+# shellcheck disable=SC2059
+for name in sys_unix sys_windows deep_file own; do printf "$enum" "${name^}" >"$plat/$name.rs"; done
+run 2 "$plat/lib.rs"
+grep '^// ' "$scratch/out" >"$scratch/headings" || true
+same_text "cfg_attr paths" "// enum sys::Sys_unix ($plat/sys_unix.rs:3)
+// enum sys::Sys_windows ($plat/sys_windows.rs:3)
+// enum deep::Deep_file ($plat/deep_file.rs:3)
+// enum own::Own ($plat/own.rs:3)
+" "$scratch/headings"
+sed "s|$scratch/||g" "$scratch/err" >"$scratch/shown"
+same_text "cfg_attr paths, none there" 'error: file not found for module `neither`
+ --> plat/lib.rs:9:1
+  |
+9 | mod neither;
+  | ^^^^^^^^^^^^
+  |
+  = help: to create the module `neither`, create file "plat/neither.rs" or "plat/neither/mod.rs"
+' "$scratch/shown"
+
+# What rustc refuses as a module's file, in its words where it has them: a
+# path attribute that is not one plain string literal (marked where rustc
+# marks it), a directory, a NUL in the name; and what it would hang on,
+# refused at once: a device, a FIFO.
+odd=$scratch/odd
+mkdir -p "$odd/dir.rs"
+mkfifo "$odd/fifo.rs"
+# shellcheck disable=SC2059
+printf "$enum" Real >"$odd/real.rs"
+printf '#[path = b"real.rs"]\nmod bytes;\n#[path = "real.rs"suffix]\nmod suffixed;\n#[cfg_attr(unix, path = 1)]\nmod number;\n#[path]\nmod bare;\n#[path = "dir.rs"]\nmod dir;\n#[path = "real\\0.rs"]\nmod nul;\n#[path = "/dev/zero"]\nmod zero;\n#[path = "fifo.rs"]\nmod fifo;\n#[path = "real.rs"]\nmod real;\n' \
+  >"$odd/lib.rs"
+got=0
+timeout 60 "$tool" "$odd/lib.rs" >"$scratch/out" 2>"$scratch/err" || got=$?
+[[ $got == 2 ]] || fail "refused module files: exited with $got, expected 2"
+sed "s|$scratch/||g" "$scratch/err" >"$scratch/shown"
+same_text "refused module files" 'error: malformed `path` attribute input
+ --> odd/lib.rs:1:1
+  |
+1 | #[path = b"real.rs"]
+  | ^^^^^^^^^^^^^^^^^^^^ help: must be of the form: `#[path = "file"]`
+  |
+  = note: for more information, visit <https://doc.rust-lang.org/reference/items/modules.html#the-path-attribute>
+
+error: malformed `path` attribute input
+ --> odd/lib.rs:3:1
+  |
+3 | #[path = "real.rs"suffix]
+  | ^^^^^^^^^^^^^^^^^^^^^^^^^ help: must be of the form: `#[path = "file"]`
+  |
+  = note: for more information, visit <https://doc.rust-lang.org/reference/items/modules.html#the-path-attribute>
+
+error: malformed `path` attribute input
+ --> odd/lib.rs:5:18
+  |
+5 | #[cfg_attr(unix, path = 1)]
+  |                  ^^^^^^^^ help: must be of the form: `#[path = "file"]`
+  |
+  = note: for more information, visit <https://doc.rust-lang.org/reference/items/modules.html#the-path-attribute>
+
+error: malformed `path` attribute input
+ --> odd/lib.rs:7:1
+  |
+7 | #[path]
+  | ^^^^^^^ help: must be of the form: `#[path = "file"]`
+  |
+  = note: for more information, visit <https://doc.rust-lang.org/reference/items/modules.html#the-path-attribute>
+
+error: couldn'"'"'t read `odd/dir.rs`: Is a directory
+  --> odd/lib.rs:10:1
+   |
+10 | mod dir;
+   | ^^^^^^^^
+
+error: couldn'"'"'t read `odd/real␀.rs`: file name contained an unexpected NUL byte
+  --> odd/lib.rs:12:1
+   |
+12 | mod nul;
+   | ^^^^^^^^
+
+error: couldn'"'"'t read `/dev/zero`: not a regular file (a character device)
+  --> odd/lib.rs:14:1
+   |
+14 | mod zero;
+   | ^^^^^^^^^
+
+error: couldn'"'"'t read `odd/fifo.rs`: not a regular file (a FIFO)
+  --> odd/lib.rs:16:1
+   |
+16 | mod fifo;
+   | ^^^^^^^^^
+' "$scratch/shown"
+grep '^// ' "$scratch/out" >"$scratch/headings" || true
+same_text "refused module files, the rest expanded" "// enum real::Real ($odd/real.rs:3)
+" "$scratch/headings"
+
+# A symbolic link to itself is no missing file, by #[path] or where m.rs is
+# looked for: the error says what is wrong with it. A newline in a file name
+# does not break the heading or a message: controls show as their pictures,
+# as rustc shows them. FILE itself may be a pipe, as standard input may.
+if $native; then
+  links=$scratch/links
+  mkdir -p "$links"
+  ln -s loop.rs "$links/loop.rs"
+  ln -s itself.rs "$links/itself.rs"
+  # shellcheck disable=SC2059
+  printf "$enum" Newline >"$links/new"$'\n'"line.rs"
+  printf '#[path = "loop.rs"]\nmod looped;\nmod itself;\n#[path = "new\\nline.rs"]\nmod newline;\n' \
+    >"$links/lib.rs"
+  run 2 "$links/lib.rs"
+  grep '^// ' "$scratch/out" >"$scratch/headings" || true
+  same_text "a newline in a file name" "// enum newline::Newline ($links/new␊line.rs:3)
+" "$scratch/headings"
+  sed "s|$scratch/||g" "$scratch/err" >"$scratch/shown"
+  same_text "symbolic link loops" 'error: couldn'"'"'t read `links/loop.rs`: Too many levels of symbolic links
+ --> links/lib.rs:2:1
+  |
+2 | mod looped;
+  | ^^^^^^^^^^^
+
+error: couldn'"'"'t read `links/itself.rs`: Too many levels of symbolic links
+ --> links/lib.rs:3:1
+  |
+3 | mod itself;
+  | ^^^^^^^^^^^
+' "$scratch/shown"
+  got=0
+  timeout 60 "$tool" --derive serialize <(cat "$cases/small.rs") >"$scratch/out" 2>"$scratch/err" ||
+    got=$?
+  [[ $got == 0 ]] || fail "FILE as a pipe: exited with $got: $(head -1 "$scratch/err")"
+fi
+
 finish

@@ -103,7 +103,26 @@ same_text "one item, --derive" "impl quarn::Serialize
 # --item: a name that matches nothing, or more than one item.
 run 2 --item Missing "$cases/items.rs"
 same_text "no such item" "error: no struct, enum or union named \`Missing\` in cases/items.rs
+note: items that a macro writes (macro_rules! or another) and items in function bodies are not seen
 " "$scratch/err"
+# An enum that a macro_rules! writes is not seen; the message says so, and
+# where the name is written.
+printf 'macro_rules! make {
+    ($n:ident) => {
+        #[derive(Serialize_repr)]
+        #[repr(u8)]
+        enum Made { A }
+    };
+}
+make!(x);
+' \
+  >"$scratch/macro.rs"
+run 2 --item Made "$scratch/macro.rs"
+sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+same_text "an item a macro writes" "error: no struct, enum or union named \`Made\` in macro.rs
+note: items that a macro writes (macro_rules! or another) and items in function bodies are not seen
+note: \`Made\` is written at macro.rs:5, inside a macro or a function body
+" "$scratch/shown"
 printf 'mod a {\n    #[derive(Serialize_repr)]\n    #[repr(u8)]\n    enum E { A }\n}\nmod b {\n    #[repr(u8)]\n    enum E { A }\n}\n' \
   >"$scratch/twice.rs"
 run 2 --item E "$scratch/twice.rs"
@@ -116,5 +135,129 @@ run 0 --item b::E "$scratch/twice.rs"
 grep -E '^impl' "$scratch/out" | sed -E 's/ for .*//' | paste -sd, >"$scratch/impls"
 same_text "an item without our derives gets the first two" "impl quarn::Serialize,impl<'de> quarn::Deserialize<'de>
 " "$scratch/impls"
+
+# Tokens that cannot start an item, reported as rustc reports them: each
+# stray `;` (with what the item before declares), else the first token of a
+# run, after which the scan goes on at the next item; the items around them
+# are still expanded, and the status is 2.
+printf '#[derive(Serialize_repr)]\n#[repr(u8)]\nenum E { A };\nstruct S;;\nfn f() {} 1 + 2 fn g() {}\nmod m { pub -> }\nfoo bar\n#[derive(Serialize_repr)]\n#[repr(u8)]\nenum After { B }\n#[inline]\n' \
+  >"$scratch/stray.rs"
+run 2 "$scratch/stray.rs"
+grep '^// ' "$scratch/out" >"$scratch/headings" || true
+sed "s|$scratch/||" "$scratch/headings" >"$scratch/shown"
+same_text "items around stray tokens" "// enum E (stray.rs:3)
+// enum After (stray.rs:10)
+" "$scratch/shown"
+sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+same_text "stray tokens" 'error: expected item, found `;`
+ --> stray.rs:3:13
+  |
+3 | enum E { A };
+  |             ^
+  |
+  = help: enum declarations are not followed by a semicolon
+  = help: remove this semicolon
+
+error: expected item, found `;`
+ --> stray.rs:4:10
+  |
+4 | struct S;;
+  |          ^
+  |
+  = help: braced struct declarations are not followed by a semicolon
+  = help: remove this semicolon
+
+error: expected item, found `1`
+ --> stray.rs:5:11
+  |
+5 | fn f() {} 1 + 2 fn g() {}
+  |           ^ expected item
+  |
+  = note: for a full list of items that can appear in modules, see <https://doc.rust-lang.org/reference/items.html>
+
+error: visibility `pub` is not followed by an item
+ --> stray.rs:6:9
+  |
+6 | mod m { pub -> }
+  |         ^^^ the visibility
+  |
+  = help: you likely meant to define an item, e.g., `pub fn foo() {}`
+
+error: expected item, found `->`
+ --> stray.rs:6:13
+  |
+6 | mod m { pub -> }
+  |             ^^ expected item
+  |
+  = note: for a full list of items that can appear in modules, see <https://doc.rust-lang.org/reference/items.html>
+
+error: expected one of `!` or `::`, found `bar`
+ --> stray.rs:7:5
+  |
+7 | foo bar
+  |     ^^^ expected one of `!` or `::`
+
+error: expected item after attributes
+  --> stray.rs:11:1
+   |
+11 | #[inline]
+   | ^^^^^^^^^
+' "$scratch/shown"
+# A file of one item with a stray `;` after it: still expanded alone.
+printf '#[repr(u8)]\nenum One { A };\n' >"$scratch/one_stray.rs"
+run 2 --derive serialize "$scratch/one_stray.rs"
+grep -c '^impl quarn::Serialize for One' "$scratch/out" >"$scratch/count" || true
+same_text "one item and a stray" "1
+" "$scratch/count"
+grep -c '^error: expected item, found `;`' "$scratch/err" >"$scratch/count" || true
+same_text "one item and a stray, the error" "1
+" "$scratch/count"
+
+# A word of a `quarn` attribute that no derive knows (a typo, another
+# crate's word), on the enum, on a variant or through cfg_attr: a warning
+# with its place that names the known words, on every item that is
+# expanded (here in a listing); the status and the output are what they are
+# without it.
+printf '#[derive(Serialize_repr, Deserialize_repr)]\n#[repr(u8)]\n#[quarn(rename_all = "lowercase", catch_all)]\nenum Typo {\n    A = 1,\n    #[quarn(othr)]\n    B = 2,\n    #[cfg_attr(x, quarn(default, alternatives = [10]))]\n    C = 3,\n    #[quarn(other)]\n    D = 4,\n}\n#[derive(Serialize_repr)]\n#[repr(u8)]\nenum Plain { A }\n' \
+  >"$scratch/words.rs"
+run 0 "$scratch/words.rs"
+sed 's/, catch_all//; /(othr)/d; s/default, //' "$scratch/words.rs" >"$scratch/known.rs"
+grep -v '^// ' "$scratch/out" >"$scratch/with_words"
+run 0 "$scratch/known.rs"
+grep -v '^// ' "$scratch/out" >"$scratch/without"
+same "unknown words change no output" "$scratch/without" "$scratch/with_words"
+[[ -s $scratch/err ]] && fail "known words warned about: $(cat "$scratch/err")"
+run 0 "$scratch/words.rs"
+sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+known='`other`, `alternatives`, `rename`, `rename_all`, `human_readable`, `tag` and `content`'
+same_text "unknown quarn words" "warning: unknown word \`catch_all\` in a \`quarn\` attribute
+ --> words.rs:3:35
+  |
+3 | #[quarn(rename_all = \"lowercase\", catch_all)]
+  |                                   ^^^^^^^^^ not known to any derive
+  |
+  = note: no derive reads it: the derives know $known
+
+warning: unknown word \`othr\` in a \`quarn\` attribute
+ --> words.rs:6:13
+  |
+6 |     #[quarn(othr)]
+  |             ^^^^ not known to any derive
+  |
+  = note: no derive reads it: the derives know $known
+
+warning: unknown word \`default\` in a \`quarn\` attribute
+ --> words.rs:8:25
+  |
+8 |     #[cfg_attr(x, quarn(default, alternatives = [10]))]
+  |                         ^^^^^^^ not known to any derive
+  |
+  = note: no derive reads it: the derives know $known
+" "$scratch/shown"
+# With --item too.
+run 0 --item Typo "$scratch/words.rs"
+grep -c '^warning: unknown word' "$scratch/err" >"$scratch/count" || true
+same_text "unknown words with --item" "3
+" "$scratch/count"
 
 finish

@@ -110,9 +110,13 @@ run 0 --help
 for word in --derive --item --tokens --lex --version macro_rules! 'mod m;' '#[path' \
   'ident TEXT SPAN' 'punct CHAR joint|alone SPAN' \
   'literal TEXT SPAN' 'group DELIM SPAN' call_site examples: 'exit status:' '  0  ' '  1  ' \
-  '  2  '; do
+  '  2  ' 'cfg_attr(..., path = "...")' 'regular files' 'cannot start one' 'memory ran out' \
+  'could not be written' 'nested more than 32 deep' 'an item that a macro' \
+  '`other`, `alternatives`, `rename`, `rename_all`, `human_readable`, `tag` and' '`content`.'; do
   grep -qF -- "$word" "$scratch/out" || fail "--help does not mention '$word'"
 done
+awk 'length > 80 { print "--help line " NR " is " length " columns: " $0 }' "$scratch/out" >"$scratch/long"
+[[ -s $scratch/long ]] && fail "$(cat "$scratch/long")"
 run 0 --version
 grep -qE '^quarn-repr-expand [0-9]+\.[0-9]+\.[0-9]+$' "$scratch/out" ||
   fail "--version printed: $(cat "$scratch/out")"
