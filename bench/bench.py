@@ -618,17 +618,18 @@ def level_rows(phases):
                      f"compiler's expansion: " + " · ".join(cells), "", ""))
     # What a user pays for a level: the clean build waits for the C++
     # compile (two cores, as CI runners have them), and every check after an
-    # edit runs the plug-in over the whole crate again.
+    # edit runs the plug-in over the whole crate again. Only the core's part
+    # of that depends on the level: the bridge is Rust, built alike.
     loops = " · ".join(f"{n:,}" for n in EDIT_LOOPS)
     for key, label in phases["labels"].items():
         cells = []
         for name, data in levels.items():
-            per = data["figures"].get((key, "derive"), {}).get("total", 0.0)
+            per = phase_split(data["figures"].get((key, "derive"), {}))["core"]
             clean = data["cxx2"]["wall"]
             totals = " · ".join(fmt_s(clean + n * per) for n in EDIT_LOOPS)
-            cells.append(f"{title[name].split()[0]} {fmt_s(clean)} + {fmt_ms(per)}/check: "
+            cells.append(f"{title[name].split()[0]} {fmt_s(clean)} + core {fmt_ms(per)}/check: "
                          f"{totals}")
-        rows.append((f"  what a user pays, {label}: C++ compile at -j 2 + the plug-in's time "
+        rows.append((f"  what a user pays, {label}: C++ compile at -j 2 + the core's time "
                      f"in {loops} checks", "; ".join(cells), "", ""))
     return rows
 
