@@ -4,13 +4,15 @@
 //!
 //! Every clean build of a user's crate compiles this file before any C++ can
 //! start, and at opt-level 0 most of that time goes to the generic code it
-//! instantiates: each `format!`, closure, iterator adapter, string pattern,
-//! sort and element type adds instances of std's code to compile, and each
-//! `?` a conversion to check and instantiate. Hence the plain style: paths
-//! as `String`s, messages joined by `cat`, index loops, byte searches, early
-//! returns written out as `match`es, and no threads (the compilers run as
-//! child processes side by side). The lints that would undo it are allowed
-//! below.
+//! instantiates and to unwinding: each `format!`, closure, iterator adapter,
+//! string pattern, sort and element type adds instances of std's code to
+//! compile, each `?` a conversion to check and instantiate, and each value
+//! with a drop an unwinding path after every later call. Hence the plain
+//! style: text as `&'static str`s that are never freed, messages joined by
+//! `cat`, std's owning values in `ManuallyDrop`, index loops, byte searches,
+//! early returns written out as `match`es, and no threads (the compilers run
+//! as child processes side by side). The lints that would undo it are
+//! allowed below.
 //!
 //! Variables read, each also in the forms `NAME_<target>`,
 //! `NAME_<target_with_underscores>` and `HOST_NAME` (the first set wins; an

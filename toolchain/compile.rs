@@ -228,11 +228,10 @@ pub fn build_flags(msvc: bool, flags: &mut Vec<&'static str>) {
     // The core runs inside every compile of the user's crates, and cargo's
     // default for build dependencies is opt-level 0 even in release builds:
     // following that would leave it unoptimised everywhere. GCC's -Og keeps
-    // the inlining of the core's small containers: the core runs within a
-    // quarter of -O1's time (-O0 takes three times as long), and compiles in
-    // 0.7 of -O1's time, close to -O0's (0.55), which every clean build
-    // pays; on two cores that is 0.3 s of each clean build. Clang reads -Og
-    // as -O1.
+    // the inlining of the core's small containers: the core runs about a
+    // quarter longer than at -O1 (at -O0, two to three times as long), and
+    // compiles in 0.7 of -O1's time, close to -O0's 0.55, which every clean
+    // build pays: on two cores, 0.3 s of it. Clang reads -Og as -O1.
     let level = cargo_var("OPT_LEVEL");
     let size = level == "s" || level == "z";
     let debug = debug();
