@@ -669,7 +669,12 @@ pub fn compile(
         // of them running at once, a full pipe would stall one compiler while
         // this waits on another.
         match spawn(&mut cmd, cat(&[stem, ".log"])) {
-            Ok(child) => running.push(ManuallyDrop::new(child)),
+            Ok(child) => {
+                // Wrapped before the list is reached through its `DerefMut`,
+                // a call during which the child would otherwise need a drop.
+                let child = ManuallyDrop::new(child);
+                running.push(child);
+            }
             Err(e) => return Err(compiler.cannot_run(e)),
         }
         index += 1;
