@@ -4,13 +4,15 @@
 //!
 //! Every clean build of a user's crate compiles this file before any C++ can
 //! start, and at opt-level 0 most of that time goes to the generic code it
-//! instantiates: each `format!`, closure, iterator adapter, string pattern,
-//! sort and element type adds instances of std's code to compile, and each
-//! `?` a conversion to check and instantiate. Hence the plain style: paths
-//! as `String`s, messages joined by `cat`, index loops, byte searches, early
-//! returns written out as `match`es, and no threads (the compilers run as
-//! child processes side by side). The lints that would undo it are allowed
-//! below.
+//! instantiates and to unwinding: each `format!`, closure, iterator adapter,
+//! string pattern, sort and element type adds instances of std's code to
+//! compile, each `?` a conversion to check and instantiate, and each value
+//! with a drop an unwinding path after every later call. Hence the plain
+//! style: text as `&'static str`s that are never freed, messages joined by
+//! `cat`, std's owning values in `ManuallyDrop`, index loops, byte searches,
+//! early returns written out as `match`es, and no threads (the compilers run
+//! as child processes side by side). The lints that would undo it are
+//! allowed below.
 //!
 //! Variables read, each also in the forms `NAME_<target>`,
 //! `NAME_<target_with_underscores>` and `HOST_NAME` (the first set wins; an
@@ -36,17 +38,20 @@
 //! that each of those faults is told once, by name, rather than in every
 //! unit's errors.
 
-// `?`, `unwrap_or_default`, generic arguments by value and iterators in
-// place of index loops each add code to compile (see above); the tool's build
-// script allows the same.
+// `?`, `unwrap_or`, generic arguments by value, iterators in place of index
+// loops and `for` over an undropped listing each add code to compile (see
+// above); the tool's build script allows the same.
 #![allow(
     clippy::question_mark,
+    clippy::manual_unwrap_or,
     clippy::manual_unwrap_or_default,
     clippy::needless_borrows_for_generic_args,
-    clippy::needless_range_loop
+    clippy::needless_range_loop,
+    clippy::while_let_on_iterator
 )]
 
 use std::fs;
+use std::mem::ManuallyDrop;
 use std::path::Path;
 
 #[path = "toolchain/compile.rs"]
@@ -62,7 +67,7 @@ mod units;
 
 use compile::{cargo, find_compiler, link, required, Flags, Tools, Unit};
 use sources::find_sources;
-use text::{cat, find, io_error};
+use text::{cat, find, io_error, leak};
 
 const LIBRARY: &str = "quarn_repr_core";
 
@@ -75,7 +80,7 @@ fn main() {
     compile::finish(run());
 }
 
-fn run() -> Result<(), String> {
+fn run() -> Result<(), &'static str> {
     let tools = match Tools::from_cargo() {
         Ok(tools) => tools,
         Err(e) => return Err(e),
@@ -90,11 +95,11 @@ fn run() -> Result<(), String> {
         Err(e) => return Err(e),
     };
     if let Some((key, prefix)) = tools.lookup("QUARN_REPR_CORE_DIR", true) {
-        let dir = match prebuilt(&key, &prefix, &root, msvc) {
+        let dir = match prebuilt(key, prefix, root, msvc) {
             Ok(dir) => dir,
             Err(e) => return Err(e),
         };
-        link(&tools, &dir, LIBRARY);
+        link(&tools, dir, LIBRARY);
         return Ok(());
     }
 
@@ -102,28 +107,28 @@ fn run() -> Result<(), String> {
         Ok(out_dir) => out_dir,
         Err(e) => return Err(e),
     };
-    let src = cat(&[&root, "/core/src"]);
-    let mut sources = Vec::new();
-    if let Err(e) = find_sources(&src, &[".cpp"], &mut sources) {
+    let src = cat(&[root, "/core/src"]);
+    let mut sources = compile::list();
+    if let Err(e) = find_sources(src, &[".cpp"], &mut sources) {
         return Err(e);
     }
     if sources.is_empty() {
-        return Err(cat(&["no C++ sources found under ", &src]));
+        return Err(cat(&["no C++ sources found under ", src]));
     }
 
-    let flags = Flags::new(&tools, compile::core_flags(&root, msvc));
-    let work = cat(&[&out_dir, "/core"]);
-    if let Err(e) = fs::create_dir_all(&work) {
-        return Err(io_error("create", &work, e));
+    let flags = Flags::new(&tools, compile::core_flags(root, msvc));
+    let work = cat(&[out_dir, "/core"]);
+    if let Err(e) = fs::create_dir_all(work) {
+        return Err(io_error("create", work, e));
     }
-    let compiler = match find_compiler(&tools, &flags, &work, "the core", WITHOUT_COMPILER) {
+    let compiler = match find_compiler(&tools, &flags, work, "the core", WITHOUT_COMPILER) {
         Ok(compiler) => compiler,
         Err(e) => return Err(e),
     };
 
     units::weigh(&mut sources);
-    let groups = units::group(sources, compile::jobs());
-    let mut units = Vec::new();
+    let groups = ManuallyDrop::new(units::group(&mut sources, compile::jobs()));
+    let mut units = compile::list();
     let mut index: usize = 0;
     while index < groups.len() {
         units.push(Unit {
@@ -136,14 +141,14 @@ fn run() -> Result<(), String> {
         index += 1;
     }
     let what = "the C++ core";
-    compile::build_library(&tools, &compiler, &units, &work, what, &out_dir, LIBRARY)
+    compile::build_library(&tools, &compiler, &units, work, what, out_dir, LIBRARY)
 }
 
 /// Finds the library in a `cmake --install` prefix (named by the variable
 /// `key`) and checks that it was built from this crate's core: the bridge and
 /// the core share a wire format that nothing else would check. Returns the
 /// library's folder.
-fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, String> {
+fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<&'static str, &'static str> {
     // This script runs in the crate's folder, which is not where the user
     // set the variable.
     if !Path::new(prefix).is_absolute() {
@@ -162,13 +167,14 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
     let name = compile::library_name(LIBRARY, msvc);
     // CMake's library folder: `lib`, `lib64`, or on Debian under `/usr` a
     // folder per architecture in `lib`.
-    let mut dirs = Vec::new();
+    let mut dirs = compile::list();
     dirs.push(cat(&[prefix, "/lib"]));
     dirs.push(cat(&[prefix, "/lib64"]));
-    if let Ok(entries) = fs::read_dir(&*dirs[0]) {
-        for entry in entries {
+    if let Ok(entries) = fs::read_dir(dirs[0]) {
+        let mut entries = ManuallyDrop::new(entries);
+        while let Some(entry) = entries.next() {
             let name = match entry {
-                Ok(entry) => entry.file_name(),
+                Ok(entry) => ManuallyDrop::new(ManuallyDrop::new(entry).file_name()),
                 Err(_) => continue,
             };
             if let Some(arch) = name.to_str() {
@@ -180,26 +186,26 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
     }
     let mut index: usize = 0;
     while index < dirs.len() {
-        let dir = &dirs[index];
+        let dir = dirs[index];
         index += 1;
-        let library = cat(&[dir, "/", &name]);
-        match fs::metadata(&*library) {
+        let library = cat(&[dir, "/", name]);
+        match fs::metadata(library) {
             Ok(meta) if meta.is_file() => {}
             _ => continue,
         }
         let package = cat(&[dir, "/cmake/quarn_repr/"]);
-        let config = cat(&[&package, "quarn_repr-config-version.cmake"]);
-        let digest_file = cat(&[&package, "quarn_repr-core-digest.txt"]);
-        cargo("rerun-if-changed", &library);
-        cargo("rerun-if-changed", &config);
-        cargo("rerun-if-changed", &digest_file);
-        let text = match read_installed(key, &library, "version", &config) {
+        let config = cat(&[package, "quarn_repr-config-version.cmake"]);
+        let digest_file = cat(&[package, "quarn_repr-core-digest.txt"]);
+        cargo("rerun-if-changed", library);
+        cargo("rerun-if-changed", config);
+        cargo("rerun-if-changed", digest_file);
+        let text = match read_installed(key, library, "version", config) {
             Ok(text) => text,
             Err(e) => return Err(e),
         };
-        let version = match cmake_version(&text) {
+        let version = match cmake_version(text) {
             Some(version) => version,
-            None => return Err(cat(&[key, ": no PACKAGE_VERSION in ", &config])),
+            None => return Err(cat(&[key, ": no PACKAGE_VERSION in ", config])),
         };
         if version != want {
             return Err(cat(&[
@@ -209,13 +215,13 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
                 " holds the core of version ",
                 version,
                 ", but this is quarn_repr ",
-                &want,
+                want,
                 "; install the core from the same version of the sources, or unset ",
                 key,
                 " to build it here",
             ]));
         }
-        let text = match read_installed(key, &library, "sources", &digest_file) {
+        let text = match read_installed(key, library, "sources", digest_file) {
             Ok(text) => text,
             Err(e) => return Err(e),
         };
@@ -227,7 +233,7 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
             end += 1;
         }
         let installed = &text[..end];
-        let own = match sources::core_digest(&cat(&[root, "/core"])) {
+        let own = match sources::core_digest(cat(&[root, "/core"])) {
             Ok(own) => own,
             Err(e) => return Err(e),
         };
@@ -240,19 +246,19 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
                  digest is ",
                 installed,
                 ", this crate's core/ has ",
-                &own,
+                own,
                 "; install the core from this crate's sources, or unset ",
                 key,
                 " to build it here",
             ]));
         }
-        return Ok(cat(&[dir]));
+        return Ok(dir);
     }
     cargo("rerun-if-changed", prefix);
     Err(cat(&[
         key,
         ": no ",
-        &name,
+        name,
         " in ",
         prefix,
         "/lib or ",
@@ -263,9 +269,14 @@ fn prebuilt(key: &str, prefix: &str, root: &str, msvc: bool) -> Result<String, S
 }
 
 /// A file the install put beside `library`, which tells its `what`.
-fn read_installed(key: &str, library: &str, what: &str, path: &str) -> Result<String, String> {
+fn read_installed(
+    key: &str,
+    library: &str,
+    what: &str,
+    path: &str,
+) -> Result<&'static str, &'static str> {
     match fs::read_to_string(path) {
-        Ok(text) => Ok(text),
+        Ok(text) => Ok(leak(text)),
         Err(e) => Err(cat(&[
             key,
             ": cannot tell the ",
@@ -273,7 +284,7 @@ fn read_installed(key: &str, library: &str, what: &str, path: &str) -> Result<St
             " of ",
             library,
             ": ",
-            &io_error("read", path, e),
+            io_error("read", path, e),
         ])),
     }
 }

@@ -38,7 +38,8 @@ REPS_CLEAN_OTHER = 1 if QUICK else 3
 # The 20,000-variant crate takes the compiler a good while to check.
 REPS_CHECK = {"many": 2, "wide": 1} if QUICK else {"many": 7, "wide": 3}
 # Expansions through the self-timing bridge, at each optimisation level.
-REPS_TIMED = {"many": 1, "wide": 1} if QUICK else {"many": 5, "wide": 3}
+REPS_TIMED = ({"typical": 1, "many": 1, "wide": 1} if QUICK
+              else {"typical": 9, "many": 5, "wide": 3})
 REPS_CORE = 1 if QUICK else 5
 REPS_CXX = 1 if QUICK else 3
 REPS_RSS = 1 if QUICK else 3
@@ -46,6 +47,11 @@ CORE_MIN_TIME = "0.05" if QUICK else "0.3"
 
 # A quick run checks smaller crates: its figures only show that all works.
 MANY = (20, 50) if QUICK else (200, 50)
+# A crate of typical size, for what each optimisation level costs a user.
+TYPICAL = (10, 10)
+# The edit loops that the optimisation level's table prices: the checks that
+# follow one clean build.
+EDIT_LOOPS = (10, 100, 1000)
 WIDE = 2_000 if QUICK else 20_000
 RSS_SIZES = [12_500, 25_000, 50_000, 100_000]
 
@@ -163,7 +169,7 @@ def cxx_compile(user, config, **extra_env):
     scratch = OUT / "clean"
     cxx_log = scratch / "cxx.log"
     target = scratch / "target-cxx"
-    walls, probes, units = [], [], {}
+    walls, cpus, probes, units = [], [], [], {}
     flags = ""
     for _ in range(REPS_CXX):
         shutil.rmtree(target, ignore_errors=True)
@@ -179,12 +185,13 @@ def cxx_compile(user, config, **extra_env):
         if not compiles:
             raise SystemExit("bench: the build script compiled no C++ through CXX")
         walls.append(max(e["end"] for e in compiles) - min(e["start"] for e in compiles))
+        cpus.append(sum(e.get("cpu", 0.0) for e in compiles))
         probes.append(sum(e["seconds"] for e in entries if e.get("kind") == "probe"))
         for e in compiles:
             units.setdefault(" ".join(Path(x).name for x in e["sources"]), []).append(e["seconds"])
         flags = shown_flags(compiles[0])
     shutil.rmtree(target, ignore_errors=True)
-    return {"wall": median(walls), "probe": median(probes), "flags": flags,
+    return {"wall": median(walls), "cpu": median(cpus), "probe": median(probes), "flags": flags,
             "units": {u: median(ts) for u, ts in sorted(units.items())}}
 
 
@@ -200,10 +207,17 @@ def expand_source(tool, item, derive):
     return result.stdout
 
 
-def expansion_sets(tool, root, scratch, timed=False):
-    """{key: (label, {kind: crate dir})} for the 200 x 50 and 1 x 20,000 sets."""
+def expansion_sets(tool, root, scratch, timed=False, typical=False):
+    """{key: (label, {kind: crate dir})} for the 200 x 50 and 1 x 20,000 sets,
+    and with `typical` first the 10 x 10 one."""
     expand = lambda item, derive: expand_source(tool, item, derive)  # noqa: E731
-    return {
+    sets = {}
+    if typical:
+        sets["typical"] = (f"{TYPICAL[0]} enums x {TYPICAL[1]} variants",
+                           crates.expansion_crates(root, scratch, "typical",
+                                                   crates.many_enums(*TYPICAL), expand,
+                                                   timed=timed))
+    return sets | {
         "many": (f"{MANY[0]} enums x {MANY[1]} variants",
                  crates.expansion_crates(root, scratch, "many", crates.many_enums(*MANY), expand,
                                          timed=timed)),
@@ -282,7 +296,7 @@ def expansion(tool):
 
 # --- 2b. inside one expansion, and the optimisation level ----------------
 
-LEVELS = ("-O0", "-O1", "-O2")
+LEVELS = ("-O0", "-Og", "-O1", "-O2")
 
 
 def default_level(flags):
@@ -313,7 +327,7 @@ def bridge_phases(tool, other_levels):
     problems = bridge_timing.timed_copy(SRC, timed_src)
     if problems:
         log("the bridge's timing copy is incomplete: " + "; ".join(problems))
-    sets = expansion_sets(tool, timed_src, scratch, timed=True)
+    sets = expansion_sets(tool, timed_src, scratch, timed=True, typical=other_levels)
     user = crates.clean_build_crates(SRC, OUT / "clean")["quarn_repr"]
     bridge_log = scratch / "bridge.json"
     out = {"problems": problems, "levels": {}}
@@ -324,6 +338,8 @@ def bridge_phases(tool, other_levels):
         extra = {"CXXFLAGS": level} if level else {}
         log(f"C++ compile at {name}")
         cxx = cxx_compile(user, MAIN, **extra)
+        # What a clean build on two cores waits for.
+        cxx2 = cxx_compile(user, ("dev", 2), **extra) if other_levels and CORES > 2 else cxx
         env = cargo_env(CARGO_TARGET_DIR=str(scratch / f"target-{name}"), CARGO_INCREMENTAL="0",
                         RUSTC_BOOTSTRAP="1", BENCH_BRIDGE_LOG=str(bridge_log), **extra)
         kinds = ("derive", "replay") if level is None else ("derive",)
@@ -344,7 +360,7 @@ def bridge_phases(tool, other_levels):
                                 if isinstance(v, float)))
             names = {k for s in samples for k in s}
             figures[(key, kind)] = {k: median([s[k] for s in samples if k in s]) for k in names}
-        out["levels"][name] = {"cxx": cxx, "figures": figures}
+        out["levels"][name] = {"cxx": cxx, "cxx2": cxx2, "figures": figures}
         if level is None:
             out["default"] = default_level(cxx["flags"])
             if other_levels:
@@ -567,7 +583,7 @@ def phase_rows(phases, expand):
         excess = f["total"] - replay.get("total", 0.0)
         bound = max(PHASES, key=lambda p: split[p[0]])
         share = ""
-        if expand:
+        if expand and (key, "replay") in expand:
             rustc = median(expand[(key, "replay")]["rustc"])
             share = (f", {excess / rustc * 100:+.1f} % of the replayed crate's check (rustc "
                      f"{fmt_s(rustc)}), so derive / replayed ≈ {1 + excess / rustc:.3f} from the "
@@ -585,18 +601,36 @@ def level_rows(phases):
     if len(levels) < 2:
         return []
     default = phases.get("default", "?")
+    title = {name: f"{default} (build.rs's own)" if name == "default" else f"{name} (CXXFLAGS)"
+             for name in levels}
     rows = []
     for name, data in levels.items():
-        title = f"{default} (build.rs's own)" if name == "default" else f"{name} (CXXFLAGS)"
         cells = []
         for key, label in phases["labels"].items():
             f = data["figures"].get((key, "derive"), {})
             split = phase_split(f)
             cells.append(f"{label}: core {fmt_ms(split['core'])} of the plug-in's "
                          f"{fmt_ms(f.get('total', 0.0))}")
-        rows.append((f"optimisation level {title}",
-                     f"C++ compile {fmt_s(data['cxx']['wall'])} wall at -j {CORES} · "
-                     f"in the compiler's expansion: " + " · ".join(cells), "", ""))
+        c, c2 = data["cxx"], data["cxx2"]
+        rows.append((f"optimisation level {title[name]}",
+                     f"C++ compile {fmt_s(c['wall'])} wall at -j {CORES}, {fmt_s(c2['wall'])} "
+                     f"at -j 2 ({len(c2['units'])} units), {fmt_s(c['cpu'])} CPU · in the "
+                     f"compiler's expansion: " + " · ".join(cells), "", ""))
+    # What a user pays for a level: the clean build waits for the C++
+    # compile (two cores, as CI runners have them), and every check after an
+    # edit runs the plug-in over the whole crate again. Only the core's part
+    # of that depends on the level: the bridge is Rust, built alike.
+    loops = " · ".join(f"{n:,}" for n in EDIT_LOOPS)
+    for key, label in phases["labels"].items():
+        cells = []
+        for name, data in levels.items():
+            per = phase_split(data["figures"].get((key, "derive"), {}))["core"]
+            clean = data["cxx2"]["wall"]
+            totals = " · ".join(fmt_s(clean + n * per) for n in EDIT_LOOPS)
+            cells.append(f"{title[name].split()[0]} {fmt_s(clean)} + core {fmt_ms(per)}/check: "
+                         f"{totals}")
+        rows.append((f"  what a user pays, {label}: C++ compile at -j 2 + the core's time "
+                     f"in {loops} checks", "; ".join(cells), "", ""))
     return rows
 
 

@@ -94,27 +94,21 @@ fn units_follow_the_jobs_and_the_largest_file() {
     ];
     for (jobs, want) in cases {
         for reversed in [false, true] {
-            let mut sources: Vec<(u64, String)> = files
-                .iter()
-                .map(|(name, len)| (*len, name.to_string()))
-                .collect();
+            let mut sources: Vec<(u64, &'static str)> =
+                files.iter().map(|(name, len)| (*len, *name)).collect();
             if reversed {
                 sources.reverse();
             }
-            let got = units::group(sources, *jobs);
+            let got = units::group(&mut sources, *jobs);
             assert_eq!(got, *want, "jobs {jobs}, reversed {reversed}");
         }
     }
     // Equal sizes: ordered by path, and as many units as files.
-    let same = vec![
-        (4, "x".to_string()),
-        (4, "y".to_string()),
-        (4, "w".to_string()),
-    ];
-    assert_eq!(units::group(same, 8), [["y"], ["x"], ["w"]]);
+    let mut same = [(4, "x"), (4, "y"), (4, "w")];
+    assert_eq!(units::group(&mut same, 8), [["y"], ["x"], ["w"]]);
     // Empty files: no size to divide by.
-    let empty = vec![(0, "x".to_string()), (0, "y".to_string())];
-    assert_eq!(units::group(empty, 8), [["y"], ["x"]]);
+    let mut empty = [(0, "x"), (0, "y")];
+    assert_eq!(units::group(&mut empty, 8), [["y"], ["x"]]);
 }
 
 /// What counts of a source's size: its code, not its comments, blanks or
@@ -161,7 +155,7 @@ fn sources_are_the_cpp_files_at_any_depth() {
     let root = dir.to_str().unwrap();
     let mut found = Vec::new();
     sources::find_sources(root, &[".cpp"], &mut found).unwrap();
-    let mut got: Vec<(u64, String)> = found;
+    let mut got: Vec<(u64, String)> = found.iter().map(|(n, p)| (*n, p.to_string())).collect();
     got.sort_by(|a, b| a.1.cmp(&b.1));
     let mut want: Vec<(u64, String)> = files
         .iter()
@@ -196,7 +190,7 @@ fn core_digest_follows_the_core_files_alone() {
     assert_eq!(digest(), first);
     // The same bytes moved from one file to another, a file renamed, one
     // added: each is other sources.
-    let mut seen = vec![first.clone()];
+    let mut seen = vec![first];
     let changes: [(&str, Option<&str>); 4] = [
         ("src/a.cpp", Some("int a;int b;")),
         ("src/abi/b.hpp", Some("")),
@@ -229,4 +223,13 @@ fn the_tool_package_has_the_crate_version() {
     let cmake = std::fs::read_to_string(root.join("CMakeLists.txt")).unwrap();
     let project = format!("project(quarn_repr VERSION {} ", env!("CARGO_PKG_VERSION"));
     assert!(cmake.contains(&project), "CMakeLists.txt lacks {project}");
+}
+
+/// The units' file names carry their number in decimal, written without the
+/// formatting machinery.
+#[test]
+fn decimal_writes_every_digit() {
+    for n in [0, 7, 10, 99, 100, 1203, usize::MAX] {
+        assert_eq!(text::decimal(n), n.to_string());
+    }
 }

@@ -1,39 +1,41 @@
 // Finding the C++ sources the build scripts compile. A file of its own so
 // that tests/build_toolchain.rs can check it without running a build. Plain
 // code, as in build.rs, early returns included (the tests that include this
-// file have no crate-wide allow for them).
-#![allow(clippy::question_mark)]
+// file have no crate-wide allow for them), and nothing dropped.
+// `for` would drop the listing of a folder, which `while let` over it keeps.
+#![allow(clippy::question_mark, clippy::while_let_on_iterator)]
 
-use crate::text::{cat, ends_with, io_error};
+use crate::text::{cat, ends_with, io_error, leak};
 use std::fs;
+use std::mem::ManuallyDrop;
 
 /// Every file under `dir` whose name ends with one of `suffixes`, with its
 /// size in bytes.
 pub fn find_sources(
     dir: &str,
     suffixes: &[&str],
-    found: &mut Vec<(u64, String)>,
-) -> Result<(), String> {
-    let entries = match fs::read_dir(dir) {
-        Ok(entries) => entries,
+    found: &mut Vec<(u64, &'static str)>,
+) -> Result<(), &'static str> {
+    let mut entries = match fs::read_dir(dir) {
+        Ok(entries) => ManuallyDrop::new(entries),
         Err(e) => return Err(io_error("read", dir, e)),
     };
-    for entry in entries {
+    while let Some(entry) = entries.next() {
         let entry = match entry {
-            Ok(entry) => entry,
+            Ok(entry) => ManuallyDrop::new(entry),
             Err(e) => return Err(io_error("read", dir, e)),
         };
-        let name = entry.file_name();
+        let name = ManuallyDrop::new(entry.file_name());
         let Some(name) = name.to_str() else {
             return Err(cat(&["a file name under ", dir, " is not UTF-8"]));
         };
         let path = cat(&[dir, "/", name]);
         let meta = match entry.metadata() {
             Ok(meta) => meta,
-            Err(e) => return Err(io_error("read", &path, e)),
+            Err(e) => return Err(io_error("read", path, e)),
         };
         if meta.is_dir() {
-            if let Err(e) = find_sources(&path, suffixes, found) {
+            if let Err(e) = find_sources(path, suffixes, found) {
                 return Err(e);
             }
             continue;
@@ -56,12 +58,12 @@ pub fn find_sources(
 /// byte, its contents and a NUL byte. CMake computes the same when it builds
 /// the library and installs it beside it (cmake/core-digest.cmake), so a
 /// core installed from other sources is told apart from this one.
-pub fn core_digest(core: &str) -> Result<String, String> {
-    let mut files = Vec::new();
-    if let Err(e) = find_sources(&cat(&[core, "/src"]), &[".cpp", ".hpp"], &mut files) {
+pub fn core_digest(core: &str) -> Result<&'static str, &'static str> {
+    let mut files = ManuallyDrop::new(Vec::new());
+    if let Err(e) = find_sources(cat(&[core, "/src"]), &[".cpp", ".hpp"], &mut files) {
         return Err(e);
     }
-    if let Err(e) = find_sources(&cat(&[core, "/include"]), &[".h"], &mut files) {
+    if let Err(e) = find_sources(cat(&[core, "/include"]), &[".h"], &mut files) {
         return Err(e);
     }
     // Insertion sort: a few dozen paths, and no generic sort to compile.
@@ -78,10 +80,10 @@ pub fn core_digest(core: &str) -> Result<String, String> {
     let mut hash: u32 = 0x811c_9dc5;
     let mut index: usize = 0;
     while index < files.len() {
-        let path = &files[index].1;
+        let path = files[index].1;
         index += 1;
-        let contents = match fs::read(&**path) {
-            Ok(contents) => contents,
+        let contents = match fs::read(path) {
+            Ok(contents) => ManuallyDrop::new(contents),
             Err(e) => return Err(io_error("read", path, e)),
         };
         hash = fnv1a(hash, &path.as_bytes()[core.len() + 1..]);
@@ -93,7 +95,7 @@ pub fn core_digest(core: &str) -> Result<String, String> {
         shift -= 4;
         text.push(b"0123456789abcdef"[(hash >> shift) as usize & 15] as char);
     }
-    Ok(text)
+    Ok(leak(text))
 }
 
 /// Adds `bytes`, then a NUL byte, to the hash.

@@ -21,10 +21,11 @@
 
 /// Replaces each size by the bytes of code in the file (`code_size`);
 /// a file that cannot be read keeps its size, and the compile will tell.
-pub fn weigh(sources: &mut [(u64, String)]) {
+pub fn weigh(sources: &mut [(u64, &'static str)]) {
     for i in 0..sources.len() {
-        if let Ok(text) = std::fs::read(&sources[i].1) {
-            sources[i].0 = code_size(&text);
+        if let Ok(text) = std::fs::read(sources[i].1) {
+            // Never freed, as the build scripts' text is not (text.rs).
+            sources[i].0 = code_size(&std::mem::ManuallyDrop::new(text));
         }
     }
 }
@@ -90,7 +91,7 @@ fn closes_raw(text: &[u8], i: usize, delimiter: &[u8]) -> bool {
 /// Deals `sources` (size, path) into units, largest first into the
 /// lightest, for `jobs` compiles at once. The same sources give the same
 /// units from build to build.
-pub fn group(mut sources: Vec<(u64, String)>, jobs: usize) -> Vec<Vec<String>> {
+pub fn group(sources: &mut [(u64, &'static str)], jobs: usize) -> Vec<Vec<&'static str>> {
     // Largest first, ties by path; a handful of files needs no better sort.
     let mut total = 0;
     for i in 0..sources.len() {
@@ -109,13 +110,14 @@ pub fn group(mut sources: Vec<(u64, String)>, jobs: usize) -> Vec<Vec<String>> {
             count = enough as usize;
         }
     }
-    let mut sizes = Vec::new();
+    let mut sizes = std::mem::ManuallyDrop::new(Vec::new());
     let mut groups = Vec::new();
     while groups.len() < count {
         sizes.push(0);
         groups.push(Vec::new());
     }
-    for (len, path) in sources {
+    for s in 0..sources.len() {
+        let (len, path) = sources[s];
         let mut lightest = 0;
         for i in 1..sizes.len() {
             // Fewer files breaks a tie, so that no unit stays empty.

@@ -11,9 +11,11 @@
 // As in the plug-in's build script, for the code the two share.
 #![allow(
     clippy::question_mark,
+    clippy::manual_unwrap_or,
     clippy::manual_unwrap_or_default,
     clippy::needless_borrows_for_generic_args,
-    clippy::needless_range_loop
+    clippy::needless_range_loop,
+    clippy::while_let_on_iterator
 )]
 
 use std::fs;
@@ -45,24 +47,24 @@ fn main() {
     compile::finish(run());
 }
 
-fn run() -> Result<(), String> {
+fn run() -> Result<(), &'static str> {
     let tools = Tools::from_cargo()?;
     let msvc = tools.msvc;
     let manifest = required("CARGO_MANIFEST_DIR")?;
     // The repository's root, two folders up, written without `..` so that
     // the compilers' messages name plain paths.
-    let mut root = manifest.clone();
+    let mut root = manifest.to_string();
     for _ in 0..2 {
         match root.rfind(['/', '\\']) {
             Some(end) => root.truncate(end),
-            None => return Err(cat(&["cannot find the repository above ", &manifest])),
+            None => return Err(cat(&["cannot find the repository above ", manifest])),
         }
     }
-    let list = cat(&[&manifest, "/sources.txt"]);
+    let list = cat(&[manifest, "/sources.txt"]);
     cargo("rerun-if-changed", "build.rs");
-    cargo("rerun-if-changed", &list);
+    cargo("rerun-if-changed", list);
     for path in &["toolchain", "core/src", "core/include", "lexer"] {
-        cargo("rerun-if-changed", &cat(&[&root, "/", path]));
+        cargo("rerun-if-changed", cat(&[&root, "/", path]));
     }
     // The tool's own files, one by one: the folder also holds cargo's target
     // folder, which changes with every build.
@@ -71,7 +73,7 @@ fn run() -> Result<(), String> {
         for entry in entries.flatten() {
             let name = entry.file_name().to_string_lossy().into_owned();
             if ends_with(&name, ".cpp") || ends_with(&name, ".hpp") {
-                own_files.push(cat(&[&manifest, "/", &name]));
+                own_files.push(cat(&[manifest, "/", &name]));
             }
         }
     }
@@ -79,20 +81,20 @@ fn run() -> Result<(), String> {
         cargo("rerun-if-changed", file);
     }
     let out_dir = required("OUT_DIR")?;
-    let work = cat(&[&out_dir, "/cxx"]);
+    let work = cat(&[out_dir, "/cxx"]);
     if let Err(e) = fs::create_dir_all(&work) {
-        return Err(io_error("create", &work, e));
+        return Err(io_error("create", work, e));
     }
 
     let src = cat(&[&root, "/core/src"]);
     let mut core = Vec::new();
-    sources::find_sources(&src, &[".cpp"], &mut core)?;
+    sources::find_sources(src, &[".cpp"], &mut core)?;
     if core.is_empty() {
-        return Err(cat(&["no C++ sources found under ", &src]));
+        return Err(cat(&["no C++ sources found under ", src]));
     }
-    let listed = match fs::read_to_string(&list) {
+    let listed = match fs::read_to_string(list) {
         Ok(text) => text,
-        Err(e) => return Err(io_error("read", &list, e)),
+        Err(e) => return Err(io_error("read", list, e)),
     };
     let mut tool = Vec::new();
     for line in listed.lines() {
@@ -101,19 +103,20 @@ fn run() -> Result<(), String> {
             continue;
         }
         if !ends_with(line, ".cpp") {
-            return Err(cat(&[&list, " lists ", line, ", not a .cpp file"]));
+            return Err(cat(&[list, " lists ", line, ", not a .cpp file"]));
         }
-        tool.push(line.to_string());
+        tool.push(text::leak(line.to_string()));
     }
-    if !tool.iter().any(|path| path == MAIN) {
-        return Err(cat(&[&list, " does not list ", MAIN]));
+    if !tool.contains(&MAIN) {
+        return Err(cat(&[list, " does not list ", MAIN]));
     }
 
     let core_flags = Flags::new(&tools, compile::core_flags(&root, msvc));
     // The core's standard, as CMakeLists.txt builds the tool, with
     // exceptions and RTTI as CMake's defaults have them.
     let standard = cxx::language_flags(msvc)[0];
-    let mut own = vec![standard.to_string()];
+    let mut own = compile::list();
+    own.push(standard);
     if msvc {
         compile::add(&mut own, "/EHsc");
         compile::add(&mut own, "/GR");
@@ -121,17 +124,17 @@ fn run() -> Result<(), String> {
     compile::build_flags(msvc, &mut own);
     // As CMake's optimised builds define it.
     if !compile::debug() {
-        own.push(if msvc { "/DNDEBUG" } else { "-DNDEBUG" }.to_string());
+        own.push(if msvc { "/DNDEBUG" } else { "-DNDEBUG" });
     }
     for dir in ["", "/core/src", "/core/include"] {
-        own.push(compile::include(msvc, &cat(&[&root, dir])));
+        own.push(compile::include(msvc, cat(&[&root, dir])));
     }
     let tool_flags = Flags::new(&tools, own);
-    let compiler = find_compiler(&tools, &tool_flags, &work, "quarn-repr-expand", "")?;
+    let compiler = find_compiler(&tools, &tool_flags, work, "quarn-repr-expand", "")?;
 
     let mut units = Vec::new();
     units::weigh(&mut core);
-    for group in units::group(core, compile::jobs()) {
+    for group in units::group(&mut core, compile::jobs()) {
         units.push(Unit {
             text: compile::unit_text("// Generated: one unit of the C++ core.\n", &group),
             flags: &core_flags.list,
@@ -140,22 +143,26 @@ fn run() -> Result<(), String> {
     let version = required("CARGO_PKG_VERSION")?;
     for path in &tool {
         let full = [cat(&[&root, "/", path])];
-        let mut text = compile::unit_text("// Generated: one of the tool's sources.\n", &[]);
-        if path == MAIN {
-            text.push_str(&cat(&["#define QUARN_REPR_VERSION \"", &version, "\"\n"]));
-            text.push_str("#define main quarn_repr_expand_main\n");
-            text.push_str(&compile::unit_text("", &full));
-            text.push_str(ENTRY);
+        let heading = "// Generated: one of the tool's sources.\n";
+        let text = if *path == MAIN {
+            cat(&[
+                heading,
+                "#define QUARN_REPR_VERSION \"",
+                version,
+                "\"\n#define main quarn_repr_expand_main\n",
+                compile::unit_text("", &full),
+                ENTRY,
+            ])
         } else {
-            text.push_str(&compile::unit_text("", &full));
-        }
+            compile::unit_text(heading, &full)
+        };
         units.push(Unit {
             text,
             flags: &tool_flags.list,
         });
     }
     let what = "quarn-repr-expand";
-    compile::build_library(&tools, &compiler, &units, &work, what, &out_dir, LIBRARY)
+    compile::build_library(&tools, &compiler, &units, work, what, out_dir, LIBRARY)
 }
 
 /// What follows main.cpp in its unit: the entry src/main.rs calls. On
