@@ -117,7 +117,9 @@ enum class Answer { implementation, compile_error };
 
 // Either one implementation item, `impl ... { ... }` with no other brace group
 // at the top level and no `compile_error` anywhere, perhaps after
-// `#[allow(deprecated)]`, or exactly the three compile-error token trees.
+// `#[allow(deprecated)]`, or for a holding fallback that item and the
+// discriminant table in one `const _: () = { .. };`, or exactly the three
+// compile-error token trees.
 inline Answer check_answer(const TokenStream& out, std::size_t span_count) {
   check_stream(out, span_count);
   FUZZ_CHECK(!out.empty());
@@ -139,12 +141,23 @@ inline Answer check_answer(const TokenStream& out, std::size_t span_count) {
     FUZZ_CHECK(out[3].kind == Kind::literal && valid_string_literal(out.text(3)));
     return Answer::compile_error;
   }
-  FUZZ_CHECK(out.text(0) == "impl" || out[0].kind == Kind::punct);
   const auto size = static_cast<std::uint32_t>(out.size());
   for (std::uint32_t i = 0; i < size; ++i) {
     const Token& t = out[i];
     if (t.kind == Kind::ident) FUZZ_CHECK(out.text(t) != "compile_error");
   }
+  if (out[0].kind == Kind::ident && out.text(0) == "const") {
+    // A holding fallback's: `const _: () = { <discriminant table> <impl> };`.
+    FUZZ_CHECK(size > 9 && out[1].kind == Kind::ident && out.text(1) == "_");
+    FUZZ_CHECK(out[2].kind == Kind::punct && out[2].ch == ':');
+    FUZZ_CHECK(out[3].kind == Kind::group && out[3].delim == Delim::paren && out[3].link == 4);
+    FUZZ_CHECK(out[5].kind == Kind::punct && out[5].ch == '=');
+    FUZZ_CHECK(out[6].kind == Kind::group && out[6].delim == Delim::brace);
+    FUZZ_CHECK(out[6].link == size - 2);
+    FUZZ_CHECK(out[size - 1].kind == Kind::punct && out[size - 1].ch == ';');
+    return Answer::implementation;
+  }
+  FUZZ_CHECK(out.text(0) == "impl" || out[0].kind == Kind::punct);
   // Top-level trees: the body is the last, and the only brace group.
   for (std::uint32_t i = 0; i < size; ++i) {
     const Token& t = out[i];
