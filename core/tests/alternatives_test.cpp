@@ -218,6 +218,11 @@ TEST(Alternatives, ReadOrRefused) {
        "alternative `9..21` of `A` overlaps alternative `0..10` of `A` @ 1:63-1:64 to 1:66-1:68"},
       {"#[quarn(alternatives = [0..=100, 10, 50])] A", "u8",
        "alternative `10` of `A` overlaps alternative `0..=100` of `A` @ 1:56-1:58"},
+      // The first that overlaps an earlier one, not the lowest.
+      {"#[quarn(alternatives = [2..=5, 3, 2])] A", "u8",
+       "alternative `3` of `A` overlaps alternative `2..=5` of `A` @ 1:54-1:55"},
+      {"#[quarn(alternatives = [9, 1..=3, 20..=30, 25, 2])] A", "u8",
+       "alternative `25` of `A` overlaps alternative `20..=30` of `A` @ 1:66-1:68"},
       {"#[quarn(alternatives = [0x10, 16u8])] A", "u8",
        "alternative `16u8` of `A` overlaps alternative `0x10` of `A` @ 1:53-1:57"},
   };
