@@ -176,6 +176,7 @@ TEST(Names, RejectionsAreOneErrorAtTheWord) {
   const char* mode = R"(expected `human_readable = "names"` or `human_readable = "numbers"`)";
   const Case cases[] = {
       {R"(#[repr(u8)] #[quarn(human_readable = "name")] enum E { A })", mode, "1:21-1:44"},
+      {R"(#[repr(u8)] #[quarn(human_readable = 1)] enum E { A })", mode, "1:21-1:39"},
       {R"(#[repr(u8)] #[quarn(human_readable = -"names")] enum E { A })", mode, "1:21-1:46"},
       {R"(#[repr(u8)] #[quarn(human_readable = b"names")] enum E { A })", mode, "1:21-1:46"},
       {R"(#[repr(u8)] #[quarn(human_readable)] enum E { A })", mode, "1:21-1:35"},
