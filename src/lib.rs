@@ -160,7 +160,8 @@
 //! | `2u16` in a `u8` enum | ``the suffix `u16` is not the repr type `u8` `` |
 //! | on the fallback variant | `the fallback variant cannot have alternatives`, at `alternatives` |
 //! | `alternatives(1)`, `alternatives = 1`, `alternatives = "1"` | ``expected `alternatives = [..]`, a list of integer literals and ranges``, at `alternatives` |
-//! | `[x]`, `[1.5]`, `[1..]` | `expected integer literal`, at the element |
+//! | `[x]`, `[1.5]` | `expected integer literal`, at the element |
+//! | `[1..]` | `unexpected end of input, expected integer literal`, at the `]` |
 //! | `alternatives` twice on one variant | `` `alternatives` given twice for this variant `` |
 //!
 //! The discriminants are constant expressions that only the compiler
@@ -309,9 +310,10 @@
 //!
 //! | Input | Error |
 //! |---|---|
-//! | `human_readable` with another value, not a string, or twice | ``expected `human_readable = "names"` or `human_readable = "numbers"` ``, ``duplicate `human_readable` `` |
+//! | `human_readable` with another value, a literal that is not a string, or none; twice | ``expected `human_readable = "names"` or `human_readable = "numbers"` ``; ``duplicate `human_readable` `` |
+//! | an attribute of the enum with `human_readable` or `rename_all` that is not a list of meta items (`human_readable = names`, a missing comma) | the parser's own message at the token, `expected literal`, ``expected `,` `` |
 //! | in names mode, `rename_all` with an unknown rule | `rename_all takes one of "lowercase", "UPPERCASE", ..., "SCREAMING-KEBAB-CASE"` |
-//! | in names mode, a `rename` that is not a string, or two | ``expected `rename = "name"` ``, ``duplicate `rename` `` |
+//! | in names mode, a `rename` whose literal is not a string, or that has none; two | ``expected `rename = "name"` ``; ``duplicate `rename` `` |
 //! | in names mode, `rename` on a fallback that holds the value | `the fallback that holds the value is written as its number: it has no name` |
 //! | in names mode, two variants with one name | ``"light_blue" is already the name of `LightBlue` `` (at the second) |
 //!

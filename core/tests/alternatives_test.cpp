@@ -189,7 +189,17 @@ TEST(Alternatives, ReadOrRefused) {
       {"#[quarn(alternatives = -1)] A", "u8",
        "expected `alternatives = [..]`, a list of integer literals and ranges @ 1:31-1:43 to "
        "1:47-1:48"},
+      {"#[quarn(alternatives(1))] A", "u8",
+       "expected `alternatives = [..]`, a list of integer literals and ranges @ 1:31-1:43"},
+      {"#[quarn(alternatives = \"1\")] A", "u8",
+       "expected `alternatives = [..]`, a list of integer literals and ranges @ 1:31-1:43 to "
+       "1:46-1:49"},
       {"#[quarn(alternatives = [1 2])] A", "u8", "expected `,` @ 1:49-1:50"},
+      {"#[quarn(alternatives = [x])] A", "u8", "expected integer literal @ 1:47-1:48"},
+      {"#[quarn(alternatives = [1.5])] A", "u8", "expected integer literal @ 1:47-1:50"},
+      // A range without its end: at the bracket that closes the list.
+      {"#[quarn(alternatives = [1..])] A", "u8",
+       "unexpected end of input, expected integer literal @ 1:50-1:51"},
       {"#[quarn(alternatives = [1, -x])] A", "u8", "expected integer literal @ 1:51-1:52"},
       {"#[quarn(alternatives = [1...3])] A", "u8", "expected integer literal @ 1:50-1:51"},
       {"#[quarn(alternatives = [..3])] A", "u8", "expected integer literal @ 1:47-1:48"},
@@ -200,6 +210,8 @@ TEST(Alternatives, ReadOrRefused) {
       {"#[quarn(alternatives = [1, 2u16])] A", "u16", "0:1..=1 0:2..=2"},
       {"#[quarn(alternatives = [1, 2u16])] A", "u8",
        "the suffix `u16` is not the repr type `u8` @ 1:50-1:54"},
+      {"#[quarn(alternatives = [7..=3])] A", "u8",
+       "the range `7..=3` holds no value @ 1:47-1:48 to 1:51-1:52"},
       {"#[quarn(alternatives = [5..5])] A", "u8",
        "the range `5..5` holds no value @ 1:47-1:48 to 1:50-1:51"},
       {"#[quarn(alternatives = [-1..=-2])] A", "i8",
@@ -218,6 +230,11 @@ TEST(Alternatives, ReadOrRefused) {
        "alternative `9..21` of `A` overlaps alternative `0..10` of `A` @ 1:63-1:64 to 1:66-1:68"},
       {"#[quarn(alternatives = [0..=100, 10, 50])] A", "u8",
        "alternative `10` of `A` overlaps alternative `0..=100` of `A` @ 1:56-1:58"},
+      // The first that overlaps an earlier one, not the lowest.
+      {"#[quarn(alternatives = [2..=5, 3, 2])] A", "u8",
+       "alternative `3` of `A` overlaps alternative `2..=5` of `A` @ 1:54-1:55"},
+      {"#[quarn(alternatives = [9, 1..=3, 20..=30, 25, 2])] A", "u8",
+       "alternative `25` of `A` overlaps alternative `20..=30` of `A` @ 1:66-1:68"},
       {"#[quarn(alternatives = [0x10, 16u8])] A", "u8",
        "alternative `16u8` of `A` overlaps alternative `0x10` of `A` @ 1:53-1:57"},
   };

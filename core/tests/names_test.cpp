@@ -149,6 +149,8 @@ TEST(Names, ReadWithRenameAndRenameAll) {
       // An attribute of the enum that is no list of meta items is left alone,
       // unless a part of it starts with a word of the mode.
       {R"(#[repr(u8)] #[quarn(tag = [x], "names")] #[quarn = "names"] enum E { A })", ""},
+      {R"(#[repr(u8)] #[quarn(human-readable = "names", x y)] #[quarn(tag = "a" "b")] enum E { A })",
+       ""},
       // On a variant the enum's words mean nothing.
       {R"(#[repr(u8)] enum E { #[quarn(human_readable = "names")] A })", ""},
   };
@@ -174,12 +176,24 @@ TEST(Names, RejectionsAreOneErrorAtTheWord) {
   const char* mode = R"(expected `human_readable = "names"` or `human_readable = "numbers"`)";
   const Case cases[] = {
       {R"(#[repr(u8)] #[quarn(human_readable = "name")] enum E { A })", mode, "1:21-1:44"},
-      {R"(#[repr(u8)] #[quarn(human_readable = names)] enum E { A })", mode, "1:21-1:43"},
+      {R"(#[repr(u8)] #[quarn(human_readable = 1)] enum E { A })", mode, "1:21-1:39"},
       {R"(#[repr(u8)] #[quarn(human_readable = -"names")] enum E { A })", mode, "1:21-1:46"},
       {R"(#[repr(u8)] #[quarn(human_readable = b"names")] enum E { A })", mode, "1:21-1:46"},
       {R"(#[repr(u8)] #[quarn(human_readable)] enum E { A })", mode, "1:21-1:35"},
-      {R"(#[repr(u8)] #[quarn(tag = [x], human_readable = "names" x)] enum E { A })", mode,
-       "1:32-1:58"},
+      // An attribute with a word of the mode that does not read as meta items:
+      // the meta parser's error, at the token it stops at.
+      {R"(#[repr(u8)] #[quarn(human_readable = names)] enum E { A })", "expected literal",
+       "1:38-1:43"},
+      {R"(#[repr(u8)] #[quarn(tag = [x], human_readable = "names" x)] enum E { A })",
+       "expected `,`", "1:57-1:58"},
+      {R"(#[repr(u8)] #[quarn(human_readable = "names", rename-all = "snake_case")] enum E { A })",
+       "expected `,`", "1:53-1:54"},
+      {R"(#[repr(u8)] #[quarn(rename_all = "snake_case", human_readable = "names", bogus-word)] enum E { A })",
+       "expected `,`", "1:79-1:80"},
+      {R"(#[repr(u8)] #[quarn(human_readable = "names" rename_all = "snake_case")] enum E { A })",
+       "expected `,`", "1:46-1:56"},
+      {R"(#[repr(u8)] #[quarn(rename_all = "snake_case" x)] enum E { A })", "expected `,`",
+       "1:47-1:48"},
       {R"(#[repr(u8)] #[quarn(human_readable("names"))] enum E { A })", mode, "1:21-1:44"},
       {R"(#[repr(u8)] #[quarn(human_readable = "numbers", human_readable = "numbers")] enum E { A })",
        "duplicate `human_readable`", "1:49-1:63"},

@@ -13,6 +13,13 @@ const DeriveName& name_of(Derive derive) {
   return derive_names[0];  // every Derive is in the table
 }
 
+const QuarnWord* quarn_word(std::string_view name) {
+  for (const QuarnWord& w : quarn_words) {
+    if (w.name == name) return &w;
+  }
+  return nullptr;
+}
+
 namespace {
 
 // The keywords that start an item (and `union`, `auto` and `macro_rules!`,
@@ -59,15 +66,15 @@ class Scanner {
   }
 
   // One attribute's bracket group at `b`: the derives, paths and `quarn`
-  // words it gives.
-  void attribute(std::uint32_t b, Item& item) const {
-    meta(b + 1, toks_[b].link, b - 1, b, false, item);
+  // words it gives, on a variant or on the item itself.
+  void attribute(std::uint32_t b, Item& item, WordPlace place = WordPlace::item) const {
+    meta(b + 1, toks_[b].link, b - 1, b, false, place, item);
   }
 
   // An attribute's contents, `c` up to `stop`: at the top of `#[...]`, or
   // one of those a cfg_attr lists. An error about it marks `first` to `last`.
   void meta(std::uint32_t c, std::uint32_t stop, std::uint32_t first, std::uint32_t last,
-            bool conditional, Item& item) const {
+            bool conditional, WordPlace place, Item& item) const {
     if (c >= stop || toks_[c].kind != Kind::ident) return;
     if (word(c, "path") && !(c + 1 < stop && path_sep(c + 1))) {
       PathAttribute p{first, last, no_index, conditional};
@@ -82,9 +89,11 @@ class Scanner {
     } else if (word(c, "cfg")) {
       item.cfg = true;
     } else if (!conditional && word(c, "cfg_attr") && c + 1 < stop && group(c + 1, Delim::paren)) {
-      cfg_attr(c + 1, item);
+      cfg_attr(c + 1, place, item);
     } else if (word(c, "quarn") && c + 1 < stop && group(c + 1, Delim::paren)) {
-      quarn(c + 1, item);
+      quarn(c + 1, place, item);
+    } else if (word(c, "quarn") && (c + 1 == stop || punct(c + 1, '='))) {
+      item.word_warnings.push_back({WordWarning::not_a_list, first, last, "quarn", nullptr});
     }
   }
 
@@ -96,7 +105,7 @@ class Scanner {
   // `cfg_attr(CONDITION, ATTR, ...)`, nested ones included: the condition is
   // not evaluated, so every attribute it may add counts. A list of groups
   // left to read keeps nesting off the call stack.
-  void cfg_attr(std::uint32_t group_at, Item& item) const {
+  void cfg_attr(std::uint32_t group_at, WordPlace place, Item& item) const {
     std::vector<std::uint32_t> pending{group_at};
     while (!pending.empty()) {
       const std::uint32_t g = pending.back();
@@ -110,7 +119,7 @@ class Scanner {
           if (word(from, "cfg_attr") && group(from + 1, Delim::paren)) {
             pending.push_back(from + 1);
           } else {
-            meta(from, k, from, last_before(k), true, item);
+            meta(from, k, from, last_before(k), true, place, item);
           }
         }
         condition = false;
@@ -125,8 +134,9 @@ class Scanner {
     return t.kind == Kind::end ? t.link : k - 1;
   }
 
-  // `quarn(WORD ..., ...)`: the words no derive knows.
-  void quarn(std::uint32_t g, Item& item) const {
+  // `quarn(WORD ..., ...)`: the words that no derive knows, and the known
+  // ones that the derives pass over in this place or form.
+  void quarn(std::uint32_t g, WordPlace place, Item& item) const {
     const std::uint32_t close = toks_[g].link;
     bool first = true;
     for (std::uint32_t k = g + 1; k < close; k = after(k)) {
@@ -134,14 +144,54 @@ class Scanner {
         first = true;
         continue;
       }
-      if (first && toks_[k].kind == Kind::ident) {
-        const Str text = ts_.text(k);
-        bool known = false;
-        for (const std::string_view w : quarn_words) known = known || text == w;
-        if (!known) item.unknown_words.push_back(k);
-      }
+      if (first && toks_[k].kind == Kind::ident) k = quarn_word_at(k, close, place, item);
       first = false;
     }
+  }
+
+  // The word whose path starts at `k` (`other`, `human-readable`, `a::b`);
+  // returns its last token.
+  std::uint32_t quarn_word_at(std::uint32_t k, std::uint32_t close, WordPlace place,
+                              Item& item) const {
+    std::string written = spelled(k);
+    std::string underscored = written;  // `-` read as `_`, when only `-` joins it
+    bool dashed = true;
+    std::uint32_t last = k;
+    while (true) {
+      const bool dash = punct(last + 1, '-') && last + 2 < close && ident(last + 2);
+      const bool sep = path_sep(last + 1) && last + 3 < close && ident(last + 3);
+      if (!dash && !sep) break;
+      last += dash ? 2 : 3;
+      dashed = dashed && dash;
+      written += dash ? "-" : "::";
+      underscored += "_";
+      written += spelled(last);
+      underscored += spelled(last);
+    }
+    const QuarnWord* known = last == k ? quarn_word(ts_.text(k)) : nullptr;
+    if (known == nullptr) {
+      const QuarnWord* meant = last != k && dashed ? quarn_word(underscored) : nullptr;
+      item.word_warnings.push_back({WordWarning::unknown, k, last, written, meant});
+    } else if (known->place != place) {
+      item.word_warnings.push_back({WordWarning::misplaced, k, last, written, known});
+    } else if (known->bare && (punct(last + 1, '=') || group(last + 1, Delim::paren))) {
+      const std::uint32_t value_end = part_end(last + 1, close);
+      item.word_warnings.push_back({WordWarning::form, k, value_end, written, known});
+    }
+    return last;
+  }
+
+  // The identifier at `k` as written, `r#` and all.
+  std::string spelled(std::uint32_t k) const {
+    return (toks_[k].raw ? "r#" : "") + std::string(ts_.text(k));
+  }
+
+  // The last token (a group's closing one) of the comma-separated part that
+  // goes on at `k`.
+  std::uint32_t part_end(std::uint32_t k, std::uint32_t close) const {
+    std::uint32_t last = k;
+    for (; k < close && !punct(k, ','); k = after(k)) last = k;
+    return toks_[last].kind == Kind::group ? toks_[last].link : last;
   }
 
   // The attributes of an enum's variants (or a struct's fields): every
@@ -156,9 +206,14 @@ class Scanner {
       if (toks_[k].kind == Kind::punct && toks_[k].ch == '#' && k + 1 < item.end - 1 &&
           toks_[k + 1].kind == Kind::group && toks_[k + 1].delim == Delim::bracket) {
         Item words;
-        attribute(k + 1, words);
-        into.unknown_words.insert(into.unknown_words.end(), words.unknown_words.begin(),
-                                  words.unknown_words.end());
+        attribute(k + 1, words, WordPlace::variant);
+        into.word_warnings.insert(into.word_warnings.end(), words.word_warnings.begin(),
+                                  words.word_warnings.end());
+        const std::uint32_t at = k + 2;
+        if (into.variant_cfg == no_index && (word(at, "cfg") || word(at, "cfg_attr"))) {
+          into.variant_cfg = k;
+          into.variant_cfg_last = k + 1;
+        }
         k = k + 1;
       }
     }
@@ -483,7 +538,7 @@ class Scanner {
         item.kind = ItemKind::stray;
         item.derives.clear();
         item.paths.clear();
-        item.unknown_words.clear();
+        item.word_warnings.clear();
         if (i < end_) i = after(i);
         while (i < end_ && !starts_item(i)) i = after(i);
         item.end = i;
@@ -496,7 +551,7 @@ class Scanner {
       if (item.kind == ItemKind::data) {
         body_attributes(item, item);
       } else {
-        item.unknown_words.clear();
+        item.word_warnings.clear();
       }
       if (item.kind != ItemKind::module) item.paths.clear();
       i = item.end;

@@ -31,10 +31,40 @@ inline constexpr DeriveName derive_names[] = {
 
 const DeriveName& name_of(Derive derive);
 
-// The words of a `#[quarn(...)]` attribute that a derive reads; the tool
-// warns about any other, and --help lists these.
-inline constexpr std::string_view quarn_words[] = {
-    "other", "alternatives", "rename", "rename_all", "human_readable", "tag", "content",
+// Where the derives read a word of `#[quarn(...)]`.
+enum class WordPlace : std::uint8_t { variant, item };
+
+struct QuarnWord {
+  std::string_view name;
+  WordPlace place;
+  bool bare;  // read only as the word alone: `other`, not `other = ..` or `other(..)`
+};
+
+// The words of a `#[quarn(...)]` attribute that a derive reads and where it
+// reads them; the tool warns about any other word, and about these where
+// the derives pass over them. --help lists them.
+inline constexpr QuarnWord quarn_words[] = {
+    {"other", WordPlace::variant, true},        {"alternatives", WordPlace::variant, false},
+    {"rename", WordPlace::variant, false},      {"rename_all", WordPlace::item, false},
+    {"human_readable", WordPlace::item, false}, {"tag", WordPlace::item, false},
+    {"content", WordPlace::item, false},
+};
+
+const QuarnWord* quarn_word(std::string_view name);
+
+// A `quarn` attribute, or a word in one, that every derive passes over.
+struct WordWarning {
+  enum Fault : std::uint8_t {
+    unknown,     // no derive knows the word; `word` is the known one it may be meant for
+    misplaced,   // a known word on the enum that belongs on a variant, or the reverse
+    form,        // a bare word with a value or a list
+    not_a_list,  // `#[quarn]` or `#[quarn = ...]`
+  };
+  Fault fault = unknown;
+  std::uint32_t first = 0;  // the tokens marked
+  std::uint32_t last = 0;
+  std::string written;  // the word's path as written, `human-readable`
+  const QuarnWord* word = nullptr;
 };
 
 // A derive of ours named in an item's `#[derive(...)]` (or in a
@@ -85,9 +115,13 @@ struct Item {
   std::vector<NamedDerive> derives;
   std::vector<PathAttribute> paths;  // a module's, in source order
   std::vector<Stray> errors;         // a stray's
-  // Words of `#[quarn(...)]` attributes, on a struct, enum or union or on its
-  // variants, that are none of quarn_words.
-  std::vector<std::uint32_t> unknown_words;
+  // What every derive passes over in the `#[quarn(...)]` attributes of a
+  // struct, enum or union or of its variants, in source order.
+  std::vector<WordWarning> word_warnings;
+  // The first `#[cfg]` or `#[cfg_attr]` on a variant (its `#` and its
+  // brackets), which the tool does not evaluate; no_index for none.
+  std::uint32_t variant_cfg = no_index;
+  std::uint32_t variant_cfg_last = no_index;
 };
 
 // The items of `ts` from `begin` to `end` (a whole file or a brace group's

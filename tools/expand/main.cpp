@@ -75,8 +75,11 @@ constexpr std::string_view help =
     "missing is passed over, and every file that a\n"
     "#[cfg_attr(..., path = \"...\")] names and that exists is read as the\n"
     "module (as is its own file, m.rs or #[path], where it exists), so that\n"
-    "each platform's file is shown. FILE may be a pipe; module files must be\n"
-    "regular files.\n"
+    "each platform's file is shown. Nor are they evaluated on variants: every\n"
+    "variant is expanded, the compiler's dropped ones too, and an attribute\n"
+    "that a #[cfg_attr(...)] adds, such as quarn(other), is not seen by the\n"
+    "derives; a note on standard error says so for each item it concerns.\n"
+    "FILE may be a pipe; module files must be regular files.\n"
     "\n"
     "Tokens where an item should start that cannot start one, such as the `;`\n"
     "of `enum E { A };`, are reported as the compiler reports them (status 2),\n"
@@ -84,7 +87,11 @@ constexpr std::string_view help =
     "\n"
     "A word in a #[quarn(...)] attribute, on an item that is expanded or on its\n"
     "variants, that no derive knows is warned about on standard error, with its\n"
-    "location; the status does not change. The words the derives know:\n"
+    "location (a known word with `-` for `_` is suggested), and so is what the\n"
+    "derives pass over: a known word in the wrong place (`other`, `rename` or\n"
+    "`alternatives` on the enum, `human_readable` or `rename_all` on a\n"
+    "variant), `other` with a value, `#[quarn]` and `#[quarn = ...]`. The\n"
+    "status does not change. The words the derives know:\n"
     "@WORDS@\n"
     "\n"
     "The output is readable Rust source (blocks indented four spaces, one\n"
@@ -205,7 +212,7 @@ std::string help_text() {
   std::size_t column = 0;
   const std::size_t n = std::size(cli::quarn_words);
   for (std::size_t k = 0; k < n; ++k) {
-    std::string piece = "`" + std::string(cli::quarn_words[k]) + "`";
+    std::string piece = "`" + std::string(cli::quarn_words[k].name) + "`";
     piece += k + 2 < n ? "," : k + 1 < n ? " and" : ".";
     if (column > 0 && column + 1 + piece.size() > 76) {
       wrapped += '\n';
@@ -408,24 +415,70 @@ void out_of_memory(const std::string& what, Output& o) {
   o.error("error: out of memory " + what + "; it is left out of the output\n");
 }
 
-// Warns about each word of `item`'s `#[quarn(...)]` attributes that no
-// derive knows.
-void unknown_words(const cli::SourceFile& file, const cli::Item& item, Output& o) {
-  if (item.unknown_words.empty()) return;
+// The known words, `` `other`, ... and `content` ``.
+std::string known_words() {
   std::string known;
   const std::size_t n = std::size(cli::quarn_words);
   for (std::size_t k = 0; k < n; ++k) {
     if (k > 0) known += k + 1 == n ? " and " : ", ";
-    known += "`" + std::string(cli::quarn_words[k]) + "`";
+    known += "`" + std::string(cli::quarn_words[k].name) + "`";
   }
-  for (const std::uint32_t at : item.unknown_words) {
-    const Token& t = file.tokens[at];
-    const std::string word = (t.raw ? "r#" : "") + std::string(file.tokens.text(t));
-    std::optional<cli::Mark> mark = cli::mark_of(t.span, t.span, file.spans);
-    if (mark) mark->label = "not known to any derive";
-    cli::render_warning(o.err, file.label, "unknown word `" + word + "` in a `quarn` attribute",
-                        std::move(mark), file.text,
-                        {"no derive reads it: the derives know " + known});
+  return known;
+}
+
+// Warns about what every derive passes over in `item`'s `#[quarn(...)]`
+// attributes: words no derive knows, known words in the wrong place or
+// form, and `quarn` attributes that are no list.
+void word_warnings(const cli::SourceFile& file, const cli::Item& item, Output& o) {
+  for (const cli::WordWarning& w : item.word_warnings) {
+    const TokenStream& ts = file.tokens;
+    std::optional<cli::Mark> mark = cli::mark_of(ts[w.first].span, ts[w.last].span, file.spans);
+    std::string message;
+    std::string label = "ignored by every derive";
+    std::vector<std::string> notes;
+    std::vector<std::string> helps;
+    const std::string name = "`" + w.written + "`";
+    switch (w.fault) {
+      case cli::WordWarning::unknown:
+        message = "unknown word " + name + " in a `quarn` attribute";
+        label = "not known to any derive";
+        notes.push_back("no derive reads it: the derives know " + known_words());
+        if (w.word != nullptr) helps.push_back("did you mean `" + std::string(w.word->name) + "`?");
+        break;
+      case cli::WordWarning::misplaced: {
+        const bool on_variant = w.word->place == cli::WordPlace::variant;
+        message = name + " in a `quarn` attribute of the " + (on_variant ? "enum" : "variant") +
+                  " is read by no derive";
+        notes.push_back(name + " is read on " + (on_variant ? "a variant" : "the enum"));
+        break;
+      }
+      case cli::WordWarning::form:
+        message = name + " with a value in a `quarn` attribute is read by no derive";
+        notes.push_back("it is read as the word alone: `#[quarn(" + std::string(w.word->name) +
+                        ")]`");
+        break;
+      case cli::WordWarning::not_a_list:
+        message = "a `quarn` attribute that is no list is read by no derive";
+        notes.push_back("the derives read `#[quarn(...)]`");
+        break;
+    }
+    if (mark) mark->label = label;
+    cli::render_warning(o.err, file.label, message, std::move(mark), file.text, std::move(notes),
+                        std::move(helps));
+  }
+  if (item.variant_cfg != no_index) {
+    const TokenStream& ts = file.tokens;
+    std::optional<cli::Mark> mark =
+        cli::mark_of(ts[item.variant_cfg].span, ts[item.variant_cfg_last].span, file.spans);
+    if (mark) mark->label = "not evaluated";
+    cli::render_warning(
+        o.err, file.label,
+        "cfg is not evaluated: every variant is expanded, and no attribute that a cfg_attr adds "
+        "is seen",
+        std::move(mark), file.text,
+        {"the compiler drops a variant whose `#[cfg]` does not hold and reads what a "
+         "`#[cfg_attr]` adds where its condition holds, so its expansion may differ"},
+        {}, "note");
   }
 }
 
@@ -552,7 +605,7 @@ bool names(const cli::Found& f, std::string_view wanted) {
 // Expands the one item of a file or the one --item names.
 void expand_one(const cli::Found& f, unsigned chosen, Output& o) {
   const std::vector<Run> runs = runs_for(f.item, chosen, false);
-  unknown_words(*f.file, f.item, o);
+  word_warnings(*f.file, f.item, o);
   expand_item(*f.file, f.item.begin, f.item.end, runs, {}, "`" + title_of(f) + "`", o);
 }
 
@@ -704,7 +757,7 @@ int run(int argc, char** argv) {
     if (runs.empty()) continue;
     if (shown++ > 0 && !o.tokens) o.out += '\n';
     o.out += "// " + title_of(f) + " (" + place_of(f) + ")\n";
-    unknown_words(*f.file, f.item, o);
+    word_warnings(*f.file, f.item, o);
     expand_item(*f.file, f.item.begin, f.item.end, runs, "in `" + title_of(f) + "`",
                 "`" + title_of(f) + "` (" + place_of(f) + ")", o);
   }

@@ -526,9 +526,10 @@ void render_error(std::string& err, std::string_view file, std::string_view mess
 
 void render_warning(std::string& err, std::string_view file, std::string_view message,
                     std::optional<Mark> mark, std::string_view source,
-                    std::vector<std::string> notes) {
+                    std::vector<std::string> notes, std::vector<std::string> helps,
+                    std::string_view level) {
   if (!err.empty()) err += '\n';
-  Diagnostic d{std::string(message), std::move(mark), std::move(notes), {}, "warning"};
+  Diagnostic d{std::string(message), std::move(mark), std::move(notes), std::move(helps), level};
   render(d, file, source, err);
 }
 

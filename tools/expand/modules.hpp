@@ -34,10 +34,11 @@ void render_error(std::string& err, std::string_view file, std::string_view mess
                   std::optional<Mark> mark, std::string_view source,
                   std::vector<std::string> notes = {}, std::vector<std::string> helps = {});
 
-// The same for a warning.
+// The same for a warning, or for a diagnostic of another `level` (`note`).
 void render_warning(std::string& err, std::string_view file, std::string_view message,
                     std::optional<Mark> mark, std::string_view source,
-                    std::vector<std::string> notes = {});
+                    std::vector<std::string> notes = {}, std::vector<std::string> helps = {},
+                    std::string_view level = "warning");
 
 // A struct, enum or union that the walk found.
 struct Found {

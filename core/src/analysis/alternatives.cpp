@@ -349,32 +349,51 @@ Status check_alternatives(const TokenStream& ts, Input& input) {
   const auto high = [&](const Alternative& a) {
     return known && compare(a.high, max) > 0 ? max : a.high;
   };
-  // Sorted by low bound, an alternative overlaps an earlier one exactly when
-  // it starts at or before the furthest reach so far.
-  std::uint32_t reach = no_index;
-  for (const std::uint32_t k : order) {
-    const Alternative& a = input.alternatives[k];
-    if (outside(a)) continue;
-    if (reach != no_index && compare(low(a), high(input.alternatives[reach])) <= 0) {
-      const std::uint32_t later = k > reach ? k : reach;
-      const std::uint32_t other = k > reach ? reach : k;
-      const Alternative& at = input.alternatives[later];
-      const Alternative& with = input.alternatives[other];
-      String message;
-      append(message, "alternative `");
-      append_source(ts, at, message);
-      append(message, "` of ");
-      append_name(input.variants[at.variant].ident, message);
-      append(message, " overlaps alternative `");
-      append_source(ts, with, message);
-      append(message, "` of ");
-      append_name(input.variants[with.variant].ident, message);
-      const Str text = message;
-      return failure(ts[at.first].span, last_span(ts, at), &text, 1);
+  // Sorted by low bound, the alternatives before `limit` hold an overlap
+  // exactly when one starts at or before the furthest reach so far.
+  const auto overlap_before = [&](std::uint32_t limit) {
+    std::uint32_t reach = no_index;
+    for (const std::uint32_t k : order) {
+      const Alternative& a = input.alternatives[k];
+      if (k >= limit || outside(a)) continue;
+      if (reach != no_index && compare(low(a), high(input.alternatives[reach])) <= 0) return true;
+      if (reach == no_index || compare(high(a), high(input.alternatives[reach])) > 0) reach = k;
     }
-    if (reach == no_index || compare(high(a), high(input.alternatives[reach])) > 0) reach = k;
+    return false;
+  };
+  const auto n = static_cast<std::uint32_t>(input.alternatives.size());
+  if (!overlap_before(n)) return Ok{};
+  // The error is at the first alternative that overlaps an earlier one: the
+  // shortest prefix that holds an overlap ends with it.
+  std::uint32_t clean = 1;  // a prefix this long holds none
+  std::uint32_t overlapping = n;
+  while (overlapping - clean > 1) {
+    const std::uint32_t mid = clean + (overlapping - clean) / 2;
+    if (overlap_before(mid)) {
+      overlapping = mid;
+    } else {
+      clean = mid;
+    }
   }
-  return Ok{};
+  const Alternative& at = input.alternatives[overlapping - 1];
+  const Alternative* with = nullptr;
+  for (std::uint32_t j = 0; j + 1 < overlapping && with == nullptr; ++j) {
+    const Alternative& b = input.alternatives[j];
+    if (outside(b) || compare(low(b), high(at)) > 0 || compare(low(at), high(b)) > 0) continue;
+    with = &b;
+  }
+  if (with == nullptr) return Ok{};  // not reached: the prefix's overlap involves `at`
+  String message;
+  append(message, "alternative `");
+  append_source(ts, at, message);
+  append(message, "` of ");
+  append_name(input.variants[at.variant].ident, message);
+  append(message, " overlaps alternative `");
+  append_source(ts, *with, message);
+  append(message, "` of ");
+  append_name(input.variants[with->variant].ident, message);
+  const Str text = message;
+  return failure(ts[at.first].span, last_span(ts, at), &text, 1);
 }
 
 }  // namespace quarn_repr

@@ -130,48 +130,33 @@ Status take(const TokenStream& ts, const MetaItem& item, Str name, Word& word) {
   return Ok{};
 }
 
-// An attribute that does not read as meta items (`quarn(human_readable =
-// names)`): each of the words that starts one of its comma-separated parts
-// is marked as given, with no value, up to the end of that part.
-Status take_malformed(const TokenStream& ts, const Attribute& attr, const Str* names,
-                      Word* const* words, std::size_t count) {
+// Whether a comma-separated part of an attribute's list starts with one of
+// `names`: an attribute that does not read as meta items is an error only
+// then, and is otherwise left alone like any other word no derive reads.
+bool names_a_word(const TokenStream& ts, const Attribute& attr, const Str* names,
+                  std::size_t count) {
   const std::uint32_t group = attr.rest.index();
   if (attr.rest.eof() || ts[group].kind != Kind::group || ts[group].delim != Delim::paren) {
-    return Ok{};
+    return false;
   }
   bool part_start = true;
-  Word* current = nullptr;
-  Str current_name;
-  SpanId start = call_site;
-  SpanId last = call_site;
-  const auto finish = [&]() -> Status {
-    if (current == nullptr) return Ok{};
-    Word* word = current;
-    current = nullptr;
-    return mark(current_name, *word, start, last);
-  };
   for (std::uint32_t i = group + 1; i < ts[group].link; ++i) {
     const Token& t = ts[i];
     if (t.kind == Kind::group && t.delim == Delim::none) continue;  // looked through
     if (t.kind == Kind::end) continue;
     if (t.kind == Kind::punct && t.ch == ',') {
-      QUARN_TRY(finish());
       part_start = true;
       continue;
     }
     if (part_start && t.kind == Kind::ident && !t.raw) {
       for (std::size_t w = 0; w < count; ++w) {
-        if (ts.text(t) != names[w]) continue;
-        current = words[w];
-        current_name = names[w];
-        start = t.span;
+        if (ts.text(t) == names[w]) return true;
       }
     }
     part_start = false;
-    last = t.span;
     if (t.kind == Kind::group) i = t.link;
   }
-  return finish();
+  return false;
 }
 
 // Every `quarn` attribute in [begin, end) of `item.attrs`, its words taken.
@@ -183,7 +168,7 @@ Status take_all(const DeriveInput& item, std::uint32_t begin, std::uint32_t end,
     if (!path_is(ts, attr.path, "quarn")) continue;
     Result<Meta> meta = parse_meta(attr);
     if (!meta) {
-      QUARN_TRY(take_malformed(ts, attr, names, words, N));
+      if (names_a_word(ts, attr, names, N)) return move(meta).pass();
       continue;
     }
     const MetaItem& root = meta->items.front();

@@ -226,7 +226,7 @@ grep -v '^// ' "$scratch/out" >"$scratch/with_words"
 run 0 "$scratch/known.rs"
 grep -v '^// ' "$scratch/out" >"$scratch/without"
 same "unknown words change no output" "$scratch/without" "$scratch/with_words"
-[[ -s $scratch/err ]] && fail "known words warned about: $(cat "$scratch/err")"
+grep -q '^warning' "$scratch/err" && fail "known words warned about: $(cat "$scratch/err")"
 run 0 "$scratch/words.rs"
 sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
 known='`other`, `alternatives`, `rename`, `rename_all`, `human_readable`, `tag` and `content`'
@@ -253,11 +253,93 @@ warning: unknown word \`default\` in a \`quarn\` attribute
   |                         ^^^^^^^ not known to any derive
   |
   = note: no derive reads it: the derives know $known
+
+note: cfg is not evaluated: every variant is expanded, and no attribute that a cfg_attr adds is seen
+ --> words.rs:8:5
+  |
+8 |     #[cfg_attr(x, quarn(default, alternatives = [10]))]
+  |     ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ not evaluated
+  |
+  = note: the compiler drops a variant whose \`#[cfg]\` does not hold and reads what a \`#[cfg_attr]\` adds where its condition holds, so its expansion may differ
 " "$scratch/shown"
 # With --item too.
 run 0 --item Typo "$scratch/words.rs"
 grep -c '^warning: unknown word' "$scratch/err" >"$scratch/count" || true
 same_text "unknown words with --item" "3
 " "$scratch/count"
+
+# A word with `-` for `_` is named whole, as written, with the known word
+# suggested; known words where the derives pass over them (the wrong place,
+# `other` with a value, a `quarn` attribute that is no list) are warned
+# about too. None of it changes the output or the status.
+printf '#[derive(Serialize_repr)]\n#[repr(u8)]\n#[quarn(human-readable = "names", other, rename = "x", rename-al)]\n#[quarn]\nenum Placed {\n    #[quarn(rename_all = "lowercase", human_readable = "names")]\n    A,\n    #[quarn(other = true)]\n    B,\n    #[quarn = "x"]\n    #[quarn(alternatives = [9], other(1))]\n    C,\n}\n' \
+  >"$scratch/placed.rs"
+run 0 "$scratch/placed.rs"
+sed "s|$scratch/||" "$scratch/err" >"$scratch/shown"
+cp "$scratch/out" "$scratch/with_words"
+grep -E '^(warning|note|  = help)' "$scratch/shown" >"$scratch/heads" || true
+same_text "words the derives pass over" "warning: unknown word \`human-readable\` in a \`quarn\` attribute
+  = help: did you mean \`human_readable\`?
+warning: \`other\` in a \`quarn\` attribute of the enum is read by no derive
+warning: \`rename\` in a \`quarn\` attribute of the enum is read by no derive
+warning: unknown word \`rename-al\` in a \`quarn\` attribute
+warning: a \`quarn\` attribute that is no list is read by no derive
+warning: \`rename_all\` in a \`quarn\` attribute of the variant is read by no derive
+warning: \`human_readable\` in a \`quarn\` attribute of the variant is read by no derive
+warning: \`other\` with a value in a \`quarn\` attribute is read by no derive
+warning: a \`quarn\` attribute that is no list is read by no derive
+warning: \`other\` with a value in a \`quarn\` attribute is read by no derive
+" "$scratch/heads"
+same_text "a word with - for _, in full" "warning: unknown word \`human-readable\` in a \`quarn\` attribute
+ --> placed.rs:3:9
+  |
+3 | #[quarn(human-readable = \"names\", other, rename = \"x\", rename-al)]
+  |         ^^^^^^^^^^^^^^ not known to any derive
+  |
+  = note: no derive reads it: the derives know $known
+  = help: did you mean \`human_readable\`?
+
+warning: \`other\` in a \`quarn\` attribute of the enum is read by no derive
+ --> placed.rs:3:35
+  |
+3 | #[quarn(human-readable = \"names\", other, rename = \"x\", rename-al)]
+  |                                   ^^^^^ ignored by every derive
+  |
+  = note: \`other\` is read on a variant
+" <(sed -n 1,16p "$scratch/shown")
+grep -A4 'no list' "$scratch/shown" | sed -n 1,5p >"$scratch/bare" || true
+same_text "a quarn attribute that is no list, marked whole" "warning: a \`quarn\` attribute that is no list is read by no derive
+ --> placed.rs:4:1
+  |
+4 | #[quarn]
+  | ^^^^^^^^ ignored by every derive
+" "$scratch/bare"
+grep -m1 -A6 '^warning: `other` with a value' "$scratch/shown" >"$scratch/form" || true
+same_text "other with a value, marked with it" "warning: \`other\` with a value in a \`quarn\` attribute is read by no derive
+ --> placed.rs:8:13
+  |
+8 |     #[quarn(other = true)]
+  |             ^^^^^^^^^^^^ ignored by every derive
+  |
+  = note: it is read as the word alone: \`#[quarn(other)]\`
+" "$scratch/form"
+sed 's/human-readable = "names", other, rename = "x", rename-al/tag = "t"/; /^#\[quarn\]$/d; s/rename_all = "lowercase", human_readable = "names"/tag = "t"/; s/other = true/tag = "t"/; /#\[quarn = "x"\]/d; s/, other(1)//' \
+  "$scratch/placed.rs" >"$scratch/placed_clean.rs"
+run 0 "$scratch/placed_clean.rs"
+same "passed-over words change no output" "$scratch/out" "$scratch/with_words"
+
+# cfg on variants is not evaluated: the output keeps a variant the compiler
+# drops, and the derives do not see what a cfg_attr adds. A note says so,
+# once per item, on standard error; the status is what the derives give.
+printf '#[derive(Into_repr)]\n#[repr(u8)]\nenum Cfg {\n    A = 1,\n    #[cfg(any())]\n    B = 10,\n    C,\n    #[quarn(other)]\n    U(u8),\n}\n#[derive(Into_repr)]\n#[repr(u8)]\nenum Attr {\n    A,\n    #[cfg_attr(all(), quarn(other))]\n    U(u8),\n}\n#[derive(Into_repr)]\n#[cfg(unix)]\n#[repr(u8)]\nenum Plain {\n    A,\n}\n' \
+  >"$scratch/cfg.rs"
+run 1 "$scratch/cfg.rs"
+sed "s|$scratch/||; s/^ *-->/ -->/" "$scratch/err" | grep -E '^note|-->' >"$scratch/notes" || true
+same_text "cfg on variants, noted" "note: cfg is not evaluated: every variant is expanded, and no attribute that a cfg_attr adds is seen
+ --> cfg.rs:5:5
+note: cfg is not evaluated: every variant is expanded, and no attribute that a cfg_attr adds is seen
+ --> cfg.rs:15:5
+ --> cfg.rs:16:5
+" "$scratch/notes"
 
 finish
