@@ -147,17 +147,7 @@ TokenStream generate_try_from(const Input& input) {
   const bool holds = input.fallback_holds();
   fills[disc] =
       holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
-  const tpl::Bound each_constant(ts, constant);
-  const auto all_constants = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_constant, fills, variant);
-  };
-  fills[consts] = Fill::splice(all_constants);
-  const tpl::Bound block(ts, discriminants_block);
-  const auto declare = [&](TokenStream& out) { block.emit(out, fills); };
-  if (!holds) fills[discriminants] = Fill::splice(declare);
   const bool alternates = !input.alternatives.empty();
-  const auto all_checks = [&](TokenStream& out) { alternatives::checks(out, input, fills[disc]); };
-  if (alternates) fills[checks] = Fill::splice(all_checks);
   // `each` is the arm of one variant's alternatives, by whether every value
   // converts.
   const auto alternatives_arms = [&](TokenStream& out, tpl::Template& each) {
@@ -172,8 +162,8 @@ TokenStream generate_try_from(const Input& input) {
     };
     fills[arms] = Fill::splice(all_arms);
     if (alternates) fills[alternative_arms] = Fill::splice(fallible_arms);
-    emit::impl_attrs(ts, input);
-    tpl::Bound(ts, try_from).emit(ts, fills);
+    const auto whole = [&](TokenStream& out) { item(out, input, try_from, fills); };
+    constants(ts, input, fills, Fill::splice(whole));
     return ts;
   }
   fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
@@ -187,7 +177,8 @@ TokenStream generate_try_from(const Input& input) {
   const tpl::Bound last(ts, holds ? held_value : fallback_value);
   const auto catch_all_value = [&](TokenStream& out) { last.emit(out, fills); };
   fills[catch_all] = Fill::splice(catch_all_value);
-  item(ts, input, from, fills);
+  const auto whole = [&](TokenStream& out) { item(out, input, from, fills); };
+  constants(ts, input, fills, Fill::splice(whole));
   return ts;
 }
 
