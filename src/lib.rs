@@ -199,9 +199,9 @@
 //!         match __value {
 //!             discriminant::A => core::result::Result::Ok(Kind::A),
 //!             discriminant::B => core::result::Result::Ok(Kind::B),
-//!             #[allow(clippy::manual_range_patterns)]
+//!             #[allow(unreachable_patterns, clippy::manual_range_patterns)]
 //!             2 | 3 => core::result::Result::Ok(Kind::A),
-//!             #[allow(clippy::manual_range_patterns)]
+//!             #[allow(unreachable_patterns, clippy::manual_range_patterns)]
 //!             10..=12 => core::result::Result::Ok(Kind::B),
 //!             __other => core::result::Result::Err(__other),
 //!         }
@@ -229,7 +229,9 @@
 //! match, so the compiler refuses a literal out of range where it stands;
 //! the checks' patterns are the values the derive computed. The arms after
 //! the discriminants' allow `clippy::manual_range_patterns`: `2, 3, 4` may
-//! be a protocol's list, not a range to merge.
+//! be a protocol's list, not a range to merge; and `unreachable_patterns`: a
+//! variant may list its own discriminant, and a value that another variant's
+//! discriminant takes is the checks' error, not a second warning.
 //!
 //! # Names where people read the data
 //!

@@ -284,7 +284,7 @@ TEST(Alternatives, ReadersTokenForToken) {
             match <i8 as quarn::Deserialize> ::deserialize(__deserializer)? {
                 discriminant::A => core::result::Result::Ok(E::A),
                 discriminant::B => core::result::Result::Ok(E::B),
-                #[allow(clippy::manual_range_patterns)]
+                #[allow(unreachable_patterns, clippy::manual_range_patterns)]
                 2 | -4..= -1 => core::result::Result::Ok(E::A),
                 __other => core::result::Result::Err(quarn::de::Error::custom(format_args!(
                     "invalid value: {}, expected one of: {}, 2, -4..=-1, {}",
@@ -304,7 +304,7 @@ TEST(Alternatives, ReadersTokenForToken) {
             match __value {
                 discriminant::A => core::result::Result::Ok(E::A),
                 discriminant::B => core::result::Result::Ok(E::B),
-                #[allow(clippy::manual_range_patterns)]
+                #[allow(unreachable_patterns, clippy::manual_range_patterns)]
                 2 | -4..= -1 => core::result::Result::Ok(E::A),
                 __other => core::result::Result::Err(__other),
             }
@@ -358,7 +358,7 @@ TEST(Alternatives, BeforeEitherFallback) {
             match __value {
                 discriminant::A => E::A,
                 discriminant::O => E::O,
-                #[allow(clippy::manual_range_patterns)] 7..=9 => E::A,
+                #[allow(unreachable_patterns, clippy::manual_range_patterns)] 7..=9 => E::A,
                 __other => E::O,
             }
         }

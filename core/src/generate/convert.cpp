@@ -79,9 +79,11 @@ impl core::convert::From<#repr> for #ident {
 )";
 constexpr Str total_arm_text = "#disc::#variant => #ident::#variant,";
 // The user's alternatives `7, 8..=9` are their own spelling of the values,
-// which clippy would ask to write as one range.
+// which clippy would ask to write as one range. A variant may list its own
+// discriminant among them, which leaves that value's pattern unreachable; an
+// alternative that another variant's discriminant reaches is the checks' error.
 constexpr Str total_alternative_arm_text =
-    "#[allow(clippy::manual_range_patterns)] #patterns => #ident::#variant,";
+    "#[allow(unreachable_patterns, clippy::manual_range_patterns)] #patterns => #ident::#variant,";
 constexpr Str fallback_text = "#ident::#fallback";
 constexpr Str held_text = "#ident::#fallback(__other)";
 

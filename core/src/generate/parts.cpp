@@ -22,9 +22,11 @@ constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#v
 constexpr Str table_arm_text = "#ident::#variant => #disc::#variant,";
 constexpr Str held_arm_text = "#ident::#variant(__held) => __held,";
 // The user's alternatives `7, 8..=9` are their own spelling of the values,
-// which clippy would ask to write as one range.
+// which clippy would ask to write as one range. A variant may list its own
+// discriminant among them, which leaves that value's pattern unreachable; an
+// alternative that another variant's discriminant reaches is the checks' error.
 constexpr Str alternative_arm_text =
-    "#[allow(clippy::manual_range_patterns)] #patterns => "
+    "#[allow(unreachable_patterns, clippy::manual_range_patterns)] #patterns => "
     "core::result::Result::Ok(#ident::#variant),";
 constexpr Str read_fallback_text = "core::result::Result::Ok(#ident::#fallback)";
 constexpr Str read_held_text = "core::result::Result::Ok(#ident::#fallback(__other))";

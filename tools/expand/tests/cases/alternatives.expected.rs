@@ -47,9 +47,9 @@ impl<'de> quarn::Deserialize<'de> for Kind {
             discriminant::A => core::result::Result::Ok(Kind::A),
             discriminant::B => core::result::Result::Ok(Kind::B),
             discriminant::C => core::result::Result::Ok(Kind::C),
-            #[allow(clippy::manual_range_patterns)]
+            #[allow(unreachable_patterns, clippy::manual_range_patterns)]
             2 | 3 => core::result::Result::Ok(Kind::A),
-            #[allow(clippy::manual_range_patterns)]
+            #[allow(unreachable_patterns, clippy::manual_range_patterns)]
             10..=12 | 20 => core::result::Result::Ok(Kind::B),
             __other => core::result::Result::Err(quarn::de::Error::custom(format_args!(
                 "invalid value: {}, expected one of: {}, 2, 3, {}, 10..=12, 20, {}",
@@ -101,9 +101,9 @@ impl core::convert::TryFrom<u8> for Kind {
             discriminant::A => core::result::Result::Ok(Kind::A),
             discriminant::B => core::result::Result::Ok(Kind::B),
             discriminant::C => core::result::Result::Ok(Kind::C),
-            #[allow(clippy::manual_range_patterns)]
+            #[allow(unreachable_patterns, clippy::manual_range_patterns)]
             2 | 3 => core::result::Result::Ok(Kind::A),
-            #[allow(clippy::manual_range_patterns)]
+            #[allow(unreachable_patterns, clippy::manual_range_patterns)]
             10..=12 | 20 => core::result::Result::Ok(Kind::B),
             __other => core::result::Result::Err(__other),
         }
