@@ -2,6 +2,7 @@
 // description, and rejects every item the generators cannot handle.
 #pragma once
 
+#include "analysis/tagged.hpp"
 #include "base/optional.hpp"
 #include "base/str.hpp"
 #include "base/vec.hpp"
@@ -59,6 +60,9 @@ struct Input {
   // index, in order.
   Vec<VariantSource> sources;
   Vec<std::uint32_t> cfgs;
+  // `#[quarn(tag = "..")]`: the tagged form, its keys and the variants'
+  // fields (analysis/tagged.hpp); empty for any other enum.
+  Tagging tagging;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }
 

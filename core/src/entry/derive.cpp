@@ -36,13 +36,26 @@ TokenStream expand(Derive derive, const TokenStream& input) {
   if (!parsed) return compile_error_tokens(parsed.error());
   switch (derive) {
     case Derive::serialize:
+      if (parsed->tagging.on) return generate_tagged_serialize(*parsed);
       return generate_serialize(*parsed);
     case Derive::deserialize:
+      if (parsed->tagging.on) return generate_tagged_deserialize(*parsed);
       return generate_deserialize(*parsed);
+    case Derive::into:
+    case Derive::try_from:
+      break;
+  }
+  if (parsed->tagging.on) {
+    Status plain = check_conversion(*parsed, derive == Derive::into ? "Into_repr" : "TryFrom_repr");
+    if (!plain) return compile_error_tokens(plain.error());
+  }
+  switch (derive) {
     case Derive::into:
       return generate_into(*parsed);
     case Derive::try_from:
       return generate_try_from(*parsed);
+    default:
+      break;
   }
   return TokenStream();  // every Derive is handled above
 }

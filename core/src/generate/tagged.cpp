@@ -1,0 +1,146 @@
+#include "generate/tagged.hpp"
+
+#include "generate/emit.hpp"
+
+namespace quarn_repr::tagged {
+
+// Named, not anonymous: build.rs compiles several sources as one unit.
+namespace tagged_templates {
+
+enum Slot { Tag, repr, variant, prev, value, consts, one, zero, slot_count };
+constexpr Str slots[slot_count] = {"Tag",   "repr",   "variant", "prev",
+                                   "value", "consts", "one",     "zero"};
+
+// `#consts` is `explicit_constant` or `implicit_constant` once per variant.
+constexpr Str tags_text = R"(
+struct #Tag;
+#[allow(non_upper_case_globals)]
+impl #Tag {
+    #consts
+}
+)";
+constexpr Str explicit_text = "const #variant: #repr = #value;";
+constexpr Str implicit_text = "const #variant: #repr = #Tag::#prev.wrapping_add(#one);";
+constexpr Str first_text = "const #variant: #repr = #zero;";
+
+tpl::Template tags = tpl::make<tags_text, slots>();
+tpl::Template explicit_constant = tpl::make<explicit_text, slots>();
+tpl::Template implicit_constant = tpl::make<implicit_text, slots>();
+tpl::Template first_constant = tpl::make<first_text, slots>();
+
+bool starts_with_prefix(const TokenStream& in, std::uint32_t begin, std::uint32_t end, Str p) {
+  for (std::uint32_t i = begin; i < end; ++i) {
+    if (in[i].kind == Kind::ident && in.text(i).starts_with(p)) return true;
+  }
+  return false;
+}
+
+}  // namespace tagged_templates
+
+String prefix(const Input& input) {
+  using tagged_templates::starts_with_prefix;
+  const TokenStream& in = *input.tokens;
+  String p = "__";
+  for (;;) {
+    bool clash = input.ident.text.starts_with(p) || input.repr.text.starts_with(p);
+    for (const TaggedVariant& v : input.tagging.variants) {
+      clash = clash || starts_with_prefix(in, v.discriminant_begin, v.discriminant_end, p);
+    }
+    for (const TaggedField& f : input.tagging.fields) {
+      clash = clash || starts_with_prefix(in, f.type_begin, f.type_end, p);
+    }
+    if (!clash) return p;
+    p += '_';
+  }
+}
+
+tpl::Fill named(TokenStream& ts, Str prefix, Str word) {
+  String text = prefix;
+  text += word;
+  return tpl::word(ts, text);
+}
+
+void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std::uint32_t end) {
+  const TokenStream& in = *input.tokens;
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const Token& t = in[i];
+    switch (t.kind) {
+      case Kind::ident:
+        if (!t.raw && in.text(t) == "Self") {
+          out.ident(input.ident.text, t.span, input.ident.raw);
+        } else {
+          out.ident(in.text(t), t.span, t.raw);
+        }
+        break;
+      case Kind::punct:
+        out.punct(t.ch, t.spacing, t.span);
+        break;
+      case Kind::literal:
+        out.literal(in.text(t), t.span);
+        break;
+      case Kind::group:
+        if (t.link < end) out.begin_group(t.delim == Delim::none ? Delim::paren : t.delim, t.open);
+        break;
+      case Kind::end:
+        if (t.link >= begin) out.end_group(t.span, in[t.link].span);
+        break;
+    }
+  }
+}
+
+void decimal(TokenStream& out, std::size_t value) {
+  String text;
+  append_decimal(text, static_cast<unsigned long long>(value));
+  out.literal(text);
+}
+
+void declare_tags(TokenStream& out, const Input& input, const tpl::Fill& tag_struct) {
+  using namespace tagged_templates;
+  using tpl::Fill;
+  tpl::Fill fills[slot_count];
+  fills[Tag] = tag_struct;
+  fills[repr] = tpl::copy(out, input.repr);
+  const TaggedVariant* current = nullptr;
+  const auto expression = [&](TokenStream& o) {
+    copy_tokens(o, input, current->discriminant_begin, current->discriminant_end);
+  };
+  fills[value] = Fill::splice(expression);
+  // Templates hold no number literals.
+  const auto one_literal = [](TokenStream& o) { decimal(o, 1); };
+  const auto zero_literal = [](TokenStream& o) { decimal(o, 0); };
+  fills[one] = Fill::splice(one_literal);
+  fills[zero] = Fill::splice(zero_literal);
+  const tpl::Bound each_explicit(out, explicit_constant);
+  const tpl::Bound each_implicit(out, implicit_constant);
+  const tpl::Bound each_first(out, first_constant);
+  const auto all = [&](TokenStream& o) {
+    const std::size_t n = input.tagging.variants.size();
+    for (std::size_t i = 0; i < n && i < input.variants.size(); ++i) {
+      current = &input.tagging.variants[i];
+      fills[variant].set(emit::keep(o, input.variants[i].ident));
+      if (current->discriminant_begin != current->discriminant_end) {
+        each_explicit.emit(o, fills);
+      } else if (i == 0) {
+        each_first.emit(o, fills);
+      } else {
+        fills[prev].set(emit::keep(o, input.variants[i - 1].ident));
+        each_implicit.emit(o, fills);
+      }
+    }
+  };
+  fills[consts] = Fill::splice(all);
+  tpl::Bound(out, tags).emit(out, fills);
+}
+
+void member(TokenStream& out, const Input& input, std::uint32_t field, std::uint32_t index) {
+  const TokenStream& in = *input.tokens;
+  const TaggedField& f = input.tagging.fields[field];
+  if (f.name == no_index) {
+    decimal(out, index);
+    return;
+  }
+  const Token& t = in[f.name];
+  out.ident(in.text(t), t.span, t.raw);
+}
+
+}  // namespace quarn_repr::tagged
