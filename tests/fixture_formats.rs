@@ -1,0 +1,374 @@
+//! The tests' copy of the framework: what its formats hand a visitor, and the
+//! standard error texts that the derives' own tests compare against.
+
+use std::collections::BTreeMap;
+use std::fmt;
+
+use quarn::de::{self, Deserializer, MapAccess, SeqAccess, Unexpected, Visitor};
+use quarn::{json, text};
+
+/// Names the visitor method a format called and what it got: `u64 7`,
+/// `borrowed "x"`, `[u64 1, i64 -2]`, `{borrowed "k": null}`.
+struct Probe;
+
+impl<'de> Visitor<'de> for Probe {
+    type Value = String;
+
+    fn expecting(&self, f: &mut fmt::Formatter) -> fmt::Result {
+        f.write_str("anything")
+    }
+    fn visit_bool<E: de::Error>(self, v: bool) -> Result<String, E> {
+        Ok(format!("bool {v}"))
+    }
+    fn visit_u8<E: de::Error>(self, v: u8) -> Result<String, E> {
+        Ok(format!("u8 {v}"))
+    }
+    fn visit_u16<E: de::Error>(self, v: u16) -> Result<String, E> {
+        Ok(format!("u16 {v}"))
+    }
+    fn visit_i8<E: de::Error>(self, v: i8) -> Result<String, E> {
+        Ok(format!("i8 {v}"))
+    }
+    fn visit_i16<E: de::Error>(self, v: i16) -> Result<String, E> {
+        Ok(format!("i16 {v}"))
+    }
+    fn visit_u64<E: de::Error>(self, v: u64) -> Result<String, E> {
+        Ok(format!("u64 {v}"))
+    }
+    fn visit_i64<E: de::Error>(self, v: i64) -> Result<String, E> {
+        Ok(format!("i64 {v}"))
+    }
+    fn visit_u128<E: de::Error>(self, v: u128) -> Result<String, E> {
+        Ok(format!("u128 {v}"))
+    }
+    fn visit_i128<E: de::Error>(self, v: i128) -> Result<String, E> {
+        Ok(format!("i128 {v}"))
+    }
+    fn visit_f64<E: de::Error>(self, v: f64) -> Result<String, E> {
+        Ok(format!("f64 {v}"))
+    }
+    fn visit_str<E: de::Error>(self, v: &str) -> Result<String, E> {
+        Ok(format!("str {v:?}"))
+    }
+    fn visit_borrowed_str<E: de::Error>(self, v: &'de str) -> Result<String, E> {
+        Ok(format!("borrowed {v:?}"))
+    }
+    fn visit_string<E: de::Error>(self, v: String) -> Result<String, E> {
+        Ok(format!("string {v:?}"))
+    }
+    fn visit_unit<E: de::Error>(self) -> Result<String, E> {
+        Ok("null".into())
+    }
+    fn visit_none<E: de::Error>(self) -> Result<String, E> {
+        Ok("none".into())
+    }
+    fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<String, A::Error> {
+        let mut out = Vec::new();
+        while let Some(element) = seq.next_element::<Any>()? {
+            out.push(element.0);
+        }
+        Ok(format!("[{}]", out.join(", ")))
+    }
+    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<String, A::Error> {
+        let mut out = Vec::new();
+        while let Some((k, v)) = map.next_entry::<Any, Any>()? {
+            out.push(format!("{}: {}", k.0, v.0));
+        }
+        Ok(format!("{{{}}}", out.join(", ")))
+    }
+}
+
+/// A value read through `deserialize_any`, as the `Probe` saw it.
+#[derive(Debug, PartialEq, Eq, PartialOrd, Ord)]
+struct Any(String);
+
+impl<'de> quarn::Deserialize<'de> for Any {
+    fn deserialize<D: Deserializer<'de>>(d: D) -> Result<Self, D::Error> {
+        d.deserialize_any(Probe).map(Any)
+    }
+}
+
+/// A map key read as a `u8` or as a string would be.
+#[derive(Debug, PartialEq, Eq, PartialOrd, Ord)]
+struct AsU8(String);
+#[derive(Debug, PartialEq, Eq, PartialOrd, Ord)]
+struct AsStr(String);
+
+impl<'de> quarn::Deserialize<'de> for AsU8 {
+    fn deserialize<D: Deserializer<'de>>(d: D) -> Result<Self, D::Error> {
+        d.deserialize_u8(Probe).map(AsU8)
+    }
+}
+
+impl<'de> quarn::Deserialize<'de> for AsStr {
+    fn deserialize<D: Deserializer<'de>>(d: D) -> Result<Self, D::Error> {
+        d.deserialize_str(Probe).map(AsStr)
+    }
+}
+
+fn probe_json(input: &str) -> String {
+    json::from_str::<Any>(input)
+        .unwrap_or_else(|e| panic!("{input}: {e}"))
+        .0
+}
+
+#[test]
+fn json_hands_the_visitor_what_it_found() {
+    let cases = [
+        ("7", "u64 7"),
+        ("0", "u64 0"),
+        ("-7", "i64 -7"),
+        ("18446744073709551616", "u128 18446744073709551616"),
+        ("-9223372036854775809", "i128 -9223372036854775809"),
+        ("1.5", "f64 1.5"),
+        ("1e2", "f64 100"),
+        (r#""x""#, r#"borrowed "x""#),
+        (r#""a\"b\u00e9\ud83d\ude00""#, r#"string "a\"bé😀""#),
+        (" [ 1 , -2 , [ ] ] ", "[u64 1, i64 -2, []]"),
+        (
+            r#"{"b": null, "a": true}"#,
+            r#"{borrowed "b": null, borrowed "a": bool true}"#,
+        ),
+    ];
+    for (input, seen) in cases {
+        assert_eq!(probe_json(input), seen, "{input}");
+    }
+}
+
+#[test]
+fn json_keys_are_strings_read_as_integers_when_asked() {
+    let keys: BTreeMap<AsU8, Any> = json::from_str(r#"{"7": 1, "-3": 2, "x": 3}"#).unwrap();
+    let keys: Vec<_> = keys.into_keys().map(|k| k.0).collect();
+    assert_eq!(keys, [r#"borrowed "x""#, "i64 -3", "u64 7"]);
+    let keys: BTreeMap<AsStr, Any> = json::from_str(r#"{"7": 1}"#).unwrap();
+    assert_eq!(keys.into_keys().next().unwrap().0, r#"borrowed "7""#);
+
+    // Integers as keys are written quoted and read back.
+    let map = BTreeMap::from([(300u16, vec![Some(1u8), None]), (7, vec![])]);
+    let written = json::to_string(&map).unwrap();
+    assert_eq!(written, r#"{"7":[],"300":[1,null]}"#);
+    assert_eq!(
+        json::from_str::<BTreeMap<u16, Vec<Option<u8>>>>(&written),
+        Ok(map)
+    );
+    assert_eq!(
+        json::to_string(&BTreeMap::from([(true, 1u8)]))
+            .unwrap_err()
+            .to_string(),
+        "key must be a string"
+    );
+}
+
+#[test]
+fn json_round_trips_the_standard_types() {
+    let value = (
+        String::from("tab\t\"quote\" \u{1}"),
+        'é',
+        vec![(-1i64, u128::MAX), (0, 0)],
+        Some(Box::new(false)),
+        (),
+    );
+    let written = json::to_string(&value).unwrap();
+    assert_eq!(
+        written,
+        r#"["tab\t\"quote\" \u0001","é",[[-1,340282366920938463463374607431768211455],[0,0]],false,null]"#
+    );
+    assert_eq!(json::from_str(&written), Ok(value));
+    assert_eq!(json::from_str::<&str>(r#" "borrowed" "#), Ok("borrowed"));
+}
+
+#[test]
+fn json_errors() {
+    let cases = [
+        (
+            json::from_str::<u8>("300").unwrap_err(),
+            "invalid value: integer `300`, expected u8",
+        ),
+        (
+            json::from_str::<u8>("-1").unwrap_err(),
+            "invalid value: integer `-1`, expected u8",
+        ),
+        (
+            json::from_str::<u8>(r#""7""#).unwrap_err(),
+            r#"invalid type: string "7", expected u8"#,
+        ),
+        (
+            json::from_str::<u64>("18446744073709551616").unwrap_err(),
+            "invalid value: integer `18446744073709551616`, expected u64",
+        ),
+        (
+            json::from_str::<u8>("7 8").unwrap_err(),
+            "trailing characters",
+        ),
+        (
+            json::from_str::<u8>("[1]").unwrap_err(),
+            "invalid type: sequence, expected u8",
+        ),
+        (
+            json::from_str::<u8>(r#"{"a":1}"#).unwrap_err(),
+            "invalid type: map, expected u8",
+        ),
+        (
+            json::from_str::<u8>("").unwrap_err(),
+            "unexpected end of input",
+        ),
+    ];
+    for (result, message) in cases {
+        assert_eq!(result.to_string(), message);
+    }
+    let err = |r: Result<(u8, u8), json::Error>| r.unwrap_err().to_string();
+    assert_eq!(
+        err(json::from_str("[1, 2, 3]")),
+        "invalid length 3, expected fewer elements in array"
+    );
+    assert_eq!(
+        err(json::from_str("[1]")),
+        "invalid length 1, expected a tuple of size 2"
+    );
+    assert_eq!(err(json::from_str("[1,]")), "trailing comma");
+    assert_eq!(
+        json::from_str::<&str>(r#""a\nb""#).unwrap_err().to_string(),
+        r#"invalid type: string "a\nb", expected a borrowed string"#
+    );
+    let deep = "[".repeat(200) + &"]".repeat(200);
+    assert_eq!(
+        json::from_str::<Any>(&deep).unwrap_err().to_string(),
+        "recursion limit exceeded"
+    );
+}
+
+#[test]
+fn standard_error_wording() {
+    let e = |e: json::Error| e.to_string();
+    let cases = [
+        (
+            e(de::Error::unknown_variant("x", &[])),
+            "unknown variant `x`, there are no variants",
+        ),
+        (
+            e(de::Error::unknown_variant("x", &["A"])),
+            "unknown variant `x`, expected `A`",
+        ),
+        (
+            e(de::Error::unknown_variant("x", &["A", "B"])),
+            "unknown variant `x`, expected `A` or `B`",
+        ),
+        (
+            e(de::Error::unknown_variant("x", &["A", "B", "C"])),
+            "unknown variant `x`, expected one of `A`, `B`, `C`",
+        ),
+        (
+            e(de::Error::unknown_field("x", &["op", "d"])),
+            "unknown field `x`, expected `op` or `d`",
+        ),
+        (
+            e(de::Error::unknown_field("x", &[])),
+            "unknown field `x`, there are no fields",
+        ),
+        (e(de::Error::missing_field("op")), "missing field `op`"),
+        (e(de::Error::duplicate_field("op")), "duplicate field `op`"),
+        (
+            e(de::Error::invalid_length(2, &"a tuple of size 3")),
+            "invalid length 2, expected a tuple of size 3",
+        ),
+        (
+            e(de::Error::invalid_type(Unexpected::Map, &Probe)),
+            "invalid type: map, expected anything",
+        ),
+    ];
+    for (actual, expected) in cases {
+        assert_eq!(actual, expected);
+    }
+    let shown = [
+        (Unexpected::Bool(true), "boolean `true`"),
+        (Unexpected::Unsigned(7), "integer `7`"),
+        (Unexpected::Signed(-7), "integer `-7`"),
+        (Unexpected::Float(1.0), "floating point `1.0`"),
+        (Unexpected::Float(-2.5), "floating point `-2.5`"),
+        (Unexpected::Char('c'), "character `c`"),
+        (Unexpected::Str("x\"y"), r#"string "x\"y""#),
+        (Unexpected::Bytes(b"ab"), "byte array"),
+        (Unexpected::Unit, "unit value"),
+        (Unexpected::Option, "Option value"),
+        (Unexpected::Seq, "sequence"),
+        (Unexpected::Map, "map"),
+        (Unexpected::Enum, "enum"),
+        (Unexpected::UnitVariant, "unit variant"),
+        (Unexpected::Other("frob"), "frob"),
+    ];
+    for (unexpected, text) in shown {
+        assert_eq!(unexpected.to_string(), text);
+    }
+}
+
+#[test]
+fn visitor_defaults_widen_then_refuse() {
+    // A visitor with only `visit_u64` gets the narrow unsigned widths and
+    // refuses the rest in the standard wording.
+    struct OnlyU64;
+    impl<'de> Visitor<'de> for OnlyU64 {
+        type Value = u64;
+        fn expecting(&self, f: &mut fmt::Formatter) -> fmt::Result {
+            f.write_str("a number")
+        }
+        fn visit_u64<E: de::Error>(self, v: u64) -> Result<u64, E> {
+            Ok(v)
+        }
+    }
+    type E = json::Error;
+    assert_eq!(OnlyU64.visit_u8::<E>(5), Ok(5));
+    assert_eq!(OnlyU64.visit_u32::<E>(70000), Ok(70000));
+    let refused = [
+        (
+            OnlyU64.visit_i8::<E>(-1),
+            "invalid type: integer `-1`, expected a number",
+        ),
+        (
+            OnlyU64.visit_u128::<E>(1 << 70),
+            "invalid type: integer `1180591620717411303424` as u128, expected a number",
+        ),
+        (
+            OnlyU64.visit_str::<E>("5"),
+            r#"invalid type: string "5", expected a number"#,
+        ),
+        (
+            OnlyU64.visit_string::<E>("5".into()),
+            r#"invalid type: string "5", expected a number"#,
+        ),
+        (
+            OnlyU64.visit_char::<E>('5'),
+            r#"invalid type: string "5", expected a number"#,
+        ),
+        (
+            OnlyU64.visit_unit::<E>(),
+            "invalid type: unit value, expected a number",
+        ),
+        (
+            OnlyU64.visit_none::<E>(),
+            "invalid type: Option value, expected a number",
+        ),
+    ];
+    for (result, message) in refused {
+        assert_eq!(result.unwrap_err().to_string(), message);
+    }
+}
+
+#[test]
+fn text_reads_integers_and_names() {
+    assert_eq!(text::from_str::<Any>(" 7 ").unwrap().0, "u64 7");
+    assert_eq!(text::from_str::<Any>("-7").unwrap().0, "i64 -7");
+    assert_eq!(
+        text::from_str::<Any>(" Blue ").unwrap().0,
+        r#"borrowed "Blue""#
+    );
+    assert_eq!(text::from_str::<AsStr>("7").unwrap().0, r#"borrowed "7""#);
+    assert_eq!(text::to_string("Blue"), "Blue");
+    assert_eq!(
+        text::try_to_string(&vec![1u8]).unwrap_err().to_string(),
+        "the text format cannot write a sequence"
+    );
+    assert_eq!(
+        quarn::tagged::from_str::<Any>("i16:-3").unwrap().0,
+        "i16 -3"
+    );
+}
