@@ -4,8 +4,9 @@
 use std::collections::BTreeMap;
 use std::fmt;
 
-use quarn::de::{self, Deserializer, MapAccess, SeqAccess, Unexpected, Visitor};
-use quarn::{json, text};
+use quarn::de::{self, Deserializer, IgnoredAny, MapAccess, SeqAccess, Unexpected, Visitor};
+use quarn::ser::{SerializeStruct, Serializer};
+use quarn::{bin, json, text};
 
 /// Names the visitor method a format called and what it got: `u64 7`,
 /// `borrowed "x"`, `[u64 1, i64 -2]`, `{borrowed "k": null}`.
@@ -103,6 +104,69 @@ impl<'de> quarn::Deserialize<'de> for AsU8 {
 impl<'de> quarn::Deserialize<'de> for AsStr {
     fn deserialize<D: Deserializer<'de>>(d: D) -> Result<Self, D::Error> {
         d.deserialize_str(Probe).map(AsStr)
+    }
+}
+
+/// A struct as a derive would write it: fields by name, read from a map in
+/// any order or from a sequence in order.
+#[derive(Debug, PartialEq)]
+struct Point {
+    x: i16,
+    name: String,
+}
+
+impl quarn::Serialize for Point {
+    fn serialize<S: Serializer>(&self, s: S) -> Result<S::Ok, S::Error> {
+        let mut st = s.serialize_struct("Point", 2)?;
+        st.serialize_field("x", &self.x)?;
+        st.serialize_field("name", &self.name)?;
+        st.end()
+    }
+}
+
+impl<'de> quarn::Deserialize<'de> for Point {
+    fn deserialize<D: Deserializer<'de>>(d: D) -> Result<Self, D::Error> {
+        struct PointVisitor;
+        impl<'de> Visitor<'de> for PointVisitor {
+            type Value = Point;
+            fn expecting(&self, f: &mut fmt::Formatter) -> fmt::Result {
+                f.write_str("struct Point")
+            }
+            fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<Point, A::Error> {
+                let x = seq
+                    .next_element()?
+                    .ok_or_else(|| de::Error::invalid_length(0, &self))?;
+                let name = seq
+                    .next_element()?
+                    .ok_or_else(|| de::Error::invalid_length(1, &self))?;
+                Ok(Point { x, name })
+            }
+            fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<Point, A::Error> {
+                let (mut x, mut name) = (None, None);
+                while let Some(key) = map.next_key::<String>()? {
+                    match key.as_str() {
+                        "x" if x.is_some() => return Err(de::Error::duplicate_field("x")),
+                        "x" => x = Some(map.next_value()?),
+                        "name" => name = Some(map.next_value()?),
+                        _ => {
+                            map.next_value::<IgnoredAny>()?;
+                        }
+                    }
+                }
+                Ok(Point {
+                    x: x.ok_or_else(|| de::Error::missing_field("x"))?,
+                    name: name.ok_or_else(|| de::Error::missing_field("name"))?,
+                })
+            }
+        }
+        d.deserialize_struct("Point", &["x", "name"], PointVisitor)
+    }
+}
+
+fn point() -> Point {
+    Point {
+        x: -2,
+        name: "p".into(),
     }
 }
 
@@ -371,4 +435,121 @@ fn text_reads_integers_and_names() {
         quarn::tagged::from_str::<Any>("i16:-3").unwrap().0,
         "i16 -3"
     );
+}
+
+#[test]
+fn json_structs_are_objects_read_in_any_order() {
+    assert_eq!(json::to_string(&point()).unwrap(), r#"{"x":-2,"name":"p"}"#);
+    let read = |s| json::from_str::<Point>(s).map_err(|e| e.to_string());
+    assert_eq!(
+        read(r#"{"name": "p", "skip": [1, {"a": null}], "x": -2}"#),
+        Ok(point())
+    );
+    assert_eq!(read(r#"[-2, "p"]"#), Ok(point()));
+    assert_eq!(read(r#"{"x": 1}"#), Err("missing field `name`".into()));
+    assert_eq!(
+        read(r#"{"x": 1, "x": 2}"#),
+        Err("duplicate field `x`".into())
+    );
+    assert_eq!(
+        read("7"),
+        Err("invalid type: integer `7`, expected struct Point".into())
+    );
+}
+
+#[test]
+fn bin_is_fixed_width_and_positional() {
+    let value = (
+        point(),
+        Some(258u16),
+        vec!['a'],
+        BTreeMap::from([(1u8, true)]),
+    );
+    let bytes = bin::to_bytes(&value).unwrap();
+    #[rustfmt::skip]
+    let expected: &[u8] = &[
+        0xfe, 0xff, 1, 0, 0, 0, 0, 0, 0, 0, b'p', // x, then the name's length and bytes
+        1, 2, 1,                                  // Some(258)
+        1, 0, 0, 0, 0, 0, 0, 0, b'a', 0, 0, 0,    // one char
+        1, 0, 0, 0, 0, 0, 0, 0, 1, 1,             // one entry
+    ];
+    assert_eq!(bytes, expected);
+    assert_eq!(bin::from_bytes(&bytes), Ok(value));
+    assert_eq!(
+        bin::from_bytes::<u128>(&bin::to_bytes(&u128::MAX).unwrap()),
+        Ok(u128::MAX)
+    );
+    assert_eq!(
+        bin::from_bytes::<&str>(&[1, 0, 0, 0, 0, 0, 0, 0, b'x']),
+        Ok("x")
+    );
+}
+
+#[test]
+fn bin_reads_a_struct_as_exactly_its_fields() {
+    // A visitor that takes every element it is given.
+    struct Greedy;
+    impl<'de> Visitor<'de> for Greedy {
+        type Value = Vec<u8>;
+        fn expecting(&self, f: &mut fmt::Formatter) -> fmt::Result {
+            f.write_str("bytes")
+        }
+        fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<Vec<u8>, A::Error> {
+            let mut out = Vec::new();
+            while let Some(b) = seq.next_element()? {
+                out.push(b);
+            }
+            Ok(out)
+        }
+    }
+    let mut de = bin::Deserializer::new(&[1, 2, 3]);
+    let two = (&mut de)
+        .deserialize_struct("S", &["a", "b"], Greedy)
+        .unwrap();
+    assert_eq!(two, [1, 2]);
+    assert_eq!((&mut de).deserialize_tuple(1, Greedy).unwrap(), [3]);
+    de.end().unwrap();
+
+    let errors = [
+        (
+            bin::from_bytes::<Any>(&[1]).unwrap_err(),
+            "the bin format does not describe its values: deserialize_any is not supported",
+        ),
+        (
+            bin::from_bytes::<u8>(&[1, 2]).unwrap_err(),
+            "trailing bytes",
+        ),
+        (
+            bin::from_bytes::<u16>(&[1]).unwrap_err(),
+            "unexpected end of input",
+        ),
+        (
+            bin::from_bytes::<Option<u8>>(&[2]).unwrap_err(),
+            "invalid value: integer `2`, expected 0 or 1 for an option",
+        ),
+        (
+            bin::from_bytes::<IgnoredAny>(&[1]).unwrap_err(),
+            "the bin format does not describe its values: deserialize_ignored_any is not supported",
+        ),
+    ];
+    for (error, message) in errors {
+        assert_eq!(error.to_string(), message);
+    }
+}
+
+#[test]
+fn which_formats_are_human_readable() {
+    fn reads<'de, D: Deserializer<'de>>(d: D) -> bool {
+        d.is_human_readable()
+    }
+    fn writes<S: Serializer>(s: S) -> bool {
+        s.is_human_readable()
+    }
+    let (mut bytes, mut string) = (Vec::new(), String::new());
+    assert!(!writes(bin::Serializer::new(&mut bytes)));
+    assert!(!reads(&mut bin::Deserializer::new(&[])));
+    assert!(writes(json::Serializer::new(&mut string)));
+    assert!(reads(&mut json::Deserializer::new("")));
+    assert!(writes(text::Serializer));
+    assert!(reads(text::Deserializer::new("")));
 }
