@@ -1,7 +1,9 @@
 //! The tagged forms through the real compiler: an enum with data written as
-//! a map whose tag is the discriminant, read back with the keys in any order.
+//! a struct whose tag is the variant's discriminant, read back with the keys
+//! in any order from the self-describing formats, and as a sequence from the
+//! compact binary one.
 
-use quarn::json;
+use quarn::{bin, json};
 use quarn_repr::{Deserialize_repr, Serialize_repr};
 
 #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
@@ -24,31 +26,268 @@ enum Event {
     Ping = 300,
 }
 
-#[test]
-fn gateway_json() {
-    let cases = [
-        (Gateway::Dispatch { seq: 7, name: "x".into() }, r#"{"op":0,"d":{"seq":7,"name":"x"}}"#),
+fn gateways() -> Vec<(Gateway, &'static str)> {
+    vec![
+        (
+            Gateway::Dispatch { seq: 7, name: "x".into() },
+            r#"{"op":0,"d":{"seq":7,"name":"x"}}"#,
+        ),
         (Gateway::Heartbeat(Some(5)), r#"{"op":1,"d":5}"#),
         (Gateway::Heartbeat(None), r#"{"op":1,"d":null}"#),
         (Gateway::Pair(2, "y".into()), r#"{"op":3,"d":[2,"y"]}"#),
-        (Gateway::Hello { heartbeat_interval: 41250 }, r#"{"op":10,"d":{"heartbeat_interval":41250}}"#),
+        (
+            Gateway::Hello { heartbeat_interval: 41250 },
+            r#"{"op":10,"d":{"heartbeat_interval":41250}}"#,
+        ),
         (Gateway::Ack, r#"{"op":11}"#),
-    ];
-    for (value, text) in cases {
-        assert_eq!(json::to_string(&value).unwrap(), text);
-        assert_eq!(json::from_str::<Gateway>(text).unwrap(), value);
+    ]
+}
+
+fn events() -> Vec<(Event, &'static str)> {
+    vec![
+        (Event::Created { id: 7, name: "x".into() }, r#"{"type":1,"id":7,"name":"x"}"#),
+        (Event::Deleted { id: 7 }, r#"{"type":2,"id":7}"#),
+        (Event::Ping, r#"{"type":300}"#),
+    ]
+}
+
+/// Written and read back through every format, and as the JSON text given.
+fn round_trip<T>(value: &T, text: &str)
+where
+    T: quarn::Serialize + for<'de> quarn::Deserialize<'de> + PartialEq + std::fmt::Debug,
+{
+    assert_eq!(json::to_string(value).unwrap(), text);
+    assert_eq!(&json::from_str::<T>(text).unwrap(), value, "json {text}");
+    let bytes = bin::to_bytes(value).unwrap();
+    assert_eq!(&bin::from_bytes::<T>(&bytes).unwrap(), value, "bin {text}");
+}
+
+fn json_error<T: for<'de> quarn::Deserialize<'de> + std::fmt::Debug>(text: &str) -> String {
+    json::from_str::<T>(text).unwrap_err().to_string()
+}
+
+#[test]
+fn every_variant_kind_round_trips_with_the_tag_first() {
+    for (value, text) in gateways() {
+        round_trip(&value, text);
+    }
+    for (value, text) in events() {
+        round_trip(&value, text);
     }
 }
 
 #[test]
-fn event_json() {
+fn keys_read_in_any_order() {
     let cases = [
-        (Event::Created { id: 7, name: "x".into() }, r#"{"type":1,"id":7,"name":"x"}"#),
-        (Event::Deleted { id: 7 }, r#"{"type":2,"id":7}"#),
-        (Event::Ping, r#"{"type":300}"#),
+        (r#"{"d":{"seq":7,"name":"x"},"op":0}"#, Gateway::Dispatch { seq: 7, name: "x".into() }),
+        (r#"{"d":{"name":"x","seq":7},"op":0}"#, Gateway::Dispatch { seq: 7, name: "x".into() }),
+        (r#"{"d":{"heartbeat_interval":1},"op":10}"#, Gateway::Hello { heartbeat_interval: 1 }),
+        (r#"{"op":0,"d":{"name":"x","seq":7}}"#, Gateway::Dispatch { seq: 7, name: "x".into() }),
+        (r#"{"d":null,"op":11}"#, Gateway::Ack),
+        (r#"{"op":11,"d":null}"#, Gateway::Ack),
     ];
-    for (value, text) in cases {
-        assert_eq!(json::to_string(&value).unwrap(), text);
-        assert_eq!(json::from_str::<Event>(text).unwrap(), value);
+    for (text, value) in cases {
+        assert_eq!(json::from_str::<Gateway>(text).unwrap(), value, "{text}");
     }
+    let cases = [
+        (r#"{"id":7,"name":"x","type":1}"#, Event::Created { id: 7, name: "x".into() }),
+        (r#"{"name":"x","type":1,"id":7}"#, Event::Created { id: 7, name: "x".into() }),
+        (r#"{"id":7,"type":2}"#, Event::Deleted { id: 7 }),
+    ];
+    for (text, value) in cases {
+        assert_eq!(json::from_str::<Event>(text).unwrap(), value, "{text}");
+    }
+}
+
+#[test]
+fn unknown_keys_are_skipped() {
+    let cases = [
+        (r#"{"x":[1,{"a":2}],"op":10,"y":"z","d":{"q":1,"heartbeat_interval":3,"r":[]}}"#, Gateway::Hello { heartbeat_interval: 3 }),
+        // Another variant's field is unknown once the tag is read.
+        (r#"{"op":10,"d":{"seq":"not a number","heartbeat_interval":3}}"#, Gateway::Hello { heartbeat_interval: 3 }),
+        (r#"{"op":1,"x":null,"d":2}"#, Gateway::Heartbeat(Some(2))),
+    ];
+    for (text, value) in cases {
+        assert_eq!(json::from_str::<Gateway>(text).unwrap(), value, "{text}");
+    }
+    assert_eq!(
+        json::from_str::<Event>(r#"{"x":{},"type":2,"name":5,"id":7}"#).unwrap(),
+        Event::Deleted { id: 7 }
+    );
+}
+
+#[test]
+fn errors_in_the_standard_wording() {
+    let cases = [
+        (r#"{"op":5,"d":1}"#, "invalid value: 5, expected one of: 0, 1, 3, 10, 11"),
+        (r#"{"d":{"seq":1,"name":"x"}}"#, "missing field `op`"),
+        (r#"{"op":0}"#, "missing field `d`"),
+        (r#"{"op":1}"#, "missing field `d`"),
+        (r#"{"op":0,"d":{"seq":1}}"#, "missing field `name`"),
+        (r#"{"d":{"seq":1},"op":0}"#, "missing field `name`"),
+        (r#"{"op":0,"d":{"seq":1,"seq":2,"name":"x"}}"#, "duplicate field `seq`"),
+        (r#"{"d":{"seq":1,"seq":2,"name":"x"},"op":0}"#, "duplicate field `seq`"),
+        (r#"{"op":0,"op":0,"d":{}}"#, "duplicate field `op`"),
+        (r#"{"op":1,"d":1,"d":2}"#, "duplicate field `d`"),
+        (r#"{"op":300}"#, "invalid value: integer `300`, expected u8"),
+    ];
+    for (text, message) in cases {
+        assert_eq!(json_error::<Gateway>(text), message, "{text}");
+    }
+    let cases = [
+        (r#"{"type":3,"id":7}"#, "invalid value: 3, expected one of: 1, 2, 300"),
+        (r#"{"id":7}"#, "missing field `type`"),
+        (r#"{"type":1,"id":7}"#, "missing field `name`"),
+        (r#"{"type":2,"id":7,"id":8}"#, "duplicate field `id`"),
+        (r#"{"id":7,"id":8,"type":2}"#, "duplicate field `id`"),
+        (r#"{"type":2,"type":2,"id":7}"#, "duplicate field `type`"),
+    ];
+    for (text, message) in cases {
+        assert_eq!(json_error::<Event>(text), message, "{text}");
+    }
+}
+
+#[test]
+fn a_payload_of_the_wrong_shape_is_an_error() {
+    for (text, start) in [
+        (r#"{"op":0,"d":5}"#, "invalid type: integer `5`, expected "),
+        (r#"{"op":3,"d":{"a":1}}"#, "invalid type: map, expected "),
+        (r#"{"op":3,"d":[1]}"#, "invalid length 1, expected "),
+        (r#"{"op":1,"d":"x"}"#, "invalid type: string \"x\", expected "),
+        (r#"{"op":11,"d":1}"#, "invalid type: integer `1`, expected null"),
+        (r#"{"op":0,"d":{"seq":"7","name":"x"}}"#, "invalid type: string \"7\", expected u64"),
+    ] {
+        let error = json_error::<Gateway>(text);
+        assert!(error.starts_with(start), "{text}: {error}");
+    }
+}
+
+// The content of a tuple or newtype variant cannot be read before the tag
+// says which it is; a struct variant's can, into the slots.
+#[test]
+fn content_before_the_tag() {
+    for text in [r#"{"d":5,"op":1}"#, r#"{"d":[2,"y"],"op":3}"#] {
+        let error = json_error::<Gateway>(text);
+        assert!(
+            error.ends_with("the content of a tuple or newtype variant must follow the tag"),
+            "{text}: {error}"
+        );
+    }
+    assert_eq!(
+        json_error::<Gateway>(r#"{"d":{"seq":1},"op":1}"#),
+        "invalid type: map, expected the content of a tuple or newtype variant"
+    );
+    // A field read before the tag is read with its slot's type, even when
+    // the tag then names a variant without it.
+    assert_eq!(
+        json_error::<Gateway>(r#"{"d":{"seq":"x"},"op":10}"#),
+        "invalid type: string \"x\", expected u64"
+    );
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(i8)]
+#[quarn(tag = "v", content = "c")]
+enum Signed {
+    Low { x: u8 } = -2,
+    Mid(i8),
+    Zero,
+    High { y: u8 } = 5,
+    Next,
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t")]
+enum Implicit {
+    A { x: u8 },
+    B { y: u8 },
+}
+
+#[test]
+fn signed_and_implicit_tags() {
+    round_trip(&Signed::Low { x: 1 }, r#"{"v":-2,"c":{"x":1}}"#);
+    round_trip(&Signed::Mid(-3), r#"{"v":-1,"c":-3}"#);
+    round_trip(&Signed::Zero, r#"{"v":0}"#);
+    round_trip(&Signed::High { y: 2 }, r#"{"v":5,"c":{"y":2}}"#);
+    round_trip(&Signed::Next, r#"{"v":6}"#);
+    assert_eq!(
+        json_error::<Signed>(r#"{"v":-3}"#),
+        "invalid value: -3, expected one of: -2, -1, 0, 5, 6"
+    );
+    round_trip(&Implicit::A { x: 1 }, r#"{"t":0,"x":1}"#);
+    round_trip(&Implicit::B { y: 2 }, r#"{"t":1,"y":2}"#);
+    assert_eq!(json_error::<Implicit>(r#"{"t":2}"#), "invalid value: 2, expected 0 or 1");
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+enum Lenient {
+    Hello { interval: u32 } = 1,
+    #[quarn(other)]
+    Unknown = 0,
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "type")]
+enum LenientEvent {
+    Hello { interval: u32 } = 1,
+    Only { x: u8 } = 2,
+    #[quarn(other)]
+    Unknown = 0,
+}
+
+#[test]
+fn an_unknown_tag_reads_as_the_unit_fallback() {
+    round_trip(&Lenient::Unknown, r#"{"op":0}"#);
+    round_trip(&Lenient::Hello { interval: 3 }, r#"{"op":1,"d":{"interval":3}}"#);
+    for text in [
+        r#"{"op":9}"#,
+        r#"{"op":9,"d":[1,{"a":"b"}],"x":1}"#,
+        r#"{"d":{"other":1},"op":9}"#,
+    ] {
+        assert_eq!(json::from_str::<Lenient>(text).unwrap(), Lenient::Unknown, "{text}");
+    }
+    assert_eq!(
+        json::from_str::<LenientEvent>(r#"{"type":9,"interval":"x","y":[]}"#).unwrap(),
+        LenientEvent::Unknown
+    );
+    // Before the tag a known field is still read with its type.
+    assert_eq!(
+        json_error::<LenientEvent>(r#"{"interval":"x","type":9}"#),
+        "invalid type: string \"x\", expected u32"
+    );
+    // The compact binary format has no lengths: the unknown variant's
+    // fields stay unread, and reading the whole input refuses them.
+    let bytes = bin::to_bytes(&LenientEvent::Only { x: 4 }).unwrap();
+    let mut unknown = bytes.clone();
+    unknown[0] = 9;
+    assert_eq!(bin::from_bytes::<LenientEvent>(&bytes).unwrap(), LenientEvent::Only { x: 4 });
+    assert!(bin::from_bytes::<LenientEvent>(&unknown).is_err());
+    let mut de = bin::Deserializer::new(&unknown);
+    assert_eq!(
+        <LenientEvent as quarn::Deserialize>::deserialize(&mut de).unwrap(),
+        LenientEvent::Unknown
+    );
+}
+
+// Field names are the Rust names; `Self` in a field type is the enum; a
+// type named like the block's own items is not shadowed by them.
+#[allow(non_camel_case_types)]
+type __Tag = u8;
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "kind", content = "body")]
+enum Tree {
+    Leaf { r#type: __Tag } = 1,
+    Node(Box<Self>, Option<Box<Tree>>) = 2,
+}
+
+#[test]
+fn names_and_types_as_written() {
+    let tree = Tree::Node(Box::new(Tree::Leaf { r#type: 4 }), None);
+    round_trip(&tree, r#"{"kind":2,"body":[{"kind":1,"body":{"type":4}},null]}"#);
 }
