@@ -106,3 +106,47 @@ pub enum Status {
     #[deprecated]
     Gone = 410,
 }
+
+/// A message tagged by its discriminant, with the payload beside the tag.
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+pub enum Message {
+    /// Fields.
+    Hello {
+        /// How often.
+        interval: u32,
+        /// Whether resumed.
+        resumed: bool,
+    } = 1,
+    /// One value.
+    Beat(Option<u64>),
+    /// Two values.
+    Pair(u8, i16),
+    /// Nothing.
+    Ack = 9,
+    /// Read for any other tag.
+    #[quarn(other)]
+    Unknown,
+}
+
+/// An event tagged by its discriminant, the fields beside the tag.
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr)]
+#[repr(i16)]
+#[quarn(tag = "type")]
+pub enum Event {
+    /// Made.
+    Created {
+        /// Which.
+        id: u32,
+    } = -1,
+    /// Gone.
+    Deleted {
+        /// Which.
+        id: u32,
+        /// For good.
+        r#final: bool,
+    },
+    /// Nothing.
+    Ping,
+}
