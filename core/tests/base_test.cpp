@@ -298,7 +298,10 @@ TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
   memory::set_reallocate(nullptr);
   for (const char* source :
        {"#[repr(u8)] #[derive(Clone)] enum E { A = 1, #[quarn(other)] B, C = 1 << 3 }",
-        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }"}) {
+        "#[repr(u8)] enum E { A = 1, #[cfg(all())] B, #[quarn(other)] O(u8), C = 1 << 3 }",
+        "#[repr(u8)] #[quarn(tag = \"op\", content = \"d\")] enum E { A { x: Self } = 1, B(u8), "
+        "C(u8, u8), #[quarn(other)] D }",
+        "#[repr(i8)] #[quarn(tag = \"t\")] enum E { A { x: u8 } = -1, C }"}) {
     const test::Lexed input = test::lexed(source);
     std::string bytes;
     wire::encode(input.ts, bytes);

@@ -49,15 +49,40 @@ String prefix(const Input& input) {
     for (const TaggedField& f : input.tagging.fields) {
       clash = clash || starts_with_prefix(in, f.type_begin, f.type_end, p);
     }
-    if (!clash) return p;
-    p += '_';
+    // Out of memory the call is failing: any name will do.
+    const std::size_t before = p.size();
+    if (!clash || !p.append(Str("_")) || p.size() == before) return p;
   }
 }
 
 tpl::Fill named(TokenStream& ts, Str prefix, Str word) {
-  String text = prefix;
-  text += word;
-  return tpl::word(ts, text);
+  char text[64];
+  if (prefix.size() + word.size() > sizeof text) {
+    String long_name = prefix;
+    long_name += word;
+    return tpl::word(ts, long_name);
+  }
+  __builtin_memcpy(text, prefix.data(), prefix.size());
+  __builtin_memcpy(text + prefix.size(), word.data(), word.size());
+  return tpl::word(ts, Str(text, prefix.size() + word.size()));
+}
+
+void numbered(TokenStream& out, Str stem, std::size_t n) {
+  char text[48];
+  std::size_t len = stem.size() < 24 ? stem.size() : 24;
+  __builtin_memcpy(text, stem.data(), len);
+  char digits[20];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) text[len++] = digits[--count];
+  if (stem.empty()) {
+    out.literal(Str(text, len));
+  } else {
+    out.ident(Str(text, len));
+  }
 }
 
 void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std::uint32_t end) {
@@ -88,11 +113,7 @@ void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std:
   }
 }
 
-void decimal(TokenStream& out, std::size_t value) {
-  String text;
-  append_decimal(text, static_cast<unsigned long long>(value));
-  out.literal(text);
-}
+void decimal(TokenStream& out, std::size_t value) { numbered(out, Str(), value); }
 
 void declare_tags(TokenStream& out, const Input& input, const tpl::Fill& tag_struct) {
   using namespace tagged_templates;

@@ -32,6 +32,9 @@ void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std:
 
 // A decimal integer literal without suffix.
 void decimal(TokenStream& out, std::size_t value);
+// The identifier `stem` and `n` in decimal, `__f3` (a stem of at most 24
+// bytes).
+void numbered(TokenStream& out, Str stem, std::size_t n);
 
 // `struct #Tag;` and one constant per variant, named like the variant,
 // whose value is the variant's discriminant: its expression as written, or

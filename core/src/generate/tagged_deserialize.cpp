@@ -624,16 +624,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   std::size_t at = 0;
   std::uint32_t at_field = 0;
   std::uint32_t at_slot = 0;
-  const auto slot_ident = [&](TokenStream& out) {
-    String text = "__f";
-    append_decimal(text, static_cast<unsigned long long>(at_slot));
-    out.ident(text);
-  };
-  const auto key_ident = [&](TokenStream& out) {
-    String text = "F";
-    append_decimal(text, static_cast<unsigned long long>(at_slot));
-    out.ident(text);
-  };
+  const auto slot_ident = [&](TokenStream& out) { tagged::numbered(out, "__f", at_slot); };
+  const auto key_ident = [&](TokenStream& out) { tagged::numbered(out, "F", at_slot); };
   const auto type_of = [&](TokenStream& out) {
     const TaggedField& f = tagging.fields[at_field];
     tagged::copy_tokens(out, input, f.type_begin, f.type_end);

@@ -192,9 +192,7 @@ TokenStream generate_tagged_serialize(const Input& input) {
     tagged::member(out, input, at_field, at_field - tagging.variants[at].fields_begin);
   };
   const auto bind_of = [&](TokenStream& out) {
-    String text = "__f";
-    append_decimal(text, static_cast<unsigned long long>(at_field - tagging.variants[at].fields_begin));
-    out.ident(text);
+    tagged::numbered(out, "__f", at_field - tagging.variants[at].fields_begin);
   };
   const auto fname_of = [&](TokenStream& out) {
     const TaggedField& f = tagging.fields[at_field];
