@@ -7,21 +7,40 @@ namespace quarn_repr::tagged {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace tagged_templates {
 
-enum Slot { Tag, repr, variant, prev, value, consts, one, zero, slot_count };
-constexpr Str slots[slot_count] = {"Tag",   "repr",   "variant", "prev",
-                                   "value", "consts", "one",     "zero"};
+enum Slot { Tag, repr, variant, prev, value, consts, offset, slot_count };
+constexpr Str slots[slot_count] = {"Tag", "repr", "variant", "prev", "value", "consts", "offset"};
 
 // `#consts` is `explicit_constant` or `implicit_constant` once per variant.
+// The allows are for what the copied expressions raise: each such lint is
+// the enum's, and is reported there.
 constexpr Str tags_text = R"(
+#[allow(dead_code)]
 struct #Tag;
-#[allow(non_upper_case_globals)]
+#[allow(
+    dead_code,
+    deprecated,
+    non_upper_case_globals,
+    overflowing_literals,
+    unused_parens,
+    clippy::all,
+    clippy::nursery,
+    clippy::pedantic,
+    clippy::restriction
+)]
 impl #Tag {
     #consts
 }
 )";
+// `#value` is the expression as written (`Self` the enum's name). Without
+// one: after an explicit one, `#prev` is the last such variant and `#offset`
+// how far after it the variant is (a chain from each constant to the one
+// before nests the compiler's evaluation once per variant, past its limit in
+// a large enum); with none before, `#offset` is the variant's place. The sum
+// wraps where the enum's numbering would overflow, so that the enum reports
+// it.
 constexpr Str explicit_text = "const #variant: #repr = #value;";
-constexpr Str implicit_text = "const #variant: #repr = #Tag::#prev.wrapping_add(#one);";
-constexpr Str first_text = "const #variant: #repr = #zero;";
+constexpr Str implicit_text = "const #variant: #repr = #Tag::#prev.wrapping_add(#offset);";
+constexpr Str first_text = "const #variant: #repr = #offset;";
 
 tpl::Template tags = tpl::make<tags_text, slots>();
 tpl::Template explicit_constant = tpl::make<explicit_text, slots>();
@@ -126,25 +145,27 @@ void declare_tags(TokenStream& out, const Input& input, const tpl::Fill& tag_str
     copy_tokens(o, input, current->discriminant_begin, current->discriminant_end);
   };
   fills[value] = Fill::splice(expression);
-  // Templates hold no number literals.
-  const auto one_literal = [](TokenStream& o) { decimal(o, 1); };
-  const auto zero_literal = [](TokenStream& o) { decimal(o, 0); };
-  fills[one] = Fill::splice(one_literal);
-  fills[zero] = Fill::splice(zero_literal);
+  std::size_t distance = 0;
+  const auto distance_literal = [&](TokenStream& o) { decimal(o, distance); };
+  fills[offset] = Fill::splice(distance_literal);
   const tpl::Bound each_explicit(out, explicit_constant);
   const tpl::Bound each_implicit(out, implicit_constant);
   const tpl::Bound each_first(out, first_constant);
   const auto all = [&](TokenStream& o) {
     const std::size_t n = input.tagging.variants.size();
+    std::size_t last_explicit = n;  // none yet
     for (std::size_t i = 0; i < n && i < input.variants.size(); ++i) {
       current = &input.tagging.variants[i];
       fills[variant].set(emit::keep(o, input.variants[i].ident));
       if (current->discriminant_begin != current->discriminant_end) {
+        last_explicit = i;
         each_explicit.emit(o, fills);
-      } else if (i == 0) {
+      } else if (last_explicit == n) {
+        distance = i;
         each_first.emit(o, fills);
       } else {
-        fills[prev].set(emit::keep(o, input.variants[i - 1].ident));
+        distance = i - last_explicit;
+        fills[prev].set(emit::keep(o, input.variants[last_explicit].ident));
         each_implicit.emit(o, fills);
       }
     }

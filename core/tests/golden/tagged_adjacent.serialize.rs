@@ -1,10 +1,21 @@
 const _: () = {
+    #[allow(dead_code)]
     struct __Tag;
-    #[allow(non_upper_case_globals)]
+    #[allow(
+        dead_code,
+        deprecated,
+        non_upper_case_globals,
+        overflowing_literals,
+        unused_parens,
+        clippy::all,
+        clippy::nursery,
+        clippy::pedantic,
+        clippy::restriction
+    )]
     impl __Tag {
         const Hello: u8 = 1;
         const Beat: u8 = __Tag::Hello.wrapping_add(1);
-        const Pair: u8 = __Tag::Beat.wrapping_add(1);
+        const Pair: u8 = __Tag::Hello.wrapping_add(2);
         const Ack: u8 = 9;
     }
     struct __Content<'a>(&'a Message);

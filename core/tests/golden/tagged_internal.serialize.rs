@@ -1,6 +1,17 @@
 const _: () = {
+    #[allow(dead_code)]
     struct __Tag;
-    #[allow(non_upper_case_globals)]
+    #[allow(
+        dead_code,
+        deprecated,
+        non_upper_case_globals,
+        overflowing_literals,
+        unused_parens,
+        clippy::all,
+        clippy::nursery,
+        clippy::pedantic,
+        clippy::restriction
+    )]
     impl __Tag {
         const Created: u8 = 1;
         const Ping: u8 = __Tag::Created.wrapping_add(1);
