@@ -29,14 +29,19 @@ enum Event {
 fn gateways() -> Vec<(Gateway, &'static str)> {
     vec![
         (
-            Gateway::Dispatch { seq: 7, name: "x".into() },
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
             r#"{"op":0,"d":{"seq":7,"name":"x"}}"#,
         ),
         (Gateway::Heartbeat(Some(5)), r#"{"op":1,"d":5}"#),
         (Gateway::Heartbeat(None), r#"{"op":1,"d":null}"#),
         (Gateway::Pair(2, "y".into()), r#"{"op":3,"d":[2,"y"]}"#),
         (
-            Gateway::Hello { heartbeat_interval: 41250 },
+            Gateway::Hello {
+                heartbeat_interval: 41250,
+            },
             r#"{"op":10,"d":{"heartbeat_interval":41250}}"#,
         ),
         (Gateway::Ack, r#"{"op":11}"#),
@@ -45,7 +50,13 @@ fn gateways() -> Vec<(Gateway, &'static str)> {
 
 fn events() -> Vec<(Event, &'static str)> {
     vec![
-        (Event::Created { id: 7, name: "x".into() }, r#"{"type":1,"id":7,"name":"x"}"#),
+        (
+            Event::Created {
+                id: 7,
+                name: "x".into(),
+            },
+            r#"{"type":1,"id":7,"name":"x"}"#,
+        ),
         (Event::Deleted { id: 7 }, r#"{"type":2,"id":7}"#),
         (Event::Ping, r#"{"type":300}"#),
     ]
@@ -79,10 +90,33 @@ fn every_variant_kind_round_trips_with_the_tag_first() {
 #[test]
 fn keys_read_in_any_order() {
     let cases = [
-        (r#"{"d":{"seq":7,"name":"x"},"op":0}"#, Gateway::Dispatch { seq: 7, name: "x".into() }),
-        (r#"{"d":{"name":"x","seq":7},"op":0}"#, Gateway::Dispatch { seq: 7, name: "x".into() }),
-        (r#"{"d":{"heartbeat_interval":1},"op":10}"#, Gateway::Hello { heartbeat_interval: 1 }),
-        (r#"{"op":0,"d":{"name":"x","seq":7}}"#, Gateway::Dispatch { seq: 7, name: "x".into() }),
+        (
+            r#"{"d":{"seq":7,"name":"x"},"op":0}"#,
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
+        ),
+        (
+            r#"{"d":{"name":"x","seq":7},"op":0}"#,
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
+        ),
+        (
+            r#"{"d":{"heartbeat_interval":1},"op":10}"#,
+            Gateway::Hello {
+                heartbeat_interval: 1,
+            },
+        ),
+        (
+            r#"{"op":0,"d":{"name":"x","seq":7}}"#,
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
+        ),
         (r#"{"d":null,"op":11}"#, Gateway::Ack),
         (r#"{"op":11,"d":null}"#, Gateway::Ack),
     ];
@@ -90,8 +124,20 @@ fn keys_read_in_any_order() {
         assert_eq!(json::from_str::<Gateway>(text).unwrap(), value, "{text}");
     }
     let cases = [
-        (r#"{"id":7,"name":"x","type":1}"#, Event::Created { id: 7, name: "x".into() }),
-        (r#"{"name":"x","type":1,"id":7}"#, Event::Created { id: 7, name: "x".into() }),
+        (
+            r#"{"id":7,"name":"x","type":1}"#,
+            Event::Created {
+                id: 7,
+                name: "x".into(),
+            },
+        ),
+        (
+            r#"{"name":"x","type":1,"id":7}"#,
+            Event::Created {
+                id: 7,
+                name: "x".into(),
+            },
+        ),
         (r#"{"id":7,"type":2}"#, Event::Deleted { id: 7 }),
     ];
     for (text, value) in cases {
@@ -102,9 +148,19 @@ fn keys_read_in_any_order() {
 #[test]
 fn unknown_keys_are_skipped() {
     let cases = [
-        (r#"{"x":[1,{"a":2}],"op":10,"y":"z","d":{"q":1,"heartbeat_interval":3,"r":[]}}"#, Gateway::Hello { heartbeat_interval: 3 }),
+        (
+            r#"{"x":[1,{"a":2}],"op":10,"y":"z","d":{"q":1,"heartbeat_interval":3,"r":[]}}"#,
+            Gateway::Hello {
+                heartbeat_interval: 3,
+            },
+        ),
         // Another variant's field is unknown once the tag is read.
-        (r#"{"op":10,"d":{"seq":"not a number","heartbeat_interval":3}}"#, Gateway::Hello { heartbeat_interval: 3 }),
+        (
+            r#"{"op":10,"d":{"seq":"not a number","heartbeat_interval":3}}"#,
+            Gateway::Hello {
+                heartbeat_interval: 3,
+            },
+        ),
         (r#"{"op":1,"x":null,"d":2}"#, Gateway::Heartbeat(Some(2))),
     ];
     for (text, value) in cases {
@@ -119,14 +175,23 @@ fn unknown_keys_are_skipped() {
 #[test]
 fn errors_in_the_standard_wording() {
     let cases = [
-        (r#"{"op":5,"d":1}"#, "invalid value: 5, expected one of: 0, 1, 3, 10, 11"),
+        (
+            r#"{"op":5,"d":1}"#,
+            "invalid value: 5, expected one of: 0, 1, 3, 10, 11",
+        ),
         (r#"{"d":{"seq":1,"name":"x"}}"#, "missing field `op`"),
         (r#"{"op":0}"#, "missing field `d`"),
         (r#"{"op":1}"#, "missing field `d`"),
         (r#"{"op":0,"d":{"seq":1}}"#, "missing field `name`"),
         (r#"{"d":{"seq":1},"op":0}"#, "missing field `name`"),
-        (r#"{"op":0,"d":{"seq":1,"seq":2,"name":"x"}}"#, "duplicate field `seq`"),
-        (r#"{"d":{"seq":1,"seq":2,"name":"x"},"op":0}"#, "duplicate field `seq`"),
+        (
+            r#"{"op":0,"d":{"seq":1,"seq":2,"name":"x"}}"#,
+            "duplicate field `seq`",
+        ),
+        (
+            r#"{"d":{"seq":1,"seq":2,"name":"x"},"op":0}"#,
+            "duplicate field `seq`",
+        ),
         (r#"{"op":0,"op":0,"d":{}}"#, "duplicate field `op`"),
         (r#"{"op":1,"d":1,"d":2}"#, "duplicate field `d`"),
         (r#"{"op":300}"#, "invalid value: integer `300`, expected u8"),
@@ -135,7 +200,10 @@ fn errors_in_the_standard_wording() {
         assert_eq!(json_error::<Gateway>(text), message, "{text}");
     }
     let cases = [
-        (r#"{"type":3,"id":7}"#, "invalid value: 3, expected one of: 1, 2, 300"),
+        (
+            r#"{"type":3,"id":7}"#,
+            "invalid value: 3, expected one of: 1, 2, 300",
+        ),
         (r#"{"id":7}"#, "missing field `type`"),
         (r#"{"type":1,"id":7}"#, "missing field `name`"),
         (r#"{"type":2,"id":7,"id":8}"#, "duplicate field `id`"),
@@ -153,9 +221,18 @@ fn a_payload_of_the_wrong_shape_is_an_error() {
         (r#"{"op":0,"d":5}"#, "invalid type: integer `5`, expected "),
         (r#"{"op":3,"d":{"a":1}}"#, "invalid type: map, expected "),
         (r#"{"op":3,"d":[1]}"#, "invalid length 1, expected "),
-        (r#"{"op":1,"d":"x"}"#, "invalid type: string \"x\", expected "),
-        (r#"{"op":11,"d":1}"#, "invalid type: integer `1`, expected null"),
-        (r#"{"op":0,"d":{"seq":"7","name":"x"}}"#, "invalid type: string \"7\", expected u64"),
+        (
+            r#"{"op":1,"d":"x"}"#,
+            "invalid type: string \"x\", expected ",
+        ),
+        (
+            r#"{"op":11,"d":1}"#,
+            "invalid type: integer `1`, expected null",
+        ),
+        (
+            r#"{"op":0,"d":{"seq":"7","name":"x"}}"#,
+            "invalid type: string \"7\", expected u64",
+        ),
     ] {
         let error = json_error::<Gateway>(text);
         assert!(error.starts_with(start), "{text}: {error}");
@@ -217,14 +294,19 @@ fn signed_and_implicit_tags() {
     );
     round_trip(&Implicit::A { x: 1 }, r#"{"t":0,"x":1}"#);
     round_trip(&Implicit::B { y: 2 }, r#"{"t":1,"y":2}"#);
-    assert_eq!(json_error::<Implicit>(r#"{"t":2}"#), "invalid value: 2, expected 0 or 1");
+    assert_eq!(
+        json_error::<Implicit>(r#"{"t":2}"#),
+        "invalid value: 2, expected 0 or 1"
+    );
 }
 
 #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
 #[repr(u8)]
 #[quarn(tag = "op", content = "d")]
 enum Lenient {
-    Hello { interval: u32 } = 1,
+    Hello {
+        interval: u32,
+    } = 1,
     #[quarn(other)]
     Unknown = 0,
 }
@@ -233,8 +315,12 @@ enum Lenient {
 #[repr(u8)]
 #[quarn(tag = "type")]
 enum LenientEvent {
-    Hello { interval: u32 } = 1,
-    Only { x: u8 } = 2,
+    Hello {
+        interval: u32,
+    } = 1,
+    Only {
+        x: u8,
+    } = 2,
     #[quarn(other)]
     Unknown = 0,
 }
@@ -242,13 +328,20 @@ enum LenientEvent {
 #[test]
 fn an_unknown_tag_reads_as_the_unit_fallback() {
     round_trip(&Lenient::Unknown, r#"{"op":0}"#);
-    round_trip(&Lenient::Hello { interval: 3 }, r#"{"op":1,"d":{"interval":3}}"#);
+    round_trip(
+        &Lenient::Hello { interval: 3 },
+        r#"{"op":1,"d":{"interval":3}}"#,
+    );
     for text in [
         r#"{"op":9}"#,
         r#"{"op":9,"d":[1,{"a":"b"}],"x":1}"#,
         r#"{"d":{"other":1},"op":9}"#,
     ] {
-        assert_eq!(json::from_str::<Lenient>(text).unwrap(), Lenient::Unknown, "{text}");
+        assert_eq!(
+            json::from_str::<Lenient>(text).unwrap(),
+            Lenient::Unknown,
+            "{text}"
+        );
     }
     assert_eq!(
         json::from_str::<LenientEvent>(r#"{"type":9,"interval":"x","y":[]}"#).unwrap(),
@@ -264,7 +357,10 @@ fn an_unknown_tag_reads_as_the_unit_fallback() {
     let bytes = bin::to_bytes(&LenientEvent::Only { x: 4 }).unwrap();
     let mut unknown = bytes.clone();
     unknown[0] = 9;
-    assert_eq!(bin::from_bytes::<LenientEvent>(&bytes).unwrap(), LenientEvent::Only { x: 4 });
+    assert_eq!(
+        bin::from_bytes::<LenientEvent>(&bytes).unwrap(),
+        LenientEvent::Only { x: 4 }
+    );
     assert!(bin::from_bytes::<LenientEvent>(&unknown).is_err());
     let mut de = bin::Deserializer::new(&unknown);
     assert_eq!(
@@ -289,5 +385,8 @@ enum Tree {
 #[test]
 fn names_and_types_as_written() {
     let tree = Tree::Node(Box::new(Tree::Leaf { r#type: 4 }), None);
-    round_trip(&tree, r#"{"kind":2,"body":[{"kind":1,"body":{"type":4}},null]}"#);
+    round_trip(
+        &tree,
+        r#"{"kind":2,"body":[{"kind":1,"body":{"type":4}},null]}"#,
+    );
 }
