@@ -5,8 +5,9 @@ use std::collections::BTreeMap;
 use std::fmt;
 
 use quarn::de::{self, Deserializer, IgnoredAny, MapAccess, SeqAccess, Unexpected, Visitor};
-use quarn::ser::{SerializeStruct, Serializer};
-use quarn::{bin, json, text};
+use quarn::ser::{SerializeSeq, SerializeStruct, Serializer};
+use quarn::value::{self, Number, Value};
+use quarn::{bin, json, pack, text};
 
 /// Names the visitor method a format called and what it got: `u64 7`,
 /// `borrowed "x"`, `[u64 1, i64 -2]`, `{borrowed "k": null}`.
@@ -263,6 +264,10 @@ fn json_errors() {
         (
             json::from_str::<u8>("7 8").unwrap_err(),
             "trailing characters",
+        ),
+        (
+            json::from_str::<f64>("1e999").unwrap_err(),
+            "number out of range",
         ),
         (
             json::from_str::<u8>("[1]").unwrap_err(),
@@ -551,5 +556,187 @@ fn which_formats_are_human_readable() {
     assert!(writes(json::Serializer::new(&mut string)));
     assert!(reads(&mut json::Deserializer::new("")));
     assert!(writes(text::Serializer));
+    assert!(!writes(quarn::tagged::Serializer));
+    assert!(!reads(quarn::tagged::Deserializer::new("")));
+    assert!(writes(value::Serializer));
+    assert!(!writes(pack::Serializer::new(&mut bytes)));
+    assert!(!reads(&mut pack::Deserializer::new(&[])));
+    assert!(reads(Value::Null));
     assert!(reads(text::Deserializer::new("")));
+}
+
+#[test]
+fn value_tree_is_json_in_memory() {
+    let tree = value::to_value(&point()).unwrap();
+    assert_eq!(
+        tree,
+        Value::Object(vec![
+            ("x".into(), Value::Number(Number::I64(-2))),
+            ("name".into(), Value::String("p".into())),
+        ])
+    );
+    assert_eq!(value::from_value::<Point>(tree), Ok(point()));
+
+    // Order is kept through text and back.
+    let text = r#"{"b":1,"a":[true,null,-1,1.5,"s"],"":{}}"#;
+    let tree: Value = json::from_str(text).unwrap();
+    assert_eq!(json::to_string(&tree).unwrap(), text);
+
+    // What a visitor is handed: owned strings, keys by JSON's rules.
+    let probe = |v: Value| value::from_value::<Any>(v).unwrap().0;
+    assert_eq!(
+        probe(tree),
+        r#"{string "b": u64 1, string "a": [bool true, null, i64 -1, f64 1.5, string "s"], string "": {}}"#
+    );
+    let keys: BTreeMap<AsU8, Any> =
+        value::from_value(json::from_str(r#"{"7": 1}"#).unwrap()).unwrap();
+    assert_eq!(keys.into_keys().next().unwrap().0, "u64 7");
+    assert_eq!(
+        value::to_value(&BTreeMap::from([(3u8, ())])).unwrap(),
+        Value::Object(vec![("3".into(), Value::Null)])
+    );
+
+    let errors = [
+        (
+            value::to_value(&u128::MAX).unwrap_err(),
+            "number out of range",
+        ),
+        (
+            value::to_value(&BTreeMap::from([((), 1u8)])).unwrap_err(),
+            "key must be a string",
+        ),
+        (
+            value::from_value::<(u8, u8)>(json::from_str("[1, 2, 3]").unwrap()).unwrap_err(),
+            "invalid length 3, expected fewer elements in array",
+        ),
+        (
+            value::from_value::<Point>(json::from_str(r#"{"name": "p"}"#).unwrap()).unwrap_err(),
+            "missing field `x`",
+        ),
+        (
+            value::from_value::<u8>(Value::String("7".into())).unwrap_err(),
+            r#"invalid type: string "7", expected u8"#,
+        ),
+    ];
+    for (error, message) in errors {
+        assert_eq!(error.to_string(), message);
+    }
+}
+
+#[test]
+fn pack_stores_the_smallest_width_and_says_which() {
+    fn probe<T: quarn::Serialize>(v: T) -> String {
+        let bytes = pack::to_bytes(&v).unwrap();
+        pack::from_bytes::<Any>(&bytes).unwrap().0
+    }
+    assert_eq!(pack::to_bytes(&7u64).unwrap(), [7]);
+    assert_eq!(pack::to_bytes(&-200i64).unwrap(), [0xd1, 0xff, 0x38]);
+    let cases = [
+        (probe(7i64), "u8 7"),
+        (probe(200u64), "u8 200"),
+        (probe(300u16), "u16 300"),
+        (probe(70000u64), "u64 70000"),
+        (probe(u64::MAX), "u64 18446744073709551615"),
+        (probe(-5i8), "i8 -5"),
+        (probe(-200i64), "i16 -200"),
+        (probe(-70000i64), "i64 -70000"),
+        (
+            probe(u128::MAX),
+            "u128 340282366920938463463374607431768211455",
+        ),
+        (
+            probe(i128::MIN),
+            "i128 -170141183460469231731687303715884105728",
+        ),
+        (probe("x"), r#"borrowed "x""#),
+        (probe(Some(())), "null"),
+        (probe((true, 1.5f64)), "[bool true, f64 1.5]"),
+    ];
+    for (seen, expected) in cases {
+        assert_eq!(seen, expected);
+    }
+}
+
+#[test]
+fn pack_structs_are_arrays_or_maps_and_read_either_way() {
+    let arrays = pack::to_bytes(&point()).unwrap();
+    assert_eq!(arrays, [0x92, 0xfe, 0xa1, b'p']);
+    let named = pack::to_bytes_named(&point()).unwrap();
+    assert_eq!(named, b"\x82\xa1x\xfe\xa4name\xa1p");
+    assert_eq!(pack::from_bytes(&arrays), Ok(point()));
+    assert_eq!(pack::from_bytes(&named), Ok(point()));
+
+    let long: Vec<u32> = (0..40_000).collect();
+    let map = BTreeMap::from([(1u8, vec![String::from("a"); 40]), (200, vec![])]);
+    let value = (long, map, 'é', None::<u8>, -1.25f32);
+    assert_eq!(
+        pack::from_bytes(&pack::to_bytes(&value).unwrap()),
+        Ok(value)
+    );
+
+    let keys: BTreeMap<AsU8, Any> = pack::from_bytes(&[0x81, 7, 0xc0]).unwrap();
+    assert_eq!(keys.into_keys().next().unwrap().0, "u8 7");
+
+    let errors = [
+        (
+            pack::from_bytes::<Point>(&[0x93, 0xfe, 0xa1, b'p', 1]).unwrap_err(),
+            "invalid length 3, expected fewer elements in array",
+        ),
+        (
+            pack::from_bytes::<Point>(&[0x91, 0xfe]).unwrap_err(),
+            "invalid length 1, expected struct Point",
+        ),
+        (
+            pack::from_bytes::<Point>(&[0x81, 0xa1, b'x', 1]).unwrap_err(),
+            "missing field `name`",
+        ),
+        (
+            pack::from_bytes::<u8>(&[0xcd, 1, 0]).unwrap_err(),
+            "invalid value: integer `256`, expected u8",
+        ),
+        (
+            pack::from_bytes::<u8>(&[1, 2]).unwrap_err(),
+            "trailing bytes",
+        ),
+        (
+            pack::from_bytes::<u8>(&[0xc1]).unwrap_err(),
+            "unknown marker 0xc1",
+        ),
+    ];
+    for (error, message) in errors {
+        assert_eq!(error.to_string(), message);
+    }
+}
+
+#[test]
+fn binary_formats_hold_a_compound_to_the_length_it_was_given() {
+    // Says one length and writes another: the length written first would
+    // misread all that follows.
+    struct Liar;
+    impl quarn::Serialize for Liar {
+        fn serialize<S: Serializer>(&self, s: S) -> Result<S::Ok, S::Error> {
+            let mut seq = s.serialize_seq(Some(3))?;
+            seq.serialize_element(&1u8)?;
+            seq.end()
+        }
+    }
+    struct Struct;
+    impl quarn::Serialize for Struct {
+        fn serialize<S: Serializer>(&self, s: S) -> Result<S::Ok, S::Error> {
+            let mut st = s.serialize_struct("Struct", 1)?;
+            st.serialize_field("a", &1u8)?;
+            st.serialize_field("b", &2u8)?;
+            st.end()
+        }
+    }
+    let message = "length 3 given, 1 written";
+    assert_eq!(bin::to_bytes(&Liar).unwrap_err().to_string(), message);
+    assert_eq!(pack::to_bytes(&Liar).unwrap_err().to_string(), message);
+    assert_eq!(
+        pack::to_bytes_named(&Struct).unwrap_err().to_string(),
+        "length 1 given, 2 written"
+    );
+    // Where no length is written, only the elements count.
+    assert_eq!(bin::to_bytes(&Struct).unwrap(), [1, 2]);
+    assert_eq!(json::to_string(&Liar).unwrap(), "[1]");
 }
