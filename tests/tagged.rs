@@ -3,7 +3,8 @@
 //! in any order from the self-describing formats, and as a sequence from the
 //! compact binary one.
 
-use quarn::{bin, json};
+use quarn::value::{self, Value};
+use quarn::{bin, json, pack};
 use quarn_repr::{Deserialize_repr, Serialize_repr};
 
 #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
@@ -69,12 +70,50 @@ where
 {
     assert_eq!(json::to_string(value).unwrap(), text);
     assert_eq!(&json::from_str::<T>(text).unwrap(), value, "json {text}");
+    let tree = value::to_value(value).unwrap();
+    assert_eq!(tree, json::from_str::<Value>(text).unwrap(), "value {text}");
+    assert_eq!(
+        &value::from_value::<T>(tree).unwrap(),
+        value,
+        "value {text}"
+    );
     let bytes = bin::to_bytes(value).unwrap();
     assert_eq!(&bin::from_bytes::<T>(&bytes).unwrap(), value, "bin {text}");
+    let bytes = pack::to_bytes(value).unwrap();
+    assert_eq!(
+        &pack::from_bytes::<T>(&bytes).unwrap(),
+        value,
+        "pack {text}"
+    );
+    let bytes = pack::to_bytes_named(value).unwrap();
+    assert_eq!(
+        &pack::from_bytes::<T>(&bytes).unwrap(),
+        value,
+        "pack named {text}"
+    );
 }
 
-fn json_error<T: for<'de> quarn::Deserialize<'de> + std::fmt::Debug>(text: &str) -> String {
-    json::from_str::<T>(text).unwrap_err().to_string()
+/// Read from the JSON text `text`, and from the same map in the value tree
+/// and in the named binary form, its keys in the order written.
+fn read_everywhere<T>(text: &str) -> Result<T, String>
+where
+    T: for<'de> quarn::Deserialize<'de> + PartialEq + std::fmt::Debug,
+{
+    let from_json = json::from_str::<T>(text).map_err(|e| e.to_string());
+    let tree = json::from_str::<Value>(text).unwrap();
+    let bytes = pack::to_bytes_named(&tree).unwrap();
+    let from_pack = pack::from_bytes::<T>(&bytes).map_err(|e| e.to_string());
+    let from_tree = value::from_value::<T>(tree).map_err(|e| e.to_string());
+    assert_eq!(from_json, from_tree, "value {text}");
+    assert_eq!(from_json, from_pack, "pack named {text}");
+    from_json
+}
+
+/// The error of reading `text` in every self-describing format (the same).
+fn json_error<T: for<'de> quarn::Deserialize<'de> + PartialEq + std::fmt::Debug>(
+    text: &str,
+) -> String {
+    read_everywhere::<T>(text).unwrap_err()
 }
 
 #[test]
@@ -121,7 +160,7 @@ fn keys_read_in_any_order() {
         (r#"{"op":11,"d":null}"#, Gateway::Ack),
     ];
     for (text, value) in cases {
-        assert_eq!(json::from_str::<Gateway>(text).unwrap(), value, "{text}");
+        assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
     }
     let cases = [
         (
@@ -141,7 +180,7 @@ fn keys_read_in_any_order() {
         (r#"{"id":7,"type":2}"#, Event::Deleted { id: 7 }),
     ];
     for (text, value) in cases {
-        assert_eq!(json::from_str::<Event>(text).unwrap(), value, "{text}");
+        assert_eq!(read_everywhere::<Event>(text), Ok(value), "{text}");
     }
 }
 
@@ -164,11 +203,11 @@ fn unknown_keys_are_skipped() {
         (r#"{"op":1,"x":null,"d":2}"#, Gateway::Heartbeat(Some(2))),
     ];
     for (text, value) in cases {
-        assert_eq!(json::from_str::<Gateway>(text).unwrap(), value, "{text}");
+        assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
     }
     assert_eq!(
-        json::from_str::<Event>(r#"{"x":{},"type":2,"name":5,"id":7}"#).unwrap(),
-        Event::Deleted { id: 7 }
+        read_everywhere::<Event>(r#"{"x":{},"type":2,"name":5,"id":7}"#),
+        Ok(Event::Deleted { id: 7 })
     );
 }
 
@@ -344,8 +383,8 @@ fn an_unknown_tag_reads_as_the_unit_fallback() {
         );
     }
     assert_eq!(
-        json::from_str::<LenientEvent>(r#"{"type":9,"interval":"x","y":[]}"#).unwrap(),
-        LenientEvent::Unknown
+        read_everywhere::<LenientEvent>(r#"{"type":9,"interval":"x","y":[]}"#),
+        Ok(LenientEvent::Unknown)
     );
     // Before the tag a known field is still read with its type.
     assert_eq!(
@@ -362,6 +401,19 @@ fn an_unknown_tag_reads_as_the_unit_fallback() {
         LenientEvent::Only { x: 4 }
     );
     assert!(bin::from_bytes::<LenientEvent>(&unknown).is_err());
+    // The array form of the self-describing binary one checks the array's
+    // length: an unknown tag alone reads as the fallback, with fields after
+    // it the array has elements left unread.
+    let array = |text: &str| pack::to_bytes(&json::from_str::<Value>(text).unwrap()).unwrap();
+    assert_eq!(
+        pack::from_bytes::<LenientEvent>(&array("[9]")).unwrap(),
+        LenientEvent::Unknown
+    );
+    assert!(pack::from_bytes::<LenientEvent>(&array("[9,4]")).is_err());
+    assert_eq!(
+        pack::from_bytes::<LenientEvent>(&array("[2,4]")).unwrap(),
+        LenientEvent::Only { x: 4 }
+    );
     let mut de = bin::Deserializer::new(&unknown);
     assert_eq!(
         <LenientEvent as quarn::Deserialize>::deserialize(&mut de).unwrap(),
