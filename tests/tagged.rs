@@ -442,3 +442,29 @@ fn names_and_types_as_written() {
         r#"{"kind":2,"body":[{"kind":1,"body":{"type":4}},null]}"#,
     );
 }
+
+/// The crate docs show each form's expansion as the core's goldens hold it.
+#[test]
+fn the_docs_show_the_expansions() {
+    let root = std::path::Path::new(env!("CARGO_MANIFEST_DIR"));
+    let docs = std::fs::read_to_string(root.join("src/lib.rs")).unwrap();
+    for form in ["adjacent", "internal"] {
+        for part in ["input", "serialize", "deserialize"] {
+            let name = format!("tagged_{form}.{part}.rs");
+            let golden =
+                std::fs::read_to_string(root.join("core/tests/golden").join(&name)).unwrap();
+            let block: String = golden
+                .lines()
+                .map(|line| {
+                    if line.is_empty() {
+                        "//!\n".to_owned()
+                    } else {
+                        format!("//! {line}\n")
+                    }
+                })
+                .collect();
+            let fenced = format!("//! ```ignore\n{block}//! ```\n");
+            assert!(docs.contains(&fenced), "src/lib.rs lacks {name}");
+        }
+    }
+}

@@ -146,22 +146,10 @@ std::string texts(const TokenStream& ts) {
 }
 
 TEST(Tagged, TokenForTokenAsTheGoldens) {
-  struct Case {
-    const char* source;
-    const char* form;
-  };
-  const Case cases[] = {
-      {"#[derive(Serialize_repr, Deserialize_repr)] #[repr(u8)] #[quarn(tag = \"op\", content = "
-       "\"d\")] enum Message { Hello { interval: u32 } = 1, Beat(u64), Pair(u8, bool), Ack = 9 }",
-       "adjacent"},
-      {"#[derive(Serialize_repr, Deserialize_repr)] #[repr(u8)] #[quarn(tag = \"type\")] enum "
-       "Event { Created { id: u32 } = 1, Ping }",
-       "internal"},
-  };
-  for (const Case& c : cases) {
-    auto in = lexed(c.source);
+  for (const char* form : {"adjacent", "internal"}) {
+    auto in = lexed(golden(std::string("tagged_") + form + ".input.rs"));
     for (Derive derive : {Derive::serialize, Derive::deserialize}) {
-      const std::string name = std::string("tagged_") + c.form +
+      const std::string name = std::string("tagged_") + form +
                                (derive == Derive::serialize ? ".serialize.rs" : ".deserialize.rs");
       auto expected = lexed(golden(name));
       EXPECT_EQ(texts(expand(derive, in.ts)), texts(expected.ts)) << name;
