@@ -1,0 +1,308 @@
+//! 100,000 gateway messages through `quarn::json`, tag first and tag last:
+//! the derive's reader against two written by hand, the direct one (the
+//! tag read first, then the payload into its type) and the general one (the
+//! whole map read into a `Value`, the variant built from that). Prints one
+//! line per figure: `name ns-per-message`, medians of interleaved rounds.
+
+use std::hint::black_box;
+use std::time::Instant;
+
+use quarn::de::{self, DeserializeSeed, IgnoredAny, MapAccess, SeqAccess, Visitor};
+use quarn::json;
+use quarn::value::{Number, Value};
+use quarn::{Deserialize, Deserializer};
+use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+enum Gateway {
+    Dispatch { seq: u64, name: String } = 0,
+    Heartbeat(Option<u64>) = 1,
+    Pair(u8, String) = 3,
+    Hello { heartbeat_interval: u64 } = 10,
+    Ack = 11,
+}
+
+const MESSAGES: usize = 100_000;
+
+fn message(i: usize, kinds: usize) -> Gateway {
+    let n = i as u64;
+    match (i % kinds, kinds) {
+        (0, _) => Gateway::Dispatch {
+            seq: n,
+            name: format!("event-{i}"),
+        },
+        (1, 3) | (3, 5) => Gateway::Hello {
+            heartbeat_interval: 40_000 + n,
+        },
+        (2, 3) | (4, 5) => Gateway::Ack,
+        (1, _) => Gateway::Heartbeat(if i % 2 == 0 { Some(n) } else { None }),
+        _ => Gateway::Pair((i % 256) as u8, format!("p{i}")),
+    }
+}
+
+/// The same message with the tag after the content (struct and unit
+/// variants: a tuple or newtype content must follow the tag).
+fn tag_last(value: &Gateway) -> String {
+    match value {
+        Gateway::Dispatch { seq, name } => {
+            format!(
+                r#"{{"d":{{"seq":{seq},"name":{}}},"op":0}}"#,
+                json::to_string(name).unwrap()
+            )
+        }
+        Gateway::Hello { heartbeat_interval } => {
+            format!(r#"{{"d":{{"heartbeat_interval":{heartbeat_interval}}},"op":10}}"#)
+        }
+        Gateway::Ack => r#"{"op":11}"#.to_owned(),
+        _ => unreachable!("only struct and unit variants are written tag last"),
+    }
+}
+
+// --- the direct reader, by hand ---------------------------------------------
+
+struct Direct(Gateway);
+
+enum Key {
+    Op,
+    D,
+    Other,
+}
+
+struct KeyVisitor;
+
+impl<'de> Visitor<'de> for KeyVisitor {
+    type Value = Key;
+    fn expecting(&self, f: &mut std::fmt::Formatter) -> std::fmt::Result {
+        f.write_str("a key")
+    }
+    fn visit_str<E: de::Error>(self, v: &str) -> Result<Key, E> {
+        Ok(match v {
+            "op" => Key::Op,
+            "d" => Key::D,
+            _ => Key::Other,
+        })
+    }
+}
+
+impl<'de> Deserialize<'de> for Key {
+    fn deserialize<D: Deserializer<'de>>(d: D) -> Result<Self, D::Error> {
+        d.deserialize_identifier(KeyVisitor)
+    }
+}
+
+impl<'de> Deserialize<'de> for Direct {
+    fn deserialize<D: Deserializer<'de>>(d: D) -> Result<Self, D::Error> {
+        d.deserialize_struct("Gateway", &["op", "d"], DirectVisitor)
+    }
+}
+
+struct DirectVisitor;
+
+impl<'de> Visitor<'de> for DirectVisitor {
+    type Value = Direct;
+    fn expecting(&self, f: &mut std::fmt::Formatter) -> std::fmt::Result {
+        f.write_str("a gateway message, the tag first")
+    }
+    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<Direct, A::Error> {
+        match map.next_key::<Key>()? {
+            Some(Key::Op) => {}
+            _ => return Err(de::Error::custom("the tag must come first")),
+        }
+        let op: u8 = map.next_value()?;
+        let mut value = None;
+        while let Some(key) = map.next_key::<Key>()? {
+            match key {
+                Key::D if value.is_none() => value = Some(map.next_value_seed(Payload(op))?),
+                Key::D | Key::Op => return Err(de::Error::custom("duplicate field")),
+                Key::Other => {
+                    map.next_value::<IgnoredAny>()?;
+                }
+            }
+        }
+        match (value, op) {
+            (Some(value), _) => Ok(Direct(value)),
+            (None, 11) => Ok(Direct(Gateway::Ack)),
+            (None, _) => Err(de::Error::missing_field("d")),
+        }
+    }
+}
+
+struct Payload(u8);
+
+impl<'de> DeserializeSeed<'de> for Payload {
+    type Value = Gateway;
+    fn deserialize<D: Deserializer<'de>>(self, d: D) -> Result<Gateway, D::Error> {
+        match self.0 {
+            0 => d.deserialize_struct("Dispatch", &["seq", "name"], Fields(0)),
+            1 => Ok(Gateway::Heartbeat(Option::deserialize(d)?)),
+            3 => d.deserialize_tuple(2, Fields(3)),
+            10 => d.deserialize_struct("Hello", &["heartbeat_interval"], Fields(10)),
+            11 => {
+                IgnoredAny::deserialize(d)?;
+                Ok(Gateway::Ack)
+            }
+            other => Err(de::Error::custom(format_args!("unknown op {other}"))),
+        }
+    }
+}
+
+struct Fields(u8);
+
+impl<'de> Visitor<'de> for Fields {
+    type Value = Gateway;
+    fn expecting(&self, f: &mut std::fmt::Formatter) -> std::fmt::Result {
+        f.write_str("a payload")
+    }
+    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<Gateway, A::Error> {
+        let (mut seq, mut name, mut interval) = (None, None, None);
+        while let Some(key) = map.next_key::<&str>()? {
+            match key {
+                "seq" => seq = Some(map.next_value()?),
+                "name" => name = Some(map.next_value()?),
+                "heartbeat_interval" => interval = Some(map.next_value()?),
+                _ => {
+                    map.next_value::<IgnoredAny>()?;
+                }
+            }
+        }
+        let missing = |field| de::Error::missing_field(field);
+        match self.0 {
+            0 => Ok(Gateway::Dispatch {
+                seq: seq.ok_or_else(|| missing("seq"))?,
+                name: name.ok_or_else(|| missing("name"))?,
+            }),
+            _ => Ok(Gateway::Hello {
+                heartbeat_interval: interval.ok_or_else(|| missing("heartbeat_interval"))?,
+            }),
+        }
+    }
+    fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<Gateway, A::Error> {
+        let length = |n| de::Error::invalid_length(n, &"two elements");
+        let first = seq.next_element()?.ok_or_else(|| length(0))?;
+        let second = seq.next_element()?.ok_or_else(|| length(1))?;
+        Ok(Gateway::Pair(first, second))
+    }
+}
+
+// --- the general reader, by hand ---------------------------------------------
+
+fn general(text: &str) -> Result<Gateway, String> {
+    let Value::Object(entries) = json::from_str::<Value>(text).map_err(|e| e.to_string())? else {
+        return Err("not a map".into());
+    };
+    let (mut op, mut d) = (None, None);
+    for (key, value) in entries {
+        match key.as_str() {
+            "op" => op = Some(value),
+            "d" => d = Some(value),
+            _ => {}
+        }
+    }
+    let u64_of = |v: &Value| match v {
+        Value::Number(Number::U64(n)) => Ok(*n),
+        _ => Err("not an integer".to_owned()),
+    };
+    let string_of = |v: Value| match v {
+        Value::String(s) => Ok(s),
+        _ => Err("not a string".to_owned()),
+    };
+    let field = |fields: &mut Vec<(String, Value)>, name: &str| {
+        let at = fields
+            .iter()
+            .position(|(k, _)| k == name)
+            .ok_or(format!("missing {name}"))?;
+        Ok::<Value, String>(fields.swap_remove(at).1)
+    };
+    let op = u64_of(&op.ok_or("missing op")?)?;
+    match (op, d) {
+        (0, Some(Value::Object(mut fields))) => Ok(Gateway::Dispatch {
+            seq: u64_of(&field(&mut fields, "seq")?)?,
+            name: string_of(field(&mut fields, "name")?)?,
+        }),
+        (1, Some(Value::Null)) => Ok(Gateway::Heartbeat(None)),
+        (1, Some(v)) => Ok(Gateway::Heartbeat(Some(u64_of(&v)?))),
+        (3, Some(Value::Array(mut items))) if items.len() == 2 => {
+            let second = string_of(items.pop().unwrap())?;
+            let first = u8::try_from(u64_of(&items[0])?).map_err(|e| e.to_string())?;
+            Ok(Gateway::Pair(first, second))
+        }
+        (10, Some(Value::Object(mut fields))) => Ok(Gateway::Hello {
+            heartbeat_interval: u64_of(&field(&mut fields, "heartbeat_interval")?)?,
+        }),
+        (11, None | Some(Value::Null)) => Ok(Gateway::Ack),
+        _ => Err("bad message".into()),
+    }
+}
+
+// --- timing -------------------------------------------------------------------
+
+fn median(mut v: Vec<f64>) -> f64 {
+    v.sort_by(|a, b| a.partial_cmp(b).unwrap());
+    v[v.len() / 2]
+}
+
+/// ns per message of `read` over `texts`, one sample per round.
+fn time_reads(texts: &[String], read: &dyn Fn(&str) -> Gateway) -> f64 {
+    let start = Instant::now();
+    for text in texts {
+        black_box(read(black_box(text)));
+    }
+    start.elapsed().as_nanos() as f64 / texts.len() as f64
+}
+
+fn main() {
+    let rounds: usize = std::env::args()
+        .nth(1)
+        .and_then(|a| a.parse().ok())
+        .unwrap_or(11);
+    let all: Vec<Gateway> = (0..MESSAGES).map(|i| message(i, 5)).collect();
+    let three: Vec<Gateway> = (0..MESSAGES).map(|i| message(i, 3)).collect();
+    let first: Vec<String> = all.iter().map(|m| json::to_string(m).unwrap()).collect();
+    let first3: Vec<String> = three.iter().map(|m| json::to_string(m).unwrap()).collect();
+    let last3: Vec<String> = three.iter().map(tag_last).collect();
+
+    // Every reader reads every message back as it was written.
+    for (i, m) in all.iter().enumerate() {
+        assert_eq!(&json::from_str::<Gateway>(&first[i]).unwrap(), m);
+        assert_eq!(&json::from_str::<Direct>(&first[i]).unwrap().0, m);
+        assert_eq!(&general(&first[i]).unwrap(), m);
+    }
+    for (i, m) in three.iter().enumerate() {
+        assert_eq!(&json::from_str::<Gateway>(&last3[i]).unwrap(), m);
+        assert_eq!(&general(&last3[i]).unwrap(), m);
+    }
+
+    let derive = |t: &str| json::from_str::<Gateway>(t).unwrap();
+    let direct = |t: &str| json::from_str::<Direct>(t).unwrap().0;
+    let general = |t: &str| general(t).unwrap();
+    let cases: Vec<(&str, &[String], &dyn Fn(&str) -> Gateway)> = vec![
+        ("read-first-all-derive", &first, &derive),
+        ("read-first-all-direct", &first, &direct),
+        ("read-first-all-general", &first, &general),
+        ("read-first-struct-derive", &first3, &derive),
+        ("read-first-struct-direct", &first3, &direct),
+        ("read-first-struct-general", &first3, &general),
+        ("read-last-struct-derive", &last3, &derive),
+        ("read-last-struct-general", &last3, &general),
+    ];
+    let mut samples = vec![Vec::new(); cases.len() + 1];
+    for _ in 0..rounds {
+        for (k, (_, texts, read)) in cases.iter().enumerate() {
+            samples[k].push(time_reads(texts, *read));
+        }
+        let start = Instant::now();
+        for m in &all {
+            black_box(json::to_string(black_box(m)).unwrap());
+        }
+        samples[cases.len()].push(start.elapsed().as_nanos() as f64 / all.len() as f64);
+    }
+    for (k, (name, _, _)) in cases.iter().enumerate() {
+        println!("{name} {:.1}", median(samples[k].clone()));
+    }
+    println!(
+        "write-all-derive {:.1}",
+        median(samples[cases.len()].clone())
+    );
+}
