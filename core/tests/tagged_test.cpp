@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "call_site-call_site"},
         Refusal{"#[repr(u8)] #[quarn(tag = \"t\")] enum E<T> { A { x: T } }",
                 "generic enum is not supported", "call_site-call_site"},
-        Refusal{"#[repr(u8)] #[quarn(other, tag = \"t\" x)] enum E { A { x: u8 } }",
-                "expected `,`", "1:38-1:39-1:38-1:39"}));
+        Refusal{"#[repr(u8)] #[quarn(other, tag = \"t\" x)] enum E { A { x: u8 } }", "expected `,`",
+                "1:38-1:39-1:38-1:39"}));
 
 // Without `tag` an enum-level `quarn` attribute is not read at all, and
 // nothing is recorded beside the variants.
@@ -160,8 +160,8 @@ TEST(Tagged, TokenForTokenAsTheGoldens) {
 // A generated name gives way to any identifier of the copied types and
 // expressions that starts like it.
 TEST(Tagged, NamesGiveWayToTheCopiedTokens) {
-  auto in = lexed(
-      "#[repr(u8)] #[quarn(tag = \"t\")] enum E { A { x: __Tag } = ___m::X, B { y: u8 } }");
+  auto in =
+      lexed("#[repr(u8)] #[quarn(tag = \"t\")] enum E { A { x: __Tag } = ___m::X, B { y: u8 } }");
   const std::string out = texts(expand(Derive::deserialize, in.ts));
   EXPECT_EQ(out.find("\n___Tag\n"), std::string::npos);
   EXPECT_NE(out.find("\n____Tag\n"), std::string::npos);

@@ -134,8 +134,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     const bool one_field = v.fields == FieldsKind::unnamed && v.field_count == 1;
     Variant variant;
     variant.ident = ident_at(ts, v.ident);
-    Status read =
-        unit || one_field || tagged ? read_attrs(item, v, variant, input) : Status(Ok{});
+    Status read = unit || one_field || tagged ? read_attrs(item, v, variant, input) : Status(Ok{});
     if (tagged) {
       if (!read) return move(read).pass();
       if (!unit && variant.attrs.is_fallback) {

@@ -175,7 +175,8 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
     tv.fields_end = static_cast<std::uint32_t>(tagging.fields.size());
     const std::uint32_t count = tv.fields_end - tv.fields_begin;
     if (v.fields == FieldsKind::named) tv.payload = Payload::named;
-    if (v.fields == FieldsKind::unnamed) tv.payload = count == 1 ? Payload::newtype : Payload::tuple;
+    if (v.fields == FieldsKind::unnamed)
+      tv.payload = count == 1 ? Payload::newtype : Payload::tuple;
     const SpanId at = ts[v.ident].span;
     if (!tagging.adjacent() && (tv.payload == Payload::tuple || tv.payload == Payload::newtype)) {
       return failure(at,
@@ -194,7 +195,8 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
         return failure(name_span, name_span, message, 4);
       }
       std::uint32_t slot = 0;
-      while (slot < tagging.slots.size() && ts.text(tagging.fields[tagging.slots[slot]].name) != name) {
+      while (slot < tagging.slots.size() &&
+             ts.text(tagging.fields[tagging.slots[slot]].name) != name) {
         ++slot;
       }
       if (slot == tagging.slots.size()) {
@@ -211,8 +213,12 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
         SpanId first = call_site;
         SpanId last = call_site;
         range_spans(ts, tf.type_begin, tf.type_end, first, last);
-        const Str message[] = {"field `", name, "` has another type in `", ts.text(v.ident),
-                               "` than in `", ts.text(item.variants[owner].ident),
+        const Str message[] = {"field `",
+                               name,
+                               "` has another type in `",
+                               ts.text(v.ident),
+                               "` than in `",
+                               ts.text(item.variants[owner].ident),
                                "`: a field read before the tag goes into one slot per name, so "
                                "fields of one name must have one type"};
         return failure(first, last, message, 7);

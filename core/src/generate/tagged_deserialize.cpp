@@ -79,18 +79,67 @@ enum Slot {
   one,
   slot_count
 };
-constexpr Str slots[slot_count] = {
-    "ident",          "repr",           "name",       "expecting",   "tag",        "content",
-    "variant",        "vname",          "fallback",   "Tag",         "Key",        "KeyVisitor",
-    "Slots",          "ContentSeed",    "Unit",       "Fields",      "Early",      "Visitor",
-    "known",          "unknown",        "element",    "absent",      "skip",       "Accepted",
-    "ACCEPTED",       "D",              "A",          "E",           "T",          "consts",
-    "items",          "variants",       "accepted",   "message",     "separator",  "keys",
-    "key_arms",       "slot_decls",     "slot_inits", "read_arms",   "build_arms", "absent_arms",
-    "content_arms",   "seq_arms",       "field_names", "variant_fields", "on_unknown_map",
-    "on_unknown_seq", "unit_arm",       "takes",      "elements",    "owners",     "key",
-    "slot",           "type",           "fname",      "member",      "index",      "count",
-    "zero",           "one"};
+constexpr Str slots[slot_count] = {"ident",
+                                   "repr",
+                                   "name",
+                                   "expecting",
+                                   "tag",
+                                   "content",
+                                   "variant",
+                                   "vname",
+                                   "fallback",
+                                   "Tag",
+                                   "Key",
+                                   "KeyVisitor",
+                                   "Slots",
+                                   "ContentSeed",
+                                   "Unit",
+                                   "Fields",
+                                   "Early",
+                                   "Visitor",
+                                   "known",
+                                   "unknown",
+                                   "element",
+                                   "absent",
+                                   "skip",
+                                   "Accepted",
+                                   "ACCEPTED",
+                                   "D",
+                                   "A",
+                                   "E",
+                                   "T",
+                                   "consts",
+                                   "items",
+                                   "variants",
+                                   "accepted",
+                                   "message",
+                                   "separator",
+                                   "keys",
+                                   "key_arms",
+                                   "slot_decls",
+                                   "slot_inits",
+                                   "read_arms",
+                                   "build_arms",
+                                   "absent_arms",
+                                   "content_arms",
+                                   "seq_arms",
+                                   "field_names",
+                                   "variant_fields",
+                                   "on_unknown_map",
+                                   "on_unknown_seq",
+                                   "unit_arm",
+                                   "takes",
+                                   "elements",
+                                   "owners",
+                                   "key",
+                                   "slot",
+                                   "type",
+                                   "fname",
+                                   "member",
+                                   "index",
+                                   "count",
+                                   "zero",
+                                   "one"};
 
 // The block. `#consts` declares `#Tag` (generate/tagged.hpp); `#items` are
 // the form's own (`internal_items`, or `adjacent_items`); `#variants` lists
@@ -526,7 +575,8 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
 )";
 // Once per unit variant: `#unit_arm` (a unit variant's tag alone), and
 // `absent_arm`.
-constexpr Str unit_seq_arm_text = "#Tag::#variant => core::result::Result::Ok(#ident::#variant {}),";
+constexpr Str unit_seq_arm_text =
+    "#Tag::#variant => core::result::Result::Ok(#ident::#variant {}),";
 constexpr Str absent_arm_text = unit_seq_arm_text;
 constexpr Str content_struct_text = R"(
 #Tag::#variant => quarn::Deserializer::deserialize_struct(
@@ -581,10 +631,10 @@ tpl::Template content_newtype = tpl::make<content_newtype_text, slots>();
 tpl::Template content_unit = tpl::make<content_unit_text, slots>();
 tpl::Template field_name = tpl::make<field_name_text, slots>();
 
-constexpr Str item_names[] = {"Tag",     "Key",     "KeyVisitor", "Slots",    "ContentSeed",
-                              "Unit",    "Fields",  "Early",      "Visitor",  "known",
-                              "unknown", "element", "absent",     "skip",     "Accepted",
-                              "ACCEPTED", "D",      "A",          "E",        "T"};
+constexpr Str item_names[] = {"Tag",      "Key",     "KeyVisitor", "Slots",   "ContentSeed",
+                              "Unit",     "Fields",  "Early",      "Visitor", "known",
+                              "unknown",  "element", "absent",     "skip",    "Accepted",
+                              "ACCEPTED", "D",       "A",          "E",       "T"};
 static_assert(sizeof item_names / sizeof item_names[0] == T - Tag + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates
@@ -596,12 +646,11 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const TokenStream& in = *input.tokens;
   const String p = tagged::prefix(input);
   const bool adjacent_form = tagging.adjacent();
-  const std::size_t n =
-      tagging.variants.size() < input.variants.size() ? tagging.variants.size() : input.variants.size();
+  const std::size_t n = tagging.variants.size() < input.variants.size() ? tagging.variants.size()
+                                                                        : input.variants.size();
 
   TokenStream ts;
-  ts.reserve(120 * n + 120 * tagging.fields.size() + 2400,
-             6 * emit::variant_text(input) + 4096);
+  ts.reserve(120 * n + 120 * tagging.fields.size() + 2400, 6 * emit::variant_text(input) + 4096);
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
@@ -816,8 +865,12 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const tpl::Bound each_content_newtype(ts, content_newtype);
   const tpl::Bound each_content_unit(ts, content_unit);
   const auto is_unit = [](Payload payload) { return payload == Payload::unit; };
-  const auto all_unit_arms = [&](TokenStream& out) { per_variant(out, each_unit_seq_arm, is_unit); };
-  const auto all_absent_arms = [&](TokenStream& out) { per_variant(out, each_absent_arm, is_unit); };
+  const auto all_unit_arms = [&](TokenStream& out) {
+    per_variant(out, each_unit_seq_arm, is_unit);
+  };
+  const auto all_absent_arms = [&](TokenStream& out) {
+    per_variant(out, each_absent_arm, is_unit);
+  };
   fills[unit_arm] = Fill::splice(all_unit_arms);
   fills[absent_arms] = Fill::splice(all_absent_arms);
   const auto all_variant_fields = [&](TokenStream& out) { per_field(out, each_field_name); };

@@ -39,9 +39,9 @@ enum Slot {
   slot_count
 };
 constexpr Str slots[slot_count] = {
-    "ident",        "repr",  "name",   "tag",   "content", "Tag",    "Content",
-    "S",            "variant", "vname", "count", "consts",  "arms",   "content_arms",
-    "content_impl", "binds", "writes", "has",   "member",  "bind",   "fname", "one", "zero"};
+    "ident",   "repr",  "name",   "tag",    "content", "Tag",          "Content",      "S",
+    "variant", "vname", "count",  "consts", "arms",    "content_arms", "content_impl", "binds",
+    "writes",  "has",   "member", "bind",   "fname",   "one",          "zero"};
 
 // Every generated item is declared in the block, beside the impl: `#Tag`
 // holds the discriminants (generate/tagged.hpp), `#S` is `__S` (or longer,
@@ -74,7 +74,8 @@ constexpr Str internal_arm_text = R"(
 }
 )";
 constexpr Str bound_text = "#member: #bind,";
-constexpr Str field_text = "quarn::ser::SerializeStruct::serialize_field(&mut __state, #fname, #bind)?;";
+constexpr Str field_text =
+    "quarn::ser::SerializeStruct::serialize_field(&mut __state, #fname, #bind)?;";
 
 // The adjacent form: `#arms` is `adjacent_arm` once per variant, with
 // `#binds` each field as `ignored` and `#has` whether the variant has a

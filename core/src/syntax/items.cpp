@@ -155,8 +155,7 @@ bool Parser::named_fields(Cursor c, DeriveInput* out, std::uint32_t variant) {
 
 // The contents of `(...)`: `attrs vis Type`, comma separated; also the
 // parameters of `Fn(A, B)` sugar.
-bool Parser::unnamed_fields(Cursor c, VariantSyntax* v, DeriveInput* out,
-                            std::uint32_t variant) {
+bool Parser::unnamed_fields(Cursor c, VariantSyntax* v, DeriveInput* out, std::uint32_t variant) {
   while (!c.eof()) {
     if (!attributes(c, nullptr)) return false;
     if (!visibility(c)) return false;

@@ -54,10 +54,10 @@ struct VariantSyntax {
 // A field of a variant: recorded for every variant that has fields (the
 // enums the derives accept have few).
 struct FieldSyntax {
-  std::uint32_t variant = 0;       // index in DeriveInput::variants
-  std::uint32_t name = no_index;   // token index of a named field's name
-  std::uint32_t type_begin = 0;    // the type: tokens [begin, end) of the
-  std::uint32_t type_end = 0;      // input, ranged like a discriminant
+  std::uint32_t variant = 0;      // index in DeriveInput::variants
+  std::uint32_t name = no_index;  // token index of a named field's name
+  std::uint32_t type_begin = 0;   // the type: tokens [begin, end) of the
+  std::uint32_t type_end = 0;     // input, ranged like a discriminant
 };
 
 struct DeriveInput {
