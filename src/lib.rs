@@ -612,6 +612,7 @@
 //!             }
 //!         }
 //!     }
+//!     #[allow(dead_code)]
 //!     struct __Unit;
 //!     impl<'de> quarn::de::Visitor<'de> for __Unit {
 //!         type Value = ();
@@ -625,6 +626,7 @@
 //!             core::result::Result::Ok(())
 //!         }
 //!     }
+//!     #[allow(dead_code)]
 //!     struct __Fields {
 //!         tag: u8,
 //!     }

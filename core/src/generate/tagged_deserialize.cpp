@@ -406,6 +406,7 @@ impl<'de> quarn::de::DeserializeSeed<'de> for #ContentSeed {
         }
     }
 }
+#[allow(dead_code)]
 struct #Unit;
 impl<'de> quarn::de::Visitor<'de> for #Unit {
     type Value = ();
@@ -419,6 +420,7 @@ impl<'de> quarn::de::Visitor<'de> for #Unit {
         core::result::Result::Ok(())
     }
 }
+#[allow(dead_code)]
 struct #Fields {
     tag: #repr,
 }

@@ -186,6 +186,7 @@ const _: () = {
             }
         }
     }
+    #[allow(dead_code)]
     struct __Unit;
     impl<'de> quarn::de::Visitor<'de> for __Unit {
         type Value = ();
@@ -199,6 +200,7 @@ const _: () = {
             core::result::Result::Ok(())
         }
     }
+    #[allow(dead_code)]
     struct __Fields {
         tag: u8,
     }

@@ -150,3 +150,25 @@ pub enum Event {
     /// Nothing.
     Ping,
 }
+
+/// Tagged, with payloads but no unit or struct variant.
+#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+#[repr(u32)]
+#[quarn(tag = "k", content = "v")]
+pub enum Values {
+    /// One.
+    One(u8),
+    /// Two.
+    Two(u8, u8),
+}
+
+/// Tagged, of unit variants only.
+#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(u8)]
+#[quarn(tag = "k")]
+pub enum Signal {
+    /// On.
+    On = 1,
+    /// Off.
+    Off,
+}
