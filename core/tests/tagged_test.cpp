@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "1:32-1:35-1:32-1:35"},
         Refusal{"#[repr(u8)] #[quarn(tag = \"a\", human_readable)] enum E { A }",
                 "`human_readable` is not supported together with `tag`", "1:32-1:46-1:32-1:46"},
+        Refusal{"#[repr(u8)] #[quarn(tag = \"t\")] enum E { #[quarn(alternatives(2))] A = 1 }",
+                "`alternatives` is not supported together with `tag`", "1:50-1:62-1:50-1:62"},
         // The refusals of every enum keep their order and spans.
         Refusal{"#[quarn(tag = \"t\")] enum E { A { x: u8 } }", "missing #[repr(...)] attribute",
                 "call_site-call_site"},

@@ -243,14 +243,18 @@ fn median(mut v: Vec<f64>) -> f64 {
     v[v.len() / 2]
 }
 
-/// ns per message of `read` over `texts`, one sample per round.
+/// Seconds `read` takes over `texts`.
 fn time_reads(texts: &[String], read: &dyn Fn(&str) -> Gateway) -> f64 {
     let start = Instant::now();
     for text in texts {
         black_box(read(black_box(text)));
     }
-    start.elapsed().as_nanos() as f64 / texts.len() as f64
+    start.elapsed().as_secs_f64()
 }
+
+/// Messages per slice: the readers take turns slice by slice, each slice in
+/// another order, so that a change in the machine's load falls on all alike.
+const SLICE: usize = 5_000;
 
 fn main() {
     let rounds: usize = std::env::args()
@@ -288,15 +292,29 @@ fn main() {
         ("read-last-struct-general", &last3, &general),
     ];
     let mut samples = vec![Vec::new(); cases.len() + 1];
+    let mut turn = 0;
     for _ in 0..rounds {
-        for (k, (_, texts, read)) in cases.iter().enumerate() {
-            samples[k].push(time_reads(texts, *read));
+        let mut seconds = vec![0.0; cases.len() + 1];
+        for start in (0..MESSAGES).step_by(SLICE) {
+            let end = (start + SLICE).min(MESSAGES);
+            for step in 0..=cases.len() {
+                let k = (step + turn) % (cases.len() + 1);
+                turn += 1;
+                if k == cases.len() {
+                    let begin = Instant::now();
+                    for m in &all[start..end] {
+                        black_box(json::to_string(black_box(m)).unwrap());
+                    }
+                    seconds[k] += begin.elapsed().as_secs_f64();
+                } else {
+                    let (_, texts, read) = &cases[k];
+                    seconds[k] += time_reads(&texts[start..end], *read);
+                }
+            }
         }
-        let start = Instant::now();
-        for m in &all {
-            black_box(json::to_string(black_box(m)).unwrap());
+        for (k, s) in seconds.into_iter().enumerate() {
+            samples[k].push(s * 1e9 / MESSAGES as f64);
         }
-        samples[cases.len()].push(start.elapsed().as_nanos() as f64 / all.len() as f64);
     }
     for (k, (name, _, _)) in cases.iter().enumerate() {
         println!("{name} {:.1}", median(samples[k].clone()));

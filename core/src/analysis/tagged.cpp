@@ -109,6 +109,27 @@ Status key_word(const TokenStream& ts, const MetaItem& item, Word& word) {
   return Ok{};
 }
 
+// A variant's other accepted values have no meaning where the value is a
+// tag: `alternatives` is refused beside `tag`, at the word.
+Status refuse_alternatives(const DeriveInput& item, const TokenStream& ts, const VariantSyntax& v) {
+  for (std::uint32_t i = v.attrs_begin; i < v.attrs_end; ++i) {
+    const Attribute& attr = item.attrs[i];
+    if (!path_is(ts, attr.path, "quarn")) continue;
+    Result<Meta> meta = parse_meta(attr);
+    if (!meta) return move(meta).pass();
+    const MetaItem& root = meta->items.front();
+    if (root.shape != MetaShape::list) continue;
+    for (std::uint32_t k = 1; k < root.subtree_end; k = meta->items[k].subtree_end) {
+      const MetaItem& nested = meta->items[k];
+      if (nested.shape != MetaShape::literal && path_is(ts, nested.path, "alternatives")) {
+        return failure(ts[nested.path.first].span,
+                       "`alternatives` is not supported together with `tag`");
+      }
+    }
+  }
+  return Ok{};
+}
+
 }  // namespace tagged_analysis
 
 Status read_tagging(const DeriveInput& item, const TokenStream& ts, Tagging& tagging) {
@@ -177,6 +198,7 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
     if (v.fields == FieldsKind::named) tv.payload = Payload::named;
     if (v.fields == FieldsKind::unnamed)
       tv.payload = count == 1 ? Payload::newtype : Payload::tuple;
+    QUARN_TRY(refuse_alternatives(item, ts, v));
     const SpanId at = ts[v.ident].span;
     if (!tagging.adjacent() && (tv.payload == Payload::tuple || tv.payload == Payload::newtype)) {
       return failure(at,

@@ -379,8 +379,9 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
 
 // The adjacent form: the payload under its own key. After the tag it is
 // read straight into the variant's types (`#ContentSeed`); before the tag
-// only a struct variant's fields can be, into the slots (`#Early`), and
-// `null`. `#absent_arms` is `absent_arm` once per unit variant,
+// only a struct variant's fields can be, into slots made for them
+// (`#Early`, out of line: the reader with the tag first never goes there),
+// and `null`. `#absent_arms` is `absent_arm` once per unit variant,
 // `#content_arms` one of the `content_*` once per variant, `#seq_arms`
 // `seq_arm` once per struct or tuple variant, the fields' `#index` counted
 // from 0.
@@ -457,6 +458,17 @@ impl<'de> quarn::de::Visitor<'de> for #Fields {
 struct #Early<'a> {
     slots: &'a mut #Slots,
 }
+impl #Early<'_> {
+    #[inline(never)]
+    fn read<'de, #A>(__map: &mut #A) -> core::result::Result<core::option::Option<#Slots>, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        let mut __slots = #Slots::new();
+        let __fields = quarn::de::MapAccess::next_value_seed(__map, #Early { slots: &mut __slots })?;
+        core::result::Result::Ok(if __fields { core::option::Option::Some(__slots) } else { core::option::Option::None })
+    }
+}
 impl<'de> quarn::de::DeserializeSeed<'de> for #Early<'_> {
     type Value = bool;
     fn deserialize<#D>(self, __deserializer: #D) -> core::result::Result<bool, #D::Error>
@@ -503,8 +515,8 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
     {
         let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
         let mut __value: core::option::Option<#ident> = core::option::Option::None;
-        let mut __slots = #Slots::new();
-        let mut __early: core::option::Option<bool> = core::option::Option::None;
+        let mut __early: core::option::Option<#Slots> = core::option::Option::None;
+        let mut __content_read = false;
         while let core::option::Option::Some(__key) =
             quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
         {
@@ -520,22 +532,17 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
                     __tag_read = core::option::Option::Some(__tag);
                 }
                 #Key::Content => {
-                    if __value.is_some() {
+                    if __content_read {
                         return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
                     }
-                    if __early.is_some() {
-                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
-                    }
+                    __content_read = true;
                     if let core::option::Option::Some(__tag) = __tag_read {
                         __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(
                             &mut __map,
                             #ContentSeed { tag: __tag },
                         )?);
                     } else {
-                        __early = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(
-                            &mut __map,
-                            #Early { slots: &mut __slots },
-                        )?);
+                        __early = #Early::read(&mut __map)?;
                     }
                 }
                 _ => {
@@ -551,8 +558,8 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
         };
         match (__value, __early) {
             (core::option::Option::Some(__value), _) => core::result::Result::Ok(__value),
-            (core::option::Option::None, core::option::Option::Some(true)) => __slots.build(__tag),
-            _ => #absent(__tag),
+            (core::option::Option::None, core::option::Option::Some(__slots)) => __slots.build(__tag),
+            (core::option::Option::None, core::option::Option::None) => #absent(__tag),
         }
     }
     fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>

@@ -243,6 +243,25 @@ const _: () = {
     struct __Early<'a> {
         slots: &'a mut __Slots,
     }
+    impl __Early<'_> {
+        #[inline(never)]
+        fn read<'de, __A>(
+            __map: &mut __A
+        ) -> core::result::Result<core::option::Option<__Slots>, __A::Error>
+        where
+            __A: quarn::de::MapAccess<'de>,
+        {
+            let mut __slots = __Slots::new();
+            let __fields = quarn::de::MapAccess::next_value_seed(__map, __Early {
+                slots: &mut __slots
+            })?;
+            core::result::Result::Ok(if __fields {
+                core::option::Option::Some(__slots)
+            } else {
+                core::option::Option::None
+            })
+        }
+    }
     impl<'de> quarn::de::DeserializeSeed<'de> for __Early<'_> {
         type Value = bool;
         fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<bool, __D::Error>
@@ -289,8 +308,8 @@ const _: () = {
         {
             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
             let mut __value: core::option::Option<Message> = core::option::Option::None;
-            let mut __slots = __Slots::new();
-            let mut __early: core::option::Option<bool> = core::option::Option::None;
+            let mut __early: core::option::Option<__Slots> = core::option::Option::None;
+            let mut __content_read = false;
             while let core::option::Option::Some(
                 __key
             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
@@ -308,24 +327,18 @@ const _: () = {
                         __tag_read = core::option::Option::Some(__tag);
                     }
                     __Key::Content => {
-                        if __value.is_some() {
+                        if __content_read {
                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
                                 "d"
                             ));
                         }
-                        if __early.is_some() {
-                            return core::result::Result::Err(quarn::de::Error::duplicate_field(
-                                "d"
-                            ));
-                        }
+                        __content_read = true;
                         if let core::option::Option::Some(__tag) = __tag_read {
                             __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
                                 tag: __tag
                             },)?);
                         } else {
-                            __early = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __Early {
-                                slots: &mut __slots
-                            },)?);
+                            __early = __Early::read(&mut __map)?;
                         }
                     }
                     _ => {
@@ -341,10 +354,10 @@ const _: () = {
             };
             match (__value, __early) {
                 (core::option::Option::Some(__value), _) => core::result::Result::Ok(__value),
-                (core::option::Option::None, core::option::Option::Some(true)) => __slots.build(
+                (core::option::Option::None, core::option::Option::Some(__slots)) => __slots.build(
                     __tag
                 ),
-                _ => __absent(__tag),
+                (core::option::Option::None, core::option::Option::None) => __absent(__tag),
             }
         }
         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
