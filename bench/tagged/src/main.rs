@@ -37,7 +37,7 @@ fn message(i: usize, kinds: usize) -> Gateway {
             heartbeat_interval: 40_000 + n,
         },
         (2, 3) | (4, 5) => Gateway::Ack,
-        (1, _) => Gateway::Heartbeat(if i % 2 == 0 { Some(n) } else { None }),
+        (1, _) => Gateway::Heartbeat(if i.is_multiple_of(2) { Some(n) } else { None }),
         _ => Gateway::Pair((i % 256) as u8, format!("p{i}")),
     }
 }
@@ -243,8 +243,11 @@ fn median(mut v: Vec<f64>) -> f64 {
     v[v.len() / 2]
 }
 
+/// A reader of one message.
+type Reader = dyn Fn(&str) -> Gateway;
+
 /// Seconds `read` takes over `texts`.
-fn time_reads(texts: &[String], read: &dyn Fn(&str) -> Gateway) -> f64 {
+fn time_reads(texts: &[String], read: &Reader) -> f64 {
     let start = Instant::now();
     for text in texts {
         black_box(read(black_box(text)));
@@ -281,7 +284,7 @@ fn main() {
     let derive = |t: &str| json::from_str::<Gateway>(t).unwrap();
     let direct = |t: &str| json::from_str::<Direct>(t).unwrap().0;
     let general = |t: &str| general(t).unwrap();
-    let cases: Vec<(&str, &[String], &dyn Fn(&str) -> Gateway)> = vec![
+    let cases: Vec<(&str, &[String], &Reader)> = vec![
         ("read-first-all-derive", &first, &derive),
         ("read-first-all-direct", &first, &direct),
         ("read-first-all-general", &first, &general),
