@@ -82,6 +82,53 @@ bool same_tokens(const TokenStream& ts, const TaggedField& a, const TaggedField&
   }
 }
 
+// The slots by field name: open addressing over a table of at least twice
+// as many entries as there are fields, so that an enum of many variants is
+// not read in time quadratic in its fields. Without the table (memory ran
+// out, the call is failing) the slots are searched one by one.
+class SlotNames {
+ public:
+  explicit SlotNames(std::size_t fields) {
+    std::size_t size = 16;
+    while (size < 2 * fields) size *= 2;
+    if (!table_.resize(size)) table_.clear();
+  }
+
+  // The slot of `name`, or `tagging.slots.size()` for none yet.
+  std::uint32_t find(const TokenStream& ts, const Tagging& tagging, Str name) const {
+    const auto none = static_cast<std::uint32_t>(tagging.slots.size());
+    const auto named = [&](std::uint32_t slot) {
+      return ts.text(tagging.fields[tagging.slots[slot]].name) == name;
+    };
+    if (table_.empty()) {
+      std::uint32_t slot = 0;
+      while (slot < none && !named(slot)) ++slot;
+      return slot;
+    }
+    for (std::size_t at = hash(name);; ++at) {
+      const std::uint32_t entry = table_[at & (table_.size() - 1)];
+      if (entry == 0) return none;
+      if (entry - 1 < none && named(entry - 1)) return entry - 1;
+    }
+  }
+
+  void add(Str name, std::uint32_t slot) {
+    if (table_.empty()) return;
+    std::size_t at = hash(name);
+    while (table_[at & (table_.size() - 1)] != 0) ++at;
+    table_[at & (table_.size() - 1)] = slot + 1;
+  }
+
+ private:
+  static std::size_t hash(Str name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+  }
+
+  Vec<std::uint32_t> table_;  // slot + 1, 0 for an empty entry
+};
+
 struct Word {
   Str text;
   SpanId span = call_site;
@@ -177,6 +224,8 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
   tagging.variants.reserve(item.variants.size());
   tagging.fields.reserve(item.fields.size());
   std::size_t f = 0;
+  SlotNames names(item.fields.size());
+  Vec<std::uint32_t> last;  // per slot, its last field so far
   for (std::uint32_t k = 0; k < item.variants.size(); ++k) {
     const VariantSyntax& v = item.variants[k];
     TaggedVariant tv;
@@ -188,6 +237,7 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
     for (; f < item.fields.size() && item.fields[f].variant == k; ++f) {
       const FieldSyntax& field = item.fields[f];
       TaggedField tf;
+      tf.variant = k;
       tf.name = field.name;
       tf.type_begin = field.type_begin;
       tf.type_end = field.type_end;
@@ -216,13 +266,11 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
                                name == tagging.tag ? "tag" : "content"};
         return failure(name_span, name_span, message, 4);
       }
-      std::uint32_t slot = 0;
-      while (slot < tagging.slots.size() &&
-             ts.text(tagging.fields[tagging.slots[slot]].name) != name) {
-        ++slot;
-      }
+      std::uint32_t slot = names.find(ts, tagging, name);
       if (slot == tagging.slots.size()) {
+        names.add(name, slot);
         tagging.slots.push_back(i);
+        last.push_back(i);
       } else if (!same_tokens(ts, tagging.fields[tagging.slots[slot]], tf)) {
         // The field's first variant: the one whose fields hold the slot's.
         std::uint32_t owner = 0;
@@ -246,6 +294,10 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
         return failure(first, last, message, 7);
       }
       tf.slot = slot;
+      if (slot < last.size() && last[slot] != i) {
+        tagging.fields[last[slot]].next = i;
+        last[slot] = i;
+      }
     }
     tagging.variants.push_back(tv);
   }

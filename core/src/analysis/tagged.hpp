@@ -36,6 +36,8 @@ struct TaggedField {
   // A named field's slot: fields of one name across the variants share it
   // (and their type); an index into Tagging::slots.
   std::uint32_t slot = 0;
+  std::uint32_t variant = 0;      // index in Tagging::variants
+  std::uint32_t next = no_index;  // the next field of the same slot
 };
 
 struct Tagging {

@@ -749,18 +749,14 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   };
   fills[variants] = Fill::splice(all_variant_tags);
   const auto owners_of_slot = [&](TokenStream& out) {
-    bool first = true;
     const std::size_t keep_at = at;
-    for (std::size_t i = 0; i < n; ++i) {
-      const TaggedVariant& v = tagging.variants[i];
-      bool has = false;
-      for (std::uint32_t f = v.fields_begin; f < v.fields_end; ++f) {
-        has = has || (tagging.fields[f].name != no_index && tagging.fields[f].slot == at_slot);
-      }
-      if (!has) continue;
-      set_variant(out, i);
-      (first ? each_first_tag : each_next_tag).emit(out, fills);
-      first = false;
+    std::uint32_t previous = no_index;
+    for (std::uint32_t f = tagging.slots[at_slot]; f != no_index; f = tagging.fields[f].next) {
+      const std::uint32_t owner = tagging.fields[f].variant;
+      if (owner == previous || owner >= n) continue;
+      set_variant(out, owner);
+      (previous == no_index ? each_first_tag : each_next_tag).emit(out, fills);
+      previous = owner;
     }
     at = keep_at;
   };
