@@ -125,6 +125,7 @@
 //! assert_eq!(to_string(&Gateway::Ack).unwrap(), r#"{"op":11}"#);
 //! assert_eq!(to_string(&Gateway::Pair(2, "x".into())).unwrap(), r#"{"op":3,"d":[2,"x"]}"#);
 //! assert_eq!(from_str::<Gateway>(r#"{"d":{"heartbeat_interval":41250},"op":10}"#).unwrap(), hello);
+//! assert_eq!(from_str::<Gateway>(r#"{"d":[2,"x"],"op":3}"#).unwrap(), Gateway::Pair(2, "x".into()));
 //!
 //! let created = Event::Created { id: 7, name: "x".into() };
 //! assert_eq!(to_string(&created).unwrap(), r#"{"type":1,"id":7,"name":"x"}"#);
@@ -166,16 +167,17 @@
 //! known; so fields of one name must have one type (else
 //! ``field `id` has another type in `Deleted` than in `Created`: ..``), and a
 //! field read before the tag is read with its slot's type even when the tag
-//! then names a variant without it: `{"seq": "x", "op": 10}` is an error
-//! about `seq`, though `Hello` has no such field (after the tag it would be
-//! skipped). A struct variant's content before the tag is read the same way.
-//! The content of a tuple or newtype variant before the tag is refused with
-//! the error ``invalid type: .., expected a struct variant's fields, or
-//! null: the content of a tuple or newtype variant must follow the tag``:
-//! it cannot be read before its type is known without a buffer, and a
-//! buffer could not hand a value on to every type through the framework's
-//! traits (an `Option` payload needs `visit_some`). Every writer writes the
-//! tag first.
+//! then names a variant without it: `{"d": {"seq": "x"}, "op": 10}` is an
+//! error about `seq`, though `Hello` has no such field (after the tag it
+//! would be skipped). A struct variant's content before the tag is read the same way,
+//! and a tuple variant's into one slot per place, when the tuple variants
+//! agree on the type at each place (else it must follow the tag). The
+//! content of a newtype variant before the tag is refused with the error
+//! ``invalid type: .., expected the fields of a struct or tuple variant, or
+//! null: the content of a newtype variant must follow the tag``: it cannot
+//! be read before its type is known without a buffer, and a buffer could not
+//! hand a value on to every type through the framework's traits (an `Option`
+//! payload needs `visit_some`). Every writer writes the tag first.
 //!
 //! The refusals, each one error: a tuple or newtype variant in the internal
 //! form (``an internally tagged enum takes unit and struct variants; for a
@@ -520,11 +522,17 @@
 //!     }
 //!     struct __Slots {
 //!         __f0: core::option::Option<u32>,
+//!         __p0: core::option::Option<u8>,
+//!         __p1: core::option::Option<bool>,
+//!         __by_place: bool,
 //!     }
 //!     impl __Slots {
 //!         fn new() -> Self {
 //!             __Slots {
 //!                 __f0: core::option::Option::None,
+//!                 __p0: core::option::Option::None,
+//!                 __p1: core::option::Option::None,
+//!                 __by_place: false,
 //!             }
 //!         }
 //!         fn read<'de, __A>(
@@ -570,10 +578,34 @@
 //!                     quarn::de::Unexpected::Map,
 //!                     &"the content of a tuple or newtype variant",
 //!                 )),
-//!                 __Tag::Pair => core::result::Result::Err(__E::invalid_type(
-//!                     quarn::de::Unexpected::Map,
-//!                     &"the content of a tuple or newtype variant",
-//!                 )),
+//!                 __Tag::Pair => {
+//!                     if !self.__by_place {
+//!                         return core::result::Result::Err(__E::invalid_type(
+//!                             quarn::de::Unexpected::Map,
+//!                             &"the content of a tuple variant",
+//!                         ));
+//!                     }
+//!                     core::result::Result::Ok(Message::Pair {
+//!                         0: match self.__p0 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(__E::invalid_length(
+//!                                     0,
+//!                                     &"the variant's fields"
+//!                                 ));
+//!                             }
+//!                         },
+//!                         1: match self.__p1 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(__E::invalid_length(
+//!                                     1,
+//!                                     &"the variant's fields"
+//!                                 ));
+//!                             }
+//!                         },
+//!                     })
+//!                 }
 //!                 __Tag::Ack => core::result::Result::Ok(Message::Ack {}),
 //!                 _ => core::result::Result::Err(__unknown(__tag)),
 //!             }
@@ -701,7 +733,7 @@
 //!         type Value = bool;
 //!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!             __f.write_str(
-//!                 "a struct variant's fields, or null: the content of a tuple or newtype variant must follow the tag",
+//!                 "the fields of a struct or tuple variant, or null: the content of a newtype variant must follow the tag"
 //!             )
 //!         }
 //!         fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<bool, __A::Error>
@@ -712,6 +744,21 @@
 //!                 __key
 //!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
 //!                 self.slots.read(&mut __map, __key, core::option::Option::None)?;
+//!             }
+//!             core::result::Result::Ok(true)
+//!         }
+//!         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<bool, __A::Error>
+//!         where
+//!             __A: quarn::de::SeqAccess<'de>,
+//!         {
+//!             self.slots.__by_place = true;
+//!             self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!             if self.slots.__p0.is_none() {
+//!                 return core::result::Result::Ok(true);
+//!             }
+//!             self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!             if self.slots.__p1.is_none() {
+//!                 return core::result::Result::Ok(true);
 //!             }
 //!             core::result::Result::Ok(true)
 //!         }

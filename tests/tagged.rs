@@ -278,20 +278,61 @@ fn a_payload_of_the_wrong_shape_is_an_error() {
     }
 }
 
-// The content of a tuple or newtype variant cannot be read before the tag
-// says which it is; a struct variant's can, into the slots.
+// Before the tag a struct variant's content is read into the slots by name
+// and a tuple variant's by place; a newtype variant's cannot be read before
+// the tag says its type.
 #[test]
 fn content_before_the_tag() {
-    for text in [r#"{"d":5,"op":1}"#, r#"{"d":[2,"y"],"op":3}"#] {
-        let error = json_error::<Gateway>(text);
-        assert!(
-            error.ends_with("the content of a tuple or newtype variant must follow the tag"),
-            "{text}: {error}"
-        );
+    let cases = [
+        (r#"{"d":[2,"y"],"op":3}"#, Gateway::Pair(2, "y".into())),
+        (
+            r#"{"x":1,"d":[2,"y"],"y":[],"op":3}"#,
+            Gateway::Pair(2, "y".into()),
+        ),
+        (
+            r#"{"d":{"seq":1,"name":"n"},"op":0}"#,
+            Gateway::Dispatch {
+                seq: 1,
+                name: "n".into(),
+            },
+        ),
+    ];
+    for (text, value) in cases {
+        assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
     }
+    let cases = [
+        (
+            r#"{"d":5,"op":1}"#,
+            "invalid type: integer `5`, expected the fields of a struct or tuple variant, or \
+             null: the content of a newtype variant must follow the tag",
+        ),
+        (
+            r#"{"d":[2],"op":3}"#,
+            "invalid length 1, expected the variant's fields",
+        ),
+        (
+            r#"{"d":{"seq":1},"op":1}"#,
+            "invalid type: map, expected the content of a tuple or newtype variant",
+        ),
+        (
+            r#"{"d":{"a":1},"op":3}"#,
+            "invalid type: map, expected the content of a tuple variant",
+        ),
+        (r#"{"d":[2,"y"],"op":0}"#, "missing field `seq`"),
+    ];
+    for (text, message) in cases {
+        assert_eq!(json_error::<Gateway>(text), message, "{text}");
+    }
+    // Tuple variants that differ in the type at a place cannot be read by
+    // place: their content must follow the tag.
     assert_eq!(
-        json_error::<Gateway>(r#"{"d":{"seq":1},"op":1}"#),
-        "invalid type: map, expected the content of a tuple or newtype variant"
+        json::from_str::<Mixed>(r#"{"t":0,"d":[1,2]}"#).unwrap(),
+        Mixed::A(1, 2)
+    );
+    assert_eq!(
+        json_error::<Mixed>(r#"{"d":[1,2],"t":1}"#),
+        "invalid type: sequence, expected the fields of a struct variant, or null: the content \
+         of a tuple or newtype variant must follow the tag"
     );
     // A field read before the tag is read with its slot's type, even when
     // the tag then names a variant without it.
@@ -299,6 +340,14 @@ fn content_before_the_tag() {
         json_error::<Gateway>(r#"{"d":{"seq":"x"},"op":10}"#),
         "invalid type: string \"x\", expected u64"
     );
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "d")]
+enum Mixed {
+    A(u8, u8),
+    B(u8, String),
 }
 
 #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]

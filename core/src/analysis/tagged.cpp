@@ -129,6 +129,25 @@ class SlotNames {
   Vec<std::uint32_t> table_;  // slot + 1, 0 for an empty entry
 };
 
+// The places of the tuple variants' fields, unless two of them differ in
+// the type at one place.
+void place_tuples(const TokenStream& ts, Tagging& tagging) {
+  tagging.by_place = true;
+  for (const TaggedVariant& v : tagging.variants) {
+    if (v.payload != Payload::tuple) continue;
+    for (std::uint32_t i = v.fields_begin; i < v.fields_end; ++i) {
+      const std::uint32_t place = i - v.fields_begin;
+      if (place == tagging.places.size()) {
+        tagging.places.push_back(i);
+      } else if (place < tagging.places.size() &&
+                 !same_tokens(ts, tagging.fields[tagging.places[place]], tagging.fields[i])) {
+        tagging.by_place = false;
+      }
+    }
+  }
+  if (!tagging.by_place) tagging.places.clear();
+}
+
 struct Word {
   Str text;
   SpanId span = call_site;
@@ -301,6 +320,7 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
     }
     tagging.variants.push_back(tv);
   }
+  if (tagging.adjacent()) place_tuples(ts, tagging);
   return Ok{};
 }
 

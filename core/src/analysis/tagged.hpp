@@ -50,6 +50,11 @@ struct Tagging {
   Vec<TaggedField> fields;
   // Per slot, the index in `fields` of the first field of that name.
   Vec<std::uint32_t> slots;
+  // The adjacent form's tuple variants, when every two agree on the type at
+  // each place: per place, the index in `fields` of the first field there.
+  // A tuple before the tag is then read into one slot per place.
+  Vec<std::uint32_t> places;
+  bool by_place = false;
 
   bool adjacent() const { return !content.empty(); }
 };

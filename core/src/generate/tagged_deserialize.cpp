@@ -77,6 +77,13 @@ enum Slot {
   count,
   zero,
   one,
+  place,
+  early_seq,
+  place_reads,
+  place_takes,
+  too_long,
+  after,
+  early_expecting,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",
@@ -139,7 +146,14 @@ constexpr Str slots[slot_count] = {"ident",
                                    "index",
                                    "count",
                                    "zero",
-                                   "one"};
+                                   "one",
+                                   "place",
+                                   "early_seq",
+                                   "place_reads",
+                                   "place_takes",
+                                   "too_long",
+                                   "after",
+                                   "early_expecting"};
 
 // The block. `#consts` declares `#Tag` (generate/tagged.hpp); `#items` are
 // the form's own (`internal_items`, or `adjacent_items`); `#variants` lists
@@ -297,6 +311,56 @@ constexpr Str build_refused_text = R"(
     quarn::de::Unexpected::Map,
     &"the content of a tuple or newtype variant",
 )),
+)";
+// A tuple before the tag, one slot per place (Tagging::places): `#place`
+// is `__p0`, `__p1`, ..
+constexpr Str place_decl_text = "#place: core::option::Option<#type>,";
+constexpr Str place_init_text = "#place: core::option::Option::None,";
+// Whether the slots hold a tuple, read by place.
+constexpr Str by_place_decl_text = "__by_place: bool,";
+constexpr Str by_place_init_text = "__by_place: false,";
+constexpr Str early_seq_text = R"(
+fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<bool, #A::Error>
+where
+    #A: quarn::de::SeqAccess<'de>,
+{
+    self.slots.__by_place = true;
+    #place_reads
+    core::result::Result::Ok(true)
+}
+)";
+constexpr Str place_read_text = R"(
+self.slots.#place = quarn::de::SeqAccess::next_element(&mut __seq)?;
+if self.slots.#place.is_none() {
+    return core::result::Result::Ok(true);
+}
+)";
+// `#too_long` is `longer` when a longer tuple variant has a place after
+// this one's last, `#place_takes` is `place_take` once per field.
+constexpr Str build_tuple_text = R"(
+#Tag::#variant => {
+    if !self.__by_place {
+        return core::result::Result::Err(#E::invalid_type(
+            quarn::de::Unexpected::Map,
+            &"the content of a tuple variant",
+        ));
+    }
+    #too_long
+    core::result::Result::Ok(#ident::#variant { #place_takes })
+}
+)";
+constexpr Str place_take_text = R"(
+#member: match self.#place {
+    core::option::Option::Some(__value) => __value,
+    core::option::Option::None => {
+        return core::result::Result::Err(#E::invalid_length(#index, &"the variant's fields"));
+    }
+},
+)";
+constexpr Str longer_text = R"(
+if self.#place.is_some() {
+    return core::result::Result::Err(#E::invalid_length(#after, &"the variant's fields"));
+}
 )";
 constexpr Str element_text = "#member: #element(&mut __seq, #index, &self)?,";
 constexpr Str seq_arm_text =
@@ -481,9 +545,7 @@ impl<'de> quarn::de::DeserializeSeed<'de> for #Early<'_> {
 impl<'de> quarn::de::Visitor<'de> for #Early<'_> {
     type Value = bool;
     fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-        __f.write_str(
-            "a struct variant's fields, or null: the content of a tuple or newtype variant must follow the tag",
-        )
+        __f.write_str(#early_expecting)
     }
     fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<bool, #A::Error>
     where
@@ -496,6 +558,7 @@ impl<'de> quarn::de::Visitor<'de> for #Early<'_> {
         }
         core::result::Result::Ok(true)
     }
+    #early_seq
     fn visit_unit<#E: quarn::de::Error>(self) -> core::result::Result<bool, #E> {
         core::result::Result::Ok(false)
     }
@@ -624,6 +687,15 @@ tpl::Template build_arm = tpl::make<build_arm_text, slots>();
 tpl::Template take = tpl::make<take_text, slots>();
 tpl::Template build_refused = tpl::make<build_refused_text, slots>();
 tpl::Template element_read = tpl::make<element_text, slots>();
+tpl::Template place_decl = tpl::make<place_decl_text, slots>();
+tpl::Template place_init = tpl::make<place_init_text, slots>();
+tpl::Template by_place_decl = tpl::make<by_place_decl_text, slots>();
+tpl::Template by_place_init = tpl::make<by_place_init_text, slots>();
+tpl::Template early_seq_fn = tpl::make<early_seq_text, slots>();
+tpl::Template place_read = tpl::make<place_read_text, slots>();
+tpl::Template build_tuple = tpl::make<build_tuple_text, slots>();
+tpl::Template place_take = tpl::make<place_take_text, slots>();
+tpl::Template longer = tpl::make<longer_text, slots>();
 tpl::Template seq_arm = tpl::make<seq_arm_text, slots>();
 tpl::Template error_map = tpl::make<error_map_text, slots>();
 tpl::Template error_seq = tpl::make<error_seq_text, slots>();
@@ -813,8 +885,51 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const tpl::Bound each_slot_decl(ts, slot_decl);
   const tpl::Bound each_slot_init(ts, slot_init);
   const tpl::Bound each_read_arm(ts, read_arm);
-  const auto all_slot_decls = [&](TokenStream& out) { per_slot(out, each_slot_decl); };
-  const auto all_slot_inits = [&](TokenStream& out) { per_slot(out, each_slot_init); };
+  // The places: `#place` and `#type` of place `at_place`.
+  std::uint32_t at_place = 0;
+  const auto place_ident = [&](TokenStream& out) { tagged::numbered(out, "__p", at_place); };
+  fills[place] = Fill::splice(place_ident);
+  const auto after_literal = [&](TokenStream& out) { tagged::decimal(out, at_place + 1); };
+  fills[after] = Fill::splice(after_literal);
+  const auto per_place = [&](TokenStream& out, const tpl::Bound& each) {
+    for (at_place = 0; at_place < tagging.places.size(); ++at_place) {
+      at_field = tagging.places[at_place];
+      each.emit(out, fills);
+    }
+  };
+  const tpl::Bound each_place_decl(ts, place_decl);
+  const tpl::Bound each_place_init(ts, place_init);
+  const tpl::Bound each_place_read(ts, place_read);
+  // A tuple before the tag is read by place when the tuple variants agree
+  // on the types there.
+  bool placed = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    placed = placed || (tagging.by_place && tagging.variants[i].payload == Payload::tuple);
+  }
+  const tpl::Bound by_place_field(ts, by_place_decl);
+  const tpl::Bound by_place_value(ts, by_place_init);
+  const auto all_slot_decls = [&](TokenStream& out) {
+    per_slot(out, each_slot_decl);
+    per_place(out, each_place_decl);
+    if (placed) by_place_field.emit(out, fills);
+  };
+  const auto all_slot_inits = [&](TokenStream& out) {
+    per_slot(out, each_slot_init);
+    per_place(out, each_place_init);
+    if (placed) by_place_value.emit(out, fills);
+  };
+  const tpl::Bound early_seq_visit(ts, early_seq_fn);
+  const auto all_place_reads = [&](TokenStream& out) { per_place(out, each_place_read); };
+  fills[place_reads] = Fill::splice(all_place_reads);
+  const auto early_seq_if_placed = [&](TokenStream& out) {
+    if (placed) early_seq_visit.emit(out, fills);
+  };
+  fills[early_seq] = Fill::splice(early_seq_if_placed);
+  fills[early_expecting] = Fill::string(
+      placed ? "the fields of a struct or tuple variant, or null: the content of a newtype variant "
+               "must follow the tag"
+             : "the fields of a struct variant, or null: the content of a tuple or newtype variant "
+               "must follow the tag");
   const auto all_read_arms = [&](TokenStream& out) { per_slot(out, each_read_arm); };
   fills[slot_decls] = Fill::splice(all_slot_decls);
   fills[slot_inits] = Fill::splice(all_slot_inits);
@@ -829,12 +944,34 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[elements] = Fill::splice(all_elements);
   const tpl::Bound each_build_arm(ts, build_arm);
   const tpl::Bound each_build_refused(ts, build_refused);
+  const tpl::Bound each_build_tuple(ts, build_tuple);
+  const tpl::Bound each_place_take(ts, place_take);
+  const tpl::Bound each_longer(ts, longer);
+  const auto all_place_takes = [&](TokenStream& out) {
+    const TaggedVariant& v = tagging.variants[at];
+    for (at_field = v.fields_begin; at_field < v.fields_end; ++at_field) {
+      at_place = at_field - v.fields_begin;
+      each_place_take.emit(out, fills);
+    }
+  };
+  const auto too_long_check = [&](TokenStream& out) {
+    const TaggedVariant& v = tagging.variants[at];
+    at_place = v.fields_end - v.fields_begin;
+    if (at_place < tagging.places.size()) each_longer.emit(out, fills);
+  };
+  fills[place_takes] = Fill::splice(all_place_takes);
+  fills[too_long] = Fill::splice(too_long_check);
   const auto all_build_arms = [&](TokenStream& out) {
     for (std::size_t i = 0; i < n; ++i) {
       const Payload payload = tagging.variants[i].payload;
       set_variant(out, i);
-      const bool from_slots = payload == Payload::named || payload == Payload::unit;
-      (from_slots ? each_build_arm : each_build_refused).emit(out, fills);
+      if (payload == Payload::named || payload == Payload::unit) {
+        each_build_arm.emit(out, fills);
+      } else if (payload == Payload::tuple && placed) {
+        each_build_tuple.emit(out, fills);
+      } else {
+        each_build_refused.emit(out, fills);
+      }
     }
   };
   fills[build_arms] = Fill::splice(all_build_arms);

@@ -94,11 +94,17 @@ const _: () = {
     }
     struct __Slots {
         __f0: core::option::Option<u32>,
+        __p0: core::option::Option<u8>,
+        __p1: core::option::Option<bool>,
+        __by_place: bool,
     }
     impl __Slots {
         fn new() -> Self {
             __Slots {
                 __f0: core::option::Option::None,
+                __p0: core::option::Option::None,
+                __p1: core::option::Option::None,
+                __by_place: false,
             }
         }
         fn read<'de, __A>(
@@ -144,10 +150,34 @@ const _: () = {
                     quarn::de::Unexpected::Map,
                     &"the content of a tuple or newtype variant",
                 )),
-                __Tag::Pair => core::result::Result::Err(__E::invalid_type(
-                    quarn::de::Unexpected::Map,
-                    &"the content of a tuple or newtype variant",
-                )),
+                __Tag::Pair => {
+                    if !self.__by_place {
+                        return core::result::Result::Err(__E::invalid_type(
+                            quarn::de::Unexpected::Map,
+                            &"the content of a tuple variant",
+                        ));
+                    }
+                    core::result::Result::Ok(Message::Pair {
+                        0: match self.__p0 {
+                            core::option::Option::Some(__value) => __value,
+                            core::option::Option::None => {
+                                return core::result::Result::Err(__E::invalid_length(
+                                    0,
+                                    &"the variant's fields"
+                                ));
+                            }
+                        },
+                        1: match self.__p1 {
+                            core::option::Option::Some(__value) => __value,
+                            core::option::Option::None => {
+                                return core::result::Result::Err(__E::invalid_length(
+                                    1,
+                                    &"the variant's fields"
+                                ));
+                            }
+                        },
+                    })
+                }
                 __Tag::Ack => core::result::Result::Ok(Message::Ack {}),
                 _ => core::result::Result::Err(__unknown(__tag)),
             }
@@ -275,7 +305,7 @@ const _: () = {
         type Value = bool;
         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
             __f.write_str(
-                "a struct variant's fields, or null: the content of a tuple or newtype variant must follow the tag",
+                "the fields of a struct or tuple variant, or null: the content of a newtype variant must follow the tag"
             )
         }
         fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<bool, __A::Error>
@@ -286,6 +316,21 @@ const _: () = {
                 __key
             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
                 self.slots.read(&mut __map, __key, core::option::Option::None)?;
+            }
+            core::result::Result::Ok(true)
+        }
+        fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<bool, __A::Error>
+        where
+            __A: quarn::de::SeqAccess<'de>,
+        {
+            self.slots.__by_place = true;
+            self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+            if self.slots.__p0.is_none() {
+                return core::result::Result::Ok(true);
+            }
+            self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+            if self.slots.__p1.is_none() {
+                return core::result::Result::Ok(true);
             }
             core::result::Result::Ok(true)
         }
