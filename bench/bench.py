@@ -686,8 +686,9 @@ def render(rows):
                      "of 100,000 gateway messages through quarn::json, release build; direct = "
                      "a hand-written reader that takes the tag first and reads the payload into "
                      "its type, general = the whole map read into quarn::value::Value and the "
-                     "variant built from it; tag last only for struct and unit variants (a tuple "
-                     "or newtype content must follow the tag). Checks: rustc wall medians of "
+                     "variant built from it; 'all five kinds' cycles through the gateway's "
+                     "five variants, 'no newtype' through the four whose content may come "
+                     "before the tag (a newtype's must follow it). Checks: rustc wall medians of "
                      "`cargo check`, CARGO_INCREMENTAL=0, of one tagged enum deriving "
                      "Serialize_repr and Deserialize_repr against the same enum with the two "
                      "impls written out as quarn-repr-expand prints them.")

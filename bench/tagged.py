@@ -19,7 +19,6 @@ from harness import cargo_env, log, median, run, timed
 BENCH = Path(__file__).resolve().parent
 OUT = BENCH / "out"
 
-FIGURES = ("read-first-all", "read-first-struct", "read-last-struct")
 SIZES = (10, 100)
 FORMS = ("adjacent", "internal")
 
@@ -121,13 +120,13 @@ def rows(tool, src, quick=False):
                 f"derive {d:.0f}, direct {ns['read-first-all-direct']:.0f}, general {g:.0f}",
                 "≤ direct, < general",
                 "**met**" if d <= ns["read-first-all-direct"] * 1.02 and d < g else "**missed**"))
-    d, g = ns["read-first-struct-derive"], ns["read-first-struct-general"]
-    out.append(("tagged read, tag first (struct and unit), ns/message",
-                f"derive {d:.0f}, direct {ns['read-first-struct-direct']:.0f}, general {g:.0f}",
+    d, g = ns["read-first-four-derive"], ns["read-first-four-general"]
+    out.append(("tagged read, tag first (no newtype), ns/message",
+                f"derive {d:.0f}, direct {ns['read-first-four-direct']:.0f}, general {g:.0f}",
                 "≤ direct, < general",
-                "**met**" if d <= ns["read-first-struct-direct"] * 1.02 and d < g else "**missed**"))
-    d, g = ns["read-last-struct-derive"], ns["read-last-struct-general"]
-    out.append(("tagged read, tag last (struct and unit), ns/message",
+                "**met**" if d <= ns["read-first-four-direct"] * 1.02 and d < g else "**missed**"))
+    d, g = ns["read-last-four-derive"], ns["read-last-four-general"]
+    out.append(("tagged read, tag last (no newtype), ns/message",
                 f"derive {d:.0f}, general {g:.0f}", "< general",
                 "**met**" if d < g else "**missed**"))
     out.append(("tagged write (all five kinds), ns/message", f"{ns['write-all-derive']:.0f}",

@@ -452,6 +452,8 @@
 //!             __Tag::Hello | __Tag::Beat | __Tag::Pair | __Tag::Ack
 //!         )
 //!     }
+//!     #[cold]
+//!     #[inline(never)]
 //!     fn __unknown<__E: quarn::de::Error>(__value: u8) -> __E {
 //!         const __ACCEPTED: &[u8] = &[__Tag::Hello, __Tag::Beat, __Tag::Pair, __Tag::Ack,];
 //!         struct __Accepted;
@@ -471,22 +473,6 @@
 //!             __value,
 //!             __Accepted
 //!         ))
-//!     }
-//!     fn __element<'de, __T, __A>(
-//!         __seq: &mut __A,
-//!         __index: usize,
-//!         __expected: &dyn quarn::de::Expected,
-//!     ) -> core::result::Result<__T, __A::Error>
-//!     where
-//!         __T: quarn::Deserialize<'de>,
-//!         __A: quarn::de::SeqAccess<'de>,
-//!     {
-//!         match quarn::de::SeqAccess::next_element(__seq)? {
-//!             core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-//!             core::option::Option::None => {
-//!                 core::result::Result::Err(quarn::de::Error::invalid_length(__index, __expected))
-//!             }
-//!         }
 //!     }
 //!     enum __Key {
 //!         Tag,
@@ -685,11 +671,35 @@
 //!         {
 //!             match self.tag {
 //!                 __Tag::Hello => core::result::Result::Ok(Message::Hello {
-//!                     interval: __element(&mut __seq, 0, &self)?,
+//!                     interval: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 0,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
 //!                 }),
 //!                 __Tag::Pair => core::result::Result::Ok(Message::Pair {
-//!                     0: __element(&mut __seq, 0, &self)?,
-//!                     1: __element(&mut __seq, 1, &self)?,
+//!                     0: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 0,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
+//!                     1: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 1,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
 //!                 }),
 //!                 _ => core::result::Result::Err(quarn::de::Error::invalid_type(
 //!                     quarn::de::Unexpected::Seq,
@@ -703,21 +713,46 @@
 //!     }
 //!     impl __Early<'_> {
 //!         #[inline(never)]
-//!         fn read<'de, __A>(
-//!             __map: &mut __A
-//!         ) -> core::result::Result<core::option::Option<__Slots>, __A::Error>
+//!         fn rest<'de, __A>(mut __map: __A) -> core::result::Result<Message, __A::Error>
 //!         where
 //!             __A: quarn::de::MapAccess<'de>,
 //!         {
 //!             let mut __slots = __Slots::new();
-//!             let __fields = quarn::de::MapAccess::next_value_seed(__map, __Early {
+//!             let __fields = quarn::de::MapAccess::next_value_seed(&mut __map, __Early {
 //!                 slots: &mut __slots
 //!             })?;
-//!             core::result::Result::Ok(if __fields {
-//!                 core::option::Option::Some(__slots)
-//!             } else {
-//!                 core::option::Option::None
-//!             })
+//!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!             while let core::option::Option::Some(
+//!                 __key
+//!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                 match __key {
+//!                     __Key::Tag => {
+//!                         if __tag_read.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "op"
+//!                             ));
+//!                         }
+//!                         let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                         if !__known(__tag) {
+//!                             return core::result::Result::Err(__unknown(__tag));
+//!                         }
+//!                         __tag_read = core::option::Option::Some(__tag);
+//!                     }
+//!                     __Key::Content => {
+//!                         return core::result::Result::Err(quarn::de::Error::duplicate_field("d"));
+//!                     }
+//!                     _ => {
+//!                         quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+//!                     }
+//!                 }
+//!             }
+//!             match __tag_read {
+//!                 core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
+//!                 core::option::Option::Some(__tag) => __absent(__tag),
+//!                 core::option::Option::None => {
+//!                     core::result::Result::Err(quarn::de::Error::missing_field("op"))
+//!                 }
+//!             }
 //!         }
 //!     }
 //!     impl<'de> quarn::de::DeserializeSeed<'de> for __Early<'_> {
@@ -781,8 +816,6 @@
 //!         {
 //!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
 //!             let mut __value: core::option::Option<Message> = core::option::Option::None;
-//!             let mut __early: core::option::Option<__Slots> = core::option::Option::None;
-//!             let mut __content_read = false;
 //!             while let core::option::Option::Some(
 //!                 __key
 //!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
@@ -800,18 +833,18 @@
 //!                         __tag_read = core::option::Option::Some(__tag);
 //!                     }
 //!                     __Key::Content => {
-//!                         if __content_read {
+//!                         if __value.is_some() {
 //!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
 //!                                 "d"
 //!                             ));
 //!                         }
-//!                         __content_read = true;
-//!                         if let core::option::Option::Some(__tag) = __tag_read {
-//!                             __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
-//!                                 tag: __tag
-//!                             },)?);
-//!                         } else {
-//!                             __early = __Early::read(&mut __map)?;
+//!                         match __tag_read {
+//!                             core::option::Option::Some(__tag) => {
+//!                                 __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
+//!                                     tag: __tag
+//!                                 },)?,);
+//!                             }
+//!                             core::option::Option::None => return __Early::rest(__map),
 //!                         }
 //!                     }
 //!                     _ => {
@@ -825,19 +858,21 @@
 //!                     return core::result::Result::Err(quarn::de::Error::missing_field("op"));
 //!                 }
 //!             };
-//!             match (__value, __early) {
-//!                 (core::option::Option::Some(__value), _) => core::result::Result::Ok(__value),
-//!                 (core::option::Option::None, core::option::Option::Some(__slots)) => __slots.build(
-//!                     __tag
-//!                 ),
-//!                 (core::option::Option::None, core::option::Option::None) => __absent(__tag),
+//!             match __value {
+//!                 core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                 core::option::Option::None => __absent(__tag),
 //!             }
 //!         }
 //!         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!         where
 //!             __A: quarn::de::SeqAccess<'de>,
 //!         {
-//!             let __tag: u8 = __element(&mut __seq, 0, &self)?;
+//!             let __tag: u8 = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                 core::option::Option::Some(__tag) => __tag,
+//!                 core::option::Option::None => {
+//!                     return core::result::Result::Err(quarn::de::Error::invalid_length(0, &self));
+//!                 }
+//!             };
 //!             if !__known(__tag) {
 //!                 return core::result::Result::Err(__unknown(__tag));
 //!             }
@@ -971,6 +1006,8 @@
 //!     fn __known(__value: u8) -> bool {
 //!         core::matches!(__value, __Tag::Created | __Tag::Ping)
 //!     }
+//!     #[cold]
+//!     #[inline(never)]
 //!     fn __unknown<__E: quarn::de::Error>(__value: u8) -> __E {
 //!         const __ACCEPTED: &[u8] = &[__Tag::Created, __Tag::Ping,];
 //!         struct __Accepted;
@@ -986,22 +1023,6 @@
 //!             }
 //!         }
 //!         __E::custom(format_args!("invalid value: {}, expected {}", __value, __Accepted))
-//!     }
-//!     fn __element<'de, __T, __A>(
-//!         __seq: &mut __A,
-//!         __index: usize,
-//!         __expected: &dyn quarn::de::Expected,
-//!     ) -> core::result::Result<__T, __A::Error>
-//!     where
-//!         __T: quarn::Deserialize<'de>,
-//!         __A: quarn::de::SeqAccess<'de>,
-//!     {
-//!         match quarn::de::SeqAccess::next_element(__seq)? {
-//!             core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-//!             core::option::Option::None => {
-//!                 core::result::Result::Err(quarn::de::Error::invalid_length(__index, __expected))
-//!             }
-//!         }
 //!     }
 //!     enum __Key {
 //!         Tag,
@@ -1123,13 +1144,26 @@
 //!         where
 //!             __A: quarn::de::SeqAccess<'de>,
 //!         {
-//!             let __tag: u8 = __element(&mut __seq, 0, &self)?;
+//!             let __tag: u8 = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                 core::option::Option::Some(__tag) => __tag,
+//!                 core::option::Option::None => {
+//!                     return core::result::Result::Err(quarn::de::Error::invalid_length(0, &self));
+//!                 }
+//!             };
 //!             if !__known(__tag) {
 //!                 return core::result::Result::Err(__unknown(__tag));
 //!             }
 //!             match __tag {
 //!                 __Tag::Created => core::result::Result::Ok(Event::Created {
-//!                     id: __element(&mut __seq, 1, &self)?,
+//!                     id: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 1,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
 //!                 }),
 //!                 __Tag::Ping => core::result::Result::Ok(Event::Ping {}),
 //!                 _ => core::result::Result::Err(__unknown(__tag)),

@@ -26,24 +26,31 @@ enum Gateway {
 
 const MESSAGES: usize = 100_000;
 
-fn message(i: usize, kinds: usize) -> Gateway {
+/// Message `i` of a run through all five kinds, or (`no_newtype`) through
+/// the four whose content may come before the tag.
+fn message(i: usize, no_newtype: bool) -> Gateway {
     let n = i as u64;
-    match (i % kinds, kinds) {
-        (0, _) => Gateway::Dispatch {
+    let kind = if no_newtype {
+        [0, 2, 3, 4][i % 4]
+    } else {
+        i % 5
+    };
+    match kind {
+        0 => Gateway::Dispatch {
             seq: n,
             name: format!("event-{i}"),
         },
-        (1, 3) | (3, 5) => Gateway::Hello {
+        1 => Gateway::Heartbeat(if i.is_multiple_of(2) { Some(n) } else { None }),
+        2 => Gateway::Pair((i % 256) as u8, format!("p{i}")),
+        3 => Gateway::Hello {
             heartbeat_interval: 40_000 + n,
         },
-        (2, 3) | (4, 5) => Gateway::Ack,
-        (1, _) => Gateway::Heartbeat(if i.is_multiple_of(2) { Some(n) } else { None }),
-        _ => Gateway::Pair((i % 256) as u8, format!("p{i}")),
+        _ => Gateway::Ack,
     }
 }
 
-/// The same message with the tag after the content (struct and unit
-/// variants: a tuple or newtype content must follow the tag).
+/// The same message with the tag after the content (a newtype's content
+/// must follow the tag).
 fn tag_last(value: &Gateway) -> String {
     match value {
         Gateway::Dispatch { seq, name } => {
@@ -52,11 +59,17 @@ fn tag_last(value: &Gateway) -> String {
                 json::to_string(name).unwrap()
             )
         }
+        Gateway::Pair(first, second) => {
+            format!(
+                r#"{{"d":[{first},{}],"op":3}}"#,
+                json::to_string(second).unwrap()
+            )
+        }
         Gateway::Hello { heartbeat_interval } => {
             format!(r#"{{"d":{{"heartbeat_interval":{heartbeat_interval}}},"op":10}}"#)
         }
         Gateway::Ack => r#"{"op":11}"#.to_owned(),
-        _ => unreachable!("only struct and unit variants are written tag last"),
+        Gateway::Heartbeat(_) => unreachable!("a newtype's content must follow the tag"),
     }
 }
 
@@ -264,11 +277,11 @@ fn main() {
         .nth(1)
         .and_then(|a| a.parse().ok())
         .unwrap_or(11);
-    let all: Vec<Gateway> = (0..MESSAGES).map(|i| message(i, 5)).collect();
-    let three: Vec<Gateway> = (0..MESSAGES).map(|i| message(i, 3)).collect();
+    let all: Vec<Gateway> = (0..MESSAGES).map(|i| message(i, false)).collect();
+    let four: Vec<Gateway> = (0..MESSAGES).map(|i| message(i, true)).collect();
     let first: Vec<String> = all.iter().map(|m| json::to_string(m).unwrap()).collect();
-    let first3: Vec<String> = three.iter().map(|m| json::to_string(m).unwrap()).collect();
-    let last3: Vec<String> = three.iter().map(tag_last).collect();
+    let first4: Vec<String> = four.iter().map(|m| json::to_string(m).unwrap()).collect();
+    let last4: Vec<String> = four.iter().map(tag_last).collect();
 
     // Every reader reads every message back as it was written.
     for (i, m) in all.iter().enumerate() {
@@ -276,9 +289,9 @@ fn main() {
         assert_eq!(&json::from_str::<Direct>(&first[i]).unwrap().0, m);
         assert_eq!(&general(&first[i]).unwrap(), m);
     }
-    for (i, m) in three.iter().enumerate() {
-        assert_eq!(&json::from_str::<Gateway>(&last3[i]).unwrap(), m);
-        assert_eq!(&general(&last3[i]).unwrap(), m);
+    for (i, m) in four.iter().enumerate() {
+        assert_eq!(&json::from_str::<Gateway>(&last4[i]).unwrap(), m);
+        assert_eq!(&general(&last4[i]).unwrap(), m);
     }
 
     let derive = |t: &str| json::from_str::<Gateway>(t).unwrap();
@@ -288,11 +301,11 @@ fn main() {
         ("read-first-all-derive", &first, &derive),
         ("read-first-all-direct", &first, &direct),
         ("read-first-all-general", &first, &general),
-        ("read-first-struct-derive", &first3, &derive),
-        ("read-first-struct-direct", &first3, &direct),
-        ("read-first-struct-general", &first3, &general),
-        ("read-last-struct-derive", &last3, &derive),
-        ("read-last-struct-general", &last3, &general),
+        ("read-first-four-derive", &first4, &derive),
+        ("read-first-four-direct", &first4, &direct),
+        ("read-first-four-general", &first4, &general),
+        ("read-last-four-derive", &last4, &derive),
+        ("read-last-four-general", &last4, &general),
     ];
     let mut samples = vec![Vec::new(); cases.len() + 1];
     let mut turn = 0;

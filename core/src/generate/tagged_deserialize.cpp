@@ -35,7 +35,6 @@ enum Slot {
   Visitor,
   known,
   unknown,
-  element,
   absent,
   skip,
   Accepted,
@@ -106,7 +105,6 @@ constexpr Str slots[slot_count] = {"ident",
                                    "Visitor",
                                    "known",
                                    "unknown",
-                                   "element",
                                    "absent",
                                    "skip",
                                    "Accepted",
@@ -167,6 +165,8 @@ const _: () = {
     fn #known(__value: #repr) -> bool {
         core::matches!(__value, #variants)
     }
+    #[cold]
+    #[inline(never)]
     fn #unknown<#E: quarn::de::Error>(__value: #repr) -> #E {
         const #ACCEPTED: &[#repr] = &[#accepted];
         struct #Accepted;
@@ -182,22 +182,6 @@ const _: () = {
             }
         }
         #E::custom(format_args!(#message, __value, #Accepted))
-    }
-    fn #element<'de, #T, #A>(
-        __seq: &mut #A,
-        __index: usize,
-        __expected: &dyn quarn::de::Expected,
-    ) -> core::result::Result<#T, #A::Error>
-    where
-        #T: quarn::Deserialize<'de>,
-        #A: quarn::de::SeqAccess<'de>,
-    {
-        match quarn::de::SeqAccess::next_element(__seq)? {
-            core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-            core::option::Option::None => {
-                core::result::Result::Err(quarn::de::Error::invalid_length(__index, __expected))
-            }
-        }
     }
     enum #Key {
         #keys
@@ -362,7 +346,14 @@ if self.#place.is_some() {
     return core::result::Result::Err(#E::invalid_length(#after, &"the variant's fields"));
 }
 )";
-constexpr Str element_text = "#member: #element(&mut __seq, #index, &self)?,";
+constexpr Str element_text = R"(
+#member: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+    core::option::Option::Some(__value) => __value,
+    core::option::Option::None => {
+        return core::result::Result::Err(quarn::de::Error::invalid_length(#index, &self));
+    }
+},
+)";
 constexpr Str seq_arm_text =
     "#Tag::#variant => core::result::Result::Ok(#ident::#variant { #elements }),";
 
@@ -429,7 +420,12 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
     where
         #A: quarn::de::SeqAccess<'de>,
     {
-        let __tag: #repr = #element(&mut __seq, #zero, &self)?;
+        let __tag: #repr = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+            core::option::Option::Some(__tag) => __tag,
+            core::option::Option::None => {
+                return core::result::Result::Err(quarn::de::Error::invalid_length(#zero, &self));
+            }
+        };
         if !#known(__tag) {
             #on_unknown_seq
         }
@@ -444,8 +440,9 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
 // The adjacent form: the payload under its own key. After the tag it is
 // read straight into the variant's types (`#ContentSeed`); before the tag
 // only a struct variant's fields can be, into slots made for them
-// (`#Early`, out of line: the reader with the tag first never goes there),
-// and `null`. `#absent_arms` is `absent_arm` once per unit variant,
+// (`#Early`, which reads the rest of the map, out of line: the reader with
+// the tag first never goes there), and `null`. `#absent_arms` is `absent_arm` once per unit
+// variant,
 // `#content_arms` one of the `content_*` once per variant, `#seq_arms`
 // `seq_arm` once per struct or tuple variant, the fields' `#index` counted
 // from 0.
@@ -524,13 +521,43 @@ struct #Early<'a> {
 }
 impl #Early<'_> {
     #[inline(never)]
-    fn read<'de, #A>(__map: &mut #A) -> core::result::Result<core::option::Option<#Slots>, #A::Error>
+    fn rest<'de, #A>(mut __map: #A) -> core::result::Result<#ident, #A::Error>
     where
         #A: quarn::de::MapAccess<'de>,
     {
         let mut __slots = #Slots::new();
-        let __fields = quarn::de::MapAccess::next_value_seed(__map, #Early { slots: &mut __slots })?;
-        core::result::Result::Ok(if __fields { core::option::Option::Some(__slots) } else { core::option::Option::None })
+        let __fields =
+            quarn::de::MapAccess::next_value_seed(&mut __map, #Early { slots: &mut __slots })?;
+        let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
+        while let core::option::Option::Some(__key) =
+            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+        {
+            match __key {
+                #Key::Tag => {
+                    if __tag_read.is_some() {
+                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+                    }
+                    let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+                    if !#known(__tag) {
+                        #on_unknown_map
+                    }
+                    __tag_read = core::option::Option::Some(__tag);
+                }
+                #Key::Content => {
+                    return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
+                }
+                _ => {
+                    quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+                }
+            }
+        }
+        match __tag_read {
+            core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
+            core::option::Option::Some(__tag) => #absent(__tag),
+            core::option::Option::None => {
+                core::result::Result::Err(quarn::de::Error::missing_field(#tag))
+            }
+        }
     }
 }
 impl<'de> quarn::de::DeserializeSeed<'de> for #Early<'_> {
@@ -578,8 +605,6 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
     {
         let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
         let mut __value: core::option::Option<#ident> = core::option::Option::None;
-        let mut __early: core::option::Option<#Slots> = core::option::Option::None;
-        let mut __content_read = false;
         while let core::option::Option::Some(__key) =
             quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
         {
@@ -595,17 +620,19 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
                     __tag_read = core::option::Option::Some(__tag);
                 }
                 #Key::Content => {
-                    if __content_read {
+                    if __value.is_some() {
                         return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
                     }
-                    __content_read = true;
-                    if let core::option::Option::Some(__tag) = __tag_read {
-                        __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(
-                            &mut __map,
-                            #ContentSeed { tag: __tag },
-                        )?);
-                    } else {
-                        __early = #Early::read(&mut __map)?;
+                    match __tag_read {
+                        core::option::Option::Some(__tag) => {
+                            __value = core::option::Option::Some(
+                                quarn::de::MapAccess::next_value_seed(
+                                    &mut __map,
+                                    #ContentSeed { tag: __tag },
+                                )?,
+                            );
+                        }
+                        core::option::Option::None => return #Early::rest(__map),
                     }
                 }
                 _ => {
@@ -619,17 +646,21 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
                 return core::result::Result::Err(quarn::de::Error::missing_field(#tag));
             }
         };
-        match (__value, __early) {
-            (core::option::Option::Some(__value), _) => core::result::Result::Ok(__value),
-            (core::option::Option::None, core::option::Option::Some(__slots)) => __slots.build(__tag),
-            (core::option::Option::None, core::option::Option::None) => #absent(__tag),
+        match __value {
+            core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+            core::option::Option::None => #absent(__tag),
         }
     }
     fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
     where
         #A: quarn::de::SeqAccess<'de>,
     {
-        let __tag: #repr = #element(&mut __seq, #zero, &self)?;
+        let __tag: #repr = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+            core::option::Option::Some(__tag) => __tag,
+            core::option::Option::None => {
+                return core::result::Result::Err(quarn::de::Error::invalid_length(#zero, &self));
+            }
+        };
         if !#known(__tag) {
             #on_unknown_seq
         }
@@ -712,10 +743,10 @@ tpl::Template content_newtype = tpl::make<content_newtype_text, slots>();
 tpl::Template content_unit = tpl::make<content_unit_text, slots>();
 tpl::Template field_name = tpl::make<field_name_text, slots>();
 
-constexpr Str item_names[] = {"Tag",      "Key",     "KeyVisitor", "Slots",   "ContentSeed",
-                              "Unit",     "Fields",  "Early",      "Visitor", "known",
-                              "unknown",  "element", "absent",     "skip",    "Accepted",
-                              "ACCEPTED", "D",       "A",          "E",       "T"};
+constexpr Str item_names[] = {"Tag",     "Key",    "KeyVisitor", "Slots",    "ContentSeed",
+                              "Unit",    "Fields", "Early",      "Visitor",  "known",
+                              "unknown", "absent", "skip",       "Accepted", "ACCEPTED",
+                              "D",       "A",      "E",          "T"};
 static_assert(sizeof item_names / sizeof item_names[0] == T - Tag + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates

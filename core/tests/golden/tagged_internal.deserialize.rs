@@ -19,6 +19,8 @@ const _: () = {
     fn __known(__value: u8) -> bool {
         core::matches!(__value, __Tag::Created | __Tag::Ping)
     }
+    #[cold]
+    #[inline(never)]
     fn __unknown<__E: quarn::de::Error>(__value: u8) -> __E {
         const __ACCEPTED: &[u8] = &[__Tag::Created, __Tag::Ping,];
         struct __Accepted;
@@ -34,22 +36,6 @@ const _: () = {
             }
         }
         __E::custom(format_args!("invalid value: {}, expected {}", __value, __Accepted))
-    }
-    fn __element<'de, __T, __A>(
-        __seq: &mut __A,
-        __index: usize,
-        __expected: &dyn quarn::de::Expected,
-    ) -> core::result::Result<__T, __A::Error>
-    where
-        __T: quarn::Deserialize<'de>,
-        __A: quarn::de::SeqAccess<'de>,
-    {
-        match quarn::de::SeqAccess::next_element(__seq)? {
-            core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-            core::option::Option::None => {
-                core::result::Result::Err(quarn::de::Error::invalid_length(__index, __expected))
-            }
-        }
     }
     enum __Key {
         Tag,
@@ -171,13 +157,26 @@ const _: () = {
         where
             __A: quarn::de::SeqAccess<'de>,
         {
-            let __tag: u8 = __element(&mut __seq, 0, &self)?;
+            let __tag: u8 = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                core::option::Option::Some(__tag) => __tag,
+                core::option::Option::None => {
+                    return core::result::Result::Err(quarn::de::Error::invalid_length(0, &self));
+                }
+            };
             if !__known(__tag) {
                 return core::result::Result::Err(__unknown(__tag));
             }
             match __tag {
                 __Tag::Created => core::result::Result::Ok(Event::Created {
-                    id: __element(&mut __seq, 1, &self)?,
+                    id: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        core::option::Option::Some(__value) => __value,
+                        core::option::Option::None => {
+                            return core::result::Result::Err(quarn::de::Error::invalid_length(
+                                1,
+                                &self
+                            ));
+                        }
+                    },
                 }),
                 __Tag::Ping => core::result::Result::Ok(Event::Ping {}),
                 _ => core::result::Result::Err(__unknown(__tag)),
