@@ -169,9 +169,9 @@
 //! field read before the tag is read with its slot's type even when the tag
 //! then names a variant without it: `{"d": {"seq": "x"}, "op": 10}` is an
 //! error about `seq`, though `Hello` has no such field (after the tag it
-//! would be skipped). A struct variant's content before the tag is read the same way,
-//! and a tuple variant's into one slot per place, when the tuple variants
-//! agree on the type at each place (else it must follow the tag). The
+//! would be skipped). A tuple variant's content before the tag goes into one
+//! slot per place, when the tuple variants agree on the type at each place
+//! (else it must follow the tag). The
 //! content of a newtype variant before the tag is refused with the error
 //! ``invalid type: .., expected the fields of a struct or tuple variant, or
 //! null: the content of a newtype variant must follow the tag``: it cannot
@@ -185,7 +185,8 @@
 //! field named like the tag or the content key (at the field); `content`
 //! without `tag`, the two keys equal, a key that is not a plain string
 //! literal; a fallback that holds a value (``the fallback of a tagged enum
-//! must be a unit variant``); `human_readable` beside `tag`; and `Into_repr`
+//! must be a unit variant``); `human_readable` or `alternatives` beside
+//! `tag`; and `Into_repr`
 //! or `TryFrom_repr` on a tagged enum with data (``Into_repr takes an enum
 //! whose variants are all unit variants``: such an enum has no one integer).
 //! A tagged enum of unit variants converts as any other. Generic enums stay
