@@ -302,14 +302,16 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
         SpanId first = call_site;
         SpanId last = call_site;
         range_spans(ts, tf.type_begin, tf.type_end, first, last);
+        constexpr Str why =
+            "`: a field read before the tag goes into one slot per name, so fields of one name "
+            "must have one type";
         const Str message[] = {"field `",
                                name,
                                "` has another type in `",
                                ts.text(v.ident),
                                "` than in `",
                                ts.text(item.variants[owner].ident),
-                               "`: a field read before the tag goes into one slot per name, so "
-                               "fields of one name must have one type"};
+                               why};
         return failure(first, last, message, 7);
       }
       tf.slot = slot;
