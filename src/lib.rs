@@ -598,6 +598,56 @@
 //!             }
 //!         }
 //!     }
+//!     struct __Direct {
+//!         tag: u8,
+//!     }
+//!     impl __Direct {
+//!         fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             match self.tag {
+//!                 __Tag::Hello => {
+//!                     let mut __f0: core::option::Option<u32> = core::option::Option::None;
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::F0 => {
+//!                                 if __f0.is_some() {
+//!                                     return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                         "interval"
+//!                                     ));
+//!                                 }
+//!                                 __f0 = core::option::Option::Some(
+//!                                     quarn::de::MapAccess::next_value(&mut __map)?
+//!                                 );
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
+//!                             }
+//!                         }
+//!                     }
+//!                     core::result::Result::Ok(Message::Hello {
+//!                         interval: match __f0 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(quarn::de::Error::missing_field(
+//!                                     "interval"
+//!                                 ));
+//!                             }
+//!                         },
+//!                     })
+//!                 }
+//!                 _ => core::result::Result::Err(quarn::de::Error::invalid_type(
+//!                     quarn::de::Unexpected::Map,
+//!                     &"the variant's content",
+//!                 )),
+//!             }
+//!         }
+//!     }
 //!     fn __absent<__E: quarn::de::Error>(__tag: u8) -> core::result::Result<Message, __E> {
 //!         match __tag {
 //!             __Tag::Ack => core::result::Result::Ok(Message::Ack {}),
@@ -654,17 +704,13 @@
 //!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!             __f.write_str("the variant's content")
 //!         }
-//!         fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!         fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
 //!         where
 //!             __A: quarn::de::MapAccess<'de>,
 //!         {
-//!             let mut __slots = __Slots::new();
-//!             while let core::option::Option::Some(
-//!                 __key
-//!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
-//!                 __slots.read(&mut __map, __key, core::option::Option::Some(self.tag))?;
-//!             }
-//!             __slots.build(self.tag)
+//!             __Direct {
+//!                 tag: self.tag
+//!             }.read(__map)
 //!         }
 //!         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!         where
@@ -1106,6 +1152,77 @@
 //!             }
 //!         }
 //!     }
+//!     struct __Direct {
+//!         tag: u8,
+//!     }
+//!     impl __Direct {
+//!         fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             match self.tag {
+//!                 __Tag::Created => {
+//!                     let mut __f0: core::option::Option<u32> = core::option::Option::None;
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::F0 => {
+//!                                 if __f0.is_some() {
+//!                                     return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                         "id"
+//!                                     ));
+//!                                 }
+//!                                 __f0 = core::option::Option::Some(
+//!                                     quarn::de::MapAccess::next_value(&mut __map)?
+//!                                 );
+//!                             }
+//!                             __Key::Tag => {
+//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                     "type"
+//!                                 ));
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
+//!                             }
+//!                         }
+//!                     }
+//!                     core::result::Result::Ok(Event::Created {
+//!                         id: match __f0 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(quarn::de::Error::missing_field(
+//!                                     "id"
+//!                                 ));
+//!                             }
+//!                         },
+//!                     })
+//!                 }
+//!                 __Tag::Ping => {
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::Tag => {
+//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                     "type"
+//!                                 ));
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
+//!                             }
+//!                         }
+//!                     }
+//!                     core::result::Result::Ok(Event::Ping {})
+//!                 }
+//!                 _ => core::result::Result::Err(__unknown(self.tag)),
+//!             }
+//!         }
+//!     }
 //!     struct __Visitor;
 //!     impl<'de> quarn::de::Visitor<'de> for __Visitor {
 //!         type Value = Event;
@@ -1116,11 +1233,19 @@
 //!         where
 //!             __A: quarn::de::MapAccess<'de>,
 //!         {
+//!             let mut __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+//!             if let core::option::Option::Some(__Key::Tag) = __next {
+//!                 let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                 if !__known(__tag) {
+//!                     return core::result::Result::Err(__unknown(__tag));
+//!                 }
+//!                 return __Direct {
+//!                     tag: __tag
+//!                 }.read(__map);
+//!             }
 //!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
 //!             let mut __slots = __Slots::new();
-//!             while let core::option::Option::Some(
-//!                 __key
-//!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!             while let core::option::Option::Some(__key) = __next {
 //!                 if let __Key::Tag = __key {
 //!                     if __tag_read.is_some() {
 //!                         return core::result::Result::Err(quarn::de::Error::duplicate_field("type"));
@@ -1133,6 +1258,7 @@
 //!                 } else {
 //!                     __slots.read(&mut __map, __key, __tag_read)?;
 //!                 }
+//!                 __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
 //!             }
 //!             match __tag_read {
 //!                 core::option::Option::Some(__tag) => __slots.build(__tag),

@@ -205,9 +205,19 @@ fn unknown_keys_are_skipped() {
     for (text, value) in cases {
         assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
     }
+    // Before the tag another variant's field is read into its slot; after
+    // it, that field is unknown.
     assert_eq!(
-        read_everywhere::<Event>(r#"{"x":{},"type":2,"name":5,"id":7}"#),
+        read_everywhere::<Event>(r#"{"x":{},"type":2,"name":"n","id":7}"#),
         Ok(Event::Deleted { id: 7 })
+    );
+    assert_eq!(
+        read_everywhere::<Event>(r#"{"type":2,"name":5,"x":{},"id":7}"#),
+        Ok(Event::Deleted { id: 7 })
+    );
+    assert_eq!(
+        json_error::<Event>(r#"{"name":5,"type":2,"id":7}"#),
+        "invalid type: integer `5`, expected a string"
     );
 }
 

@@ -33,6 +33,7 @@ enum Slot {
   Fields,
   Early,
   Visitor,
+  Direct,
   known,
   unknown,
   absent,
@@ -83,6 +84,12 @@ enum Slot {
   too_long,
   after,
   early_expecting,
+  direct_arms,
+  direct_other,
+  tag_arm,
+  locals,
+  local_arms,
+  local_takes,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",
@@ -103,6 +110,7 @@ constexpr Str slots[slot_count] = {"ident",
                                    "Fields",
                                    "Early",
                                    "Visitor",
+                                   "Direct",
                                    "known",
                                    "unknown",
                                    "absent",
@@ -151,7 +159,13 @@ constexpr Str slots[slot_count] = {"ident",
                                    "place_takes",
                                    "too_long",
                                    "after",
-                                   "early_expecting"};
+                                   "early_expecting",
+                                   "direct_arms",
+                                   "direct_other",
+                                   "tag_arm",
+                                   "locals",
+                                   "local_arms",
+                                   "local_takes"};
 
 // The block. `#consts` declares `#Tag` (generate/tagged.hpp); `#items` are
 // the form's own (`internal_items`, or `adjacent_items`); `#variants` lists
@@ -357,6 +371,76 @@ constexpr Str element_text = R"(
 constexpr Str seq_arm_text =
     "#Tag::#variant => core::result::Result::Ok(#ident::#variant { #elements }),";
 
+// With the tag known, a map of the variant's fields is read into locals of
+// their types: `#direct_arms` is `direct_arm` once per variant read so (the
+// internal form's every variant, the adjacent form's struct variants),
+// `#direct_other` what any other tag is. `#locals`, `#local_arms` and
+// `#local_takes` are `local`, `local_arm` and `local_take` once per field;
+// `#tag_arm` refuses a second tag beside the fields.
+constexpr Str direct_items_text = R"(
+struct #Direct {
+    tag: #repr,
+}
+impl #Direct {
+    fn read<'de, #A>(self, mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        match self.tag {
+            #direct_arms
+            _ => #direct_other,
+        }
+    }
+}
+)";
+constexpr Str direct_arm_text = R"(
+#Tag::#variant => {
+    #locals
+    while let core::option::Option::Some(__key) =
+        quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+    {
+        match __key {
+            #local_arms
+            #tag_arm
+            _ => {
+                quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+            }
+        }
+    }
+    core::result::Result::Ok(#ident::#variant { #local_takes })
+}
+)";
+constexpr Str local_text =
+    "let mut #slot: core::option::Option<#type> = core::option::Option::None;";
+constexpr Str local_arm_text = R"(
+#Key::#key => {
+    if #slot.is_some() {
+        return core::result::Result::Err(quarn::de::Error::duplicate_field(#fname));
+    }
+    #slot = core::option::Option::Some(quarn::de::MapAccess::next_value(&mut __map)?);
+}
+)";
+constexpr Str local_take_text = R"(
+#member: match #slot {
+    core::option::Option::Some(__value) => __value,
+    core::option::Option::None => {
+        return core::result::Result::Err(quarn::de::Error::missing_field(#fname));
+    }
+},
+)";
+constexpr Str second_tag_text = R"(
+#Key::Tag => {
+    return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+}
+)";
+constexpr Str other_map_text = R"(
+core::result::Result::Err(quarn::de::Error::invalid_type(
+    quarn::de::Unexpected::Map,
+    &"the variant's content",
+))
+)";
+constexpr Str other_tag_text = "core::result::Result::Err(#unknown(self.tag))";
+
 // An unknown tag is the mismatch error, or reads as the fallback: in a map
 // the rest of it is skipped, in a sequence the rest is left unread.
 constexpr Str error_map_text = "return core::result::Result::Err(#unknown(__tag));";
@@ -391,11 +475,17 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
     where
         #A: quarn::de::MapAccess<'de>,
     {
+        let mut __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
+        if let core::option::Option::Some(#Key::Tag) = __next {
+            let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+            if !#known(__tag) {
+                #on_unknown_map
+            }
+            return #Direct { tag: __tag }.read(__map);
+        }
         let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
         let mut __slots = #Slots::new();
-        while let core::option::Option::Some(__key) =
-            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
-        {
+        while let core::option::Option::Some(__key) = __next {
             if let #Key::Tag = __key {
                 if __tag_read.is_some() {
                     return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
@@ -408,6 +498,7 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
             } else {
                 __slots.read(&mut __map, __key, __tag_read)?;
             }
+            __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
         }
         match __tag_read {
             core::option::Option::Some(__tag) => __slots.build(__tag),
@@ -491,17 +582,11 @@ impl<'de> quarn::de::Visitor<'de> for #Fields {
     fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
         __f.write_str("the variant's content")
     }
-    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    fn visit_map<#A>(self, __map: #A) -> core::result::Result<#ident, #A::Error>
     where
         #A: quarn::de::MapAccess<'de>,
     {
-        let mut __slots = #Slots::new();
-        while let core::option::Option::Some(__key) =
-            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
-        {
-            __slots.read(&mut __map, __key, core::option::Option::Some(self.tag))?;
-        }
-        __slots.build(self.tag)
+        #Direct { tag: self.tag }.read(__map)
     }
     fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
     where
@@ -742,11 +827,19 @@ tpl::Template content_tuple = tpl::make<content_tuple_text, slots>();
 tpl::Template content_newtype = tpl::make<content_newtype_text, slots>();
 tpl::Template content_unit = tpl::make<content_unit_text, slots>();
 tpl::Template field_name = tpl::make<field_name_text, slots>();
+tpl::Template direct_items_tpl = tpl::make<direct_items_text, slots>();
+tpl::Template direct_arm = tpl::make<direct_arm_text, slots>();
+tpl::Template local = tpl::make<local_text, slots>();
+tpl::Template local_arm = tpl::make<local_arm_text, slots>();
+tpl::Template local_take = tpl::make<local_take_text, slots>();
+tpl::Template second_tag_tpl = tpl::make<second_tag_text, slots>();
+tpl::Template other_map_tpl = tpl::make<other_map_text, slots>();
+tpl::Template other_tag_tpl = tpl::make<other_tag_text, slots>();
 
-constexpr Str item_names[] = {"Tag",     "Key",    "KeyVisitor", "Slots",    "ContentSeed",
-                              "Unit",    "Fields", "Early",      "Visitor",  "known",
-                              "unknown", "absent", "skip",       "Accepted", "ACCEPTED",
-                              "D",       "A",      "E",          "T"};
+constexpr Str item_names[] = {"Tag",      "Key",     "KeyVisitor", "Slots",   "ContentSeed",
+                              "Unit",     "Fields",  "Early",      "Visitor", "Direct",
+                              "known",    "unknown", "absent",     "skip",    "Accepted",
+                              "ACCEPTED", "D",       "A",          "E",       "T"};
 static_assert(sizeof item_names / sizeof item_names[0] == T - Tag + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates
@@ -1070,7 +1163,38 @@ TokenStream generate_tagged_deserialize(const Input& input) {
     }
   };
   fills[content_arms] = Fill::splice(all_content_arms);
+
+  // Reading a variant's fields with its tag known.
+  const tpl::Bound direct(ts, direct_items_tpl);
+  const tpl::Bound each_direct_arm(ts, direct_arm);
+  const tpl::Bound each_local(ts, local);
+  const tpl::Bound each_local_arm(ts, local_arm);
+  const tpl::Bound each_local_take(ts, local_take);
+  const tpl::Bound second_tag(ts, second_tag_tpl);
+  const tpl::Bound other_map(ts, other_map_tpl);
+  const tpl::Bound other_tag(ts, other_tag_tpl);
+  const auto all_locals = [&](TokenStream& out) { per_field(out, each_local); };
+  const auto all_local_arms = [&](TokenStream& out) { per_field(out, each_local_arm); };
+  const auto all_local_takes = [&](TokenStream& out) { per_field(out, each_local_take); };
+  const auto tag_refused = [&](TokenStream& out) {
+    if (!adjacent_form) second_tag.emit(out, fills);
+  };
+  const auto other_tags = [&](TokenStream& out) {
+    (adjacent_form ? other_map : other_tag).emit(out, fills);
+  };
+  const auto all_direct_arms = [&](TokenStream& out) {
+    per_variant(out, each_direct_arm, [&](Payload payload) {
+      return payload == Payload::named || (!adjacent_form && payload == Payload::unit);
+    });
+  };
+  fills[locals] = Fill::splice(all_locals);
+  fills[local_arms] = Fill::splice(all_local_arms);
+  fills[local_takes] = Fill::splice(all_local_takes);
+  fills[tag_arm] = Fill::splice(tag_refused);
+  fills[direct_other] = Fill::splice(other_tags);
+  fills[direct_arms] = Fill::splice(all_direct_arms);
   const auto form_items = [&](TokenStream& out) {
+    direct.emit(out, fills);
     if (input.fallback_variant) skip_items.emit(out, fills);
     (adjacent_form ? adjacent_form_items : internal_form).emit(out, fills);
   };

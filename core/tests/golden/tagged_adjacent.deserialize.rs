@@ -169,6 +169,56 @@ const _: () = {
             }
         }
     }
+    struct __Direct {
+        tag: u8,
+    }
+    impl __Direct {
+        fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+        where
+            __A: quarn::de::MapAccess<'de>,
+        {
+            match self.tag {
+                __Tag::Hello => {
+                    let mut __f0: core::option::Option<u32> = core::option::Option::None;
+                    while let core::option::Option::Some(
+                        __key
+                    ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+                        match __key {
+                            __Key::F0 => {
+                                if __f0.is_some() {
+                                    return core::result::Result::Err(quarn::de::Error::duplicate_field(
+                                        "interval"
+                                    ));
+                                }
+                                __f0 = core::option::Option::Some(
+                                    quarn::de::MapAccess::next_value(&mut __map)?
+                                );
+                            }
+                            _ => {
+                                quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+                                    &mut __map
+                                )?;
+                            }
+                        }
+                    }
+                    core::result::Result::Ok(Message::Hello {
+                        interval: match __f0 {
+                            core::option::Option::Some(__value) => __value,
+                            core::option::Option::None => {
+                                return core::result::Result::Err(quarn::de::Error::missing_field(
+                                    "interval"
+                                ));
+                            }
+                        },
+                    })
+                }
+                _ => core::result::Result::Err(quarn::de::Error::invalid_type(
+                    quarn::de::Unexpected::Map,
+                    &"the variant's content",
+                )),
+            }
+        }
+    }
     fn __absent<__E: quarn::de::Error>(__tag: u8) -> core::result::Result<Message, __E> {
         match __tag {
             __Tag::Ack => core::result::Result::Ok(Message::Ack {}),
@@ -225,17 +275,13 @@ const _: () = {
         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
             __f.write_str("the variant's content")
         }
-        fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+        fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
         where
             __A: quarn::de::MapAccess<'de>,
         {
-            let mut __slots = __Slots::new();
-            while let core::option::Option::Some(
-                __key
-            ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
-                __slots.read(&mut __map, __key, core::option::Option::Some(self.tag))?;
-            }
-            __slots.build(self.tag)
+            __Direct {
+                tag: self.tag
+            }.read(__map)
         }
         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
         where

@@ -118,6 +118,77 @@ const _: () = {
             }
         }
     }
+    struct __Direct {
+        tag: u8,
+    }
+    impl __Direct {
+        fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
+        where
+            __A: quarn::de::MapAccess<'de>,
+        {
+            match self.tag {
+                __Tag::Created => {
+                    let mut __f0: core::option::Option<u32> = core::option::Option::None;
+                    while let core::option::Option::Some(
+                        __key
+                    ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+                        match __key {
+                            __Key::F0 => {
+                                if __f0.is_some() {
+                                    return core::result::Result::Err(quarn::de::Error::duplicate_field(
+                                        "id"
+                                    ));
+                                }
+                                __f0 = core::option::Option::Some(
+                                    quarn::de::MapAccess::next_value(&mut __map)?
+                                );
+                            }
+                            __Key::Tag => {
+                                return core::result::Result::Err(quarn::de::Error::duplicate_field(
+                                    "type"
+                                ));
+                            }
+                            _ => {
+                                quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+                                    &mut __map
+                                )?;
+                            }
+                        }
+                    }
+                    core::result::Result::Ok(Event::Created {
+                        id: match __f0 {
+                            core::option::Option::Some(__value) => __value,
+                            core::option::Option::None => {
+                                return core::result::Result::Err(quarn::de::Error::missing_field(
+                                    "id"
+                                ));
+                            }
+                        },
+                    })
+                }
+                __Tag::Ping => {
+                    while let core::option::Option::Some(
+                        __key
+                    ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+                        match __key {
+                            __Key::Tag => {
+                                return core::result::Result::Err(quarn::de::Error::duplicate_field(
+                                    "type"
+                                ));
+                            }
+                            _ => {
+                                quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+                                    &mut __map
+                                )?;
+                            }
+                        }
+                    }
+                    core::result::Result::Ok(Event::Ping {})
+                }
+                _ => core::result::Result::Err(__unknown(self.tag)),
+            }
+        }
+    }
     struct __Visitor;
     impl<'de> quarn::de::Visitor<'de> for __Visitor {
         type Value = Event;
@@ -128,11 +199,19 @@ const _: () = {
         where
             __A: quarn::de::MapAccess<'de>,
         {
+            let mut __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+            if let core::option::Option::Some(__Key::Tag) = __next {
+                let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+                if !__known(__tag) {
+                    return core::result::Result::Err(__unknown(__tag));
+                }
+                return __Direct {
+                    tag: __tag
+                }.read(__map);
+            }
             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
             let mut __slots = __Slots::new();
-            while let core::option::Option::Some(
-                __key
-            ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+            while let core::option::Option::Some(__key) = __next {
                 if let __Key::Tag = __key {
                     if __tag_read.is_some() {
                         return core::result::Result::Err(quarn::de::Error::duplicate_field("type"));
@@ -145,6 +224,7 @@ const _: () = {
                 } else {
                     __slots.read(&mut __map, __key, __tag_read)?;
                 }
+                __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
             }
             match __tag_read {
                 core::option::Option::Some(__tag) => __slots.build(__tag),
