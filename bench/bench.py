@@ -20,6 +20,7 @@ from pathlib import Path
 import bridge_timing
 import crates
 import message_args
+import tagged
 from harness import cargo_env, log, median, run, timed
 
 BENCH = Path(__file__).resolve().parent
@@ -714,6 +715,17 @@ def render(rows):
         "Core: Google Benchmark medians; warm heap = GLIBC_TUNABLES keeping freed blocks on the "
         "heap, so 100,000 variants reuse pages as 100 do.",
     ]
+    if any(row[0].startswith("tagged") for row in rows):
+        notes.append("Tagged forms (bench/tagged.py, bench/tagged/): medians of interleaved rounds "
+                     "of 100,000 gateway messages through quarn::json, release build; direct = "
+                     "a hand-written reader that takes the tag first and reads the payload into "
+                     "its type, general = the whole map read into quarn::value::Value and the "
+                     "variant built from it; 'all five kinds' cycles through the gateway's "
+                     "five variants, 'no newtype' through the four whose content may come "
+                     "before the tag (a newtype's must follow it). Checks: rustc wall medians of "
+                     "`cargo check`, CARGO_INCREMENTAL=0, of one tagged enum deriving "
+                     "Serialize_repr and Deserialize_repr against the same enum with the two "
+                     "impls written out as quarn-repr-expand prints them.")
     if any(row[0].startswith("mismatch message") for row in rows):
         notes.append("Mismatch message (bench/message_args.py, full tables in "
                      "bench/out/message-args.md): rustc wall medians of `cargo check`, dev, "
@@ -723,7 +735,7 @@ def render(rows):
     return "\n".join(lines + notes) + "\n"
 
 
-SECTIONS = ("clean", "expand", "breakdown", "levels", "core", "memory", "messages")
+SECTIONS = ("clean", "expand", "breakdown", "levels", "core", "memory", "tagged", "messages")
 # The message arguments' checks take as long again as all the rest: a full
 # run measures them only when asked; a quick run smoke-tests them.
 DEFAULT_SECTIONS = SECTIONS if QUICK else SECTIONS[:-1]
@@ -780,6 +792,10 @@ def main():
     if "memory" in only:
         log("peak memory of quarn-repr-expand")
         rows += memory_rows(tool_memory(tool))
+    if "tagged" in only:
+        note_load("the tagged forms")
+        log("the tagged forms: reads, writes and checks")
+        rows += tagged.rows(tool, SRC, quick=QUICK)
     if "messages" in only:
         note_load("the message arguments")
         log("the mismatch message's arguments by size")

@@ -12,12 +12,16 @@
 #     the C++ compile at each optimisation level;
 #   - the C++ core under Google Benchmark, and peak memory of
 #     quarn-repr-expand;
+#   - the tagged forms: 100,000 gateway messages read and written through
+#     the fixture's JSON, tag first and last, against hand-written readers,
+#     and `cargo check` of tagged enums of 10 and 100 variants beside their
+#     impls written out (bench/tagged.py, bench/tagged/; BENCH_ONLY=tagged);
 #   - only when asked (BENCH_ONLY=...,messages; a quick run includes it):
 #     `cargo check` of big enums with the mismatch message's two argument
 #     forms (bench/message_args.py, about 15 minutes more;
 #     BENCH_MESSAGE_SIZES=10,100 picks the sizes).
 # BENCH_QUICK=1 makes a fast smoke run; BENCH_ONLY=clean,expand,breakdown,
-# levels,core,memory,messages picks sections. Offline; scratch files in
+# levels,core,memory,tagged,messages picks sections. Offline; scratch files in
 # bench/out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -475,6 +475,113 @@
 //! # assert_eq!(quarn::bin::from_bytes::<Color>(&[2]), Ok(Color::Green));
 //! ```
 //!
+//! # Enums with data: the tagged forms
+//!
+//! With `#[quarn(tag = "..")]` on the enum, its variants may have data, and
+//! the value is written as a struct whose field `tag` is the variant's
+//! discriminant, explicit or implicit, of the `#[repr]` type: an integer tag
+//! on the wire, where the framework's own derive takes only names.
+//!
+//! ```
+//! use quarn_repr::{Deserialize_repr, Serialize_repr};
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+//! #[repr(u8)]
+//! #[quarn(tag = "op", content = "d")] // the adjacent form
+//! enum Gateway {
+//!     Dispatch { seq: u64, name: String } = 0,
+//!     Heartbeat(Option<u64>) = 1,
+//!     Pair(u8, String) = 3,
+//!     Hello { heartbeat_interval: u64 } = 10,
+//!     Ack = 11,
+//! }
+//!
+//! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+//! #[repr(u16)]
+//! #[quarn(tag = "type")] // the internal form
+//! enum Event {
+//!     Created { id: u32, name: String } = 1,
+//!     Deleted { id: u32 } = 2,
+//!     Ping = 300,
+//! }
+//!
+//! use quarn::json::{from_str, to_string};
+//! let hello = Gateway::Hello { heartbeat_interval: 41250 };
+//! assert_eq!(to_string(&hello).unwrap(), r#"{"op":10,"d":{"heartbeat_interval":41250}}"#);
+//! assert_eq!(to_string(&Gateway::Ack).unwrap(), r#"{"op":11}"#);
+//! assert_eq!(to_string(&Gateway::Pair(2, "x".into())).unwrap(), r#"{"op":3,"d":[2,"x"]}"#);
+//! assert_eq!(from_str::<Gateway>(r#"{"d":{"heartbeat_interval":41250},"op":10}"#).unwrap(), hello);
+//! assert_eq!(from_str::<Gateway>(r#"{"d":[2,"x"],"op":3}"#).unwrap(), Gateway::Pair(2, "x".into()));
+//!
+//! let created = Event::Created { id: 7, name: "x".into() };
+//! assert_eq!(to_string(&created).unwrap(), r#"{"type":1,"id":7,"name":"x"}"#);
+//! assert_eq!(from_str::<Event>(r#"{"name":"x","id":7,"type":1}"#).unwrap(), created);
+//! assert_eq!(
+//!     from_str::<Event>(r#"{"type":5}"#).unwrap_err().to_string(),
+//!     "invalid value: 5, expected one of: 1, 2, 300"
+//! );
+//! ```
+//!
+//! - **Adjacent** (`tag` and `content`): the payload under the content key;
+//!   a struct variant's as a struct of its fields, a tuple variant's as a
+//!   tuple, a newtype variant's as the value itself. A unit variant writes
+//!   the tag alone, and reads with the content absent or null.
+//! - **Internal** (`tag` alone): the variant's fields beside the tag; unit and
+//!   struct variants only.
+//!
+//! The tag is written first, through `serialize_struct(enum name, len)`
+//! and `serialize_field`. Reading calls `deserialize_struct(enum name,
+//! FIELDS, ..)`: a format that describes itself hands over a map, whose keys
+//! come in any order, unknown keys skipped; a compact one hands over a
+//! sequence, the tag first, then the variant's fields (or its content) in
+//! order. `FIELDS` lists the tag and the content key, or the tag and every
+//! field name, so at least one more name than the largest variant has
+//! fields. A field's name on the wire is its Rust name (`r#type` is `type`).
+//! An unknown tag is the mismatch error of `Deserialize_repr`; with a unit
+//! variant marked `#[quarn(other)]` it reads as that variant, and the rest
+//! of the map is skipped. A format without names or lengths cannot skip the
+//! unknown variant's fields: the fallback is read after the tag alone and the
+//! rest is left unread, which a reader of the whole input reports as
+//! trailing input. A missing tag, content or field and a duplicate one are
+//! errors in the framework's wording (``missing field `op` ``, ``duplicate
+//! field `seq` ``), and so is content of the wrong shape.
+//!
+//! Nothing read is buffered, and no allocator is needed. With the tag first,
+//! every field or payload is read straight into its type. A field that comes
+//! before the tag goes into a typed slot, one `Option` per field name across
+//! the variants, and the variant is built from the slots once the tag is
+//! known; so fields of one name must have one type (else
+//! ``field `id` has another type in `Deleted` than in `Created`: ..``), and a
+//! field read before the tag is read with its slot's type even when the tag
+//! then names a variant without it: `{"d": {"seq": "x"}, "op": 10}` is an
+//! error about `seq`, though `Hello` has no such field (after the tag it
+//! would be skipped). A tuple variant's content before the tag goes into one
+//! slot per place, when the tuple variants agree on the type at each place
+//! (else it must follow the tag). The
+//! content of a newtype variant before the tag is refused with the error
+//! ``invalid type: .., expected the fields of a struct or tuple variant, or
+//! null: the content of a newtype variant must follow the tag``: it cannot
+//! be read before its type is known without a buffer, and a buffer could not
+//! hand a value on to every type through the framework's traits (an `Option`
+//! payload needs `visit_some`). Every writer writes the tag first.
+//!
+//! The refusals, each one error: a tuple or newtype variant in the internal
+//! form (``an internally tagged enum takes unit and struct variants; for a
+//! tuple or newtype variant use the adjacent form, ..``, at the variant); a
+//! field named like the tag or the content key (at the field); `content`
+//! without `tag`, the two keys equal, a key that is not a plain string
+//! literal; a fallback that holds a value (``the fallback of a tagged enum
+//! must be a unit variant``); `human_readable` or `alternatives` beside
+//! `tag`; and `Into_repr`
+//! or `TryFrom_repr` on a tagged enum with data (``Into_repr takes an enum
+//! whose variants are all unit variants``: such an enum has no one integer).
+//! A tagged enum of unit variants converts as any other. Generic enums stay
+//! refused. As with a fallback, derive `Deserialize_repr` (or another derive
+//! that declares the `quarn` attribute) beside `Serialize_repr`.
+//!
+//! What the derives generate for a small enum of each form is shown at the
+//! end of this page.
+//!
 //! # What the enum must be
 //!
 //! A non-generic enum with at least one variant, only unit variants (but for
@@ -486,7 +593,7 @@
 //! | Input | Error |
 //! |---|---|
 //! | a struct or a union | `input must be an enum` |
-//! | a variant with fields, `B(u8)`, `B()`, `C { x: u8 }` or `C {}`, other than one field on the fallback | `must be a unit variant` |
+//! | without `tag`: a variant with fields, `B(u8)`, `B()`, `C { x: u8 }` or `C {}`, other than one field on the fallback | `must be a unit variant` |
 //! | `enum E {}` | `there must be at least one variant` |
 //! | type, lifetime or const parameters, or a `where` clause | `generic enum is not supported` |
 //! | a malformed first `repr` attribute | see below |
@@ -586,6 +693,1013 @@
 //! triple written with `-` or `_`; the most specific one set wins. The core
 //! is always optimised, since it runs in every compile of the crates that use
 //! it.
+//!
+//! # The tagged forms, expanded
+//!
+//! Exactly what the derives generate (the tests hold it to the output), for
+//! an enum of the adjacent form:
+//!
+//! ```ignore
+//! #[derive(Serialize_repr, Deserialize_repr)]
+//! #[repr(u8)]
+//! #[quarn(tag = "op", content = "d")]
+//! enum Message {
+//!     Hello { interval: u32 } = 1,
+//!     Beat(u64),
+//!     Pair(u8, bool),
+//!     Ack = 9,
+//! }
+//! ```
+//!
+//! `Serialize_repr`:
+//!
+//! ```ignore
+//! const _: () = {
+//!     #[allow(dead_code)]
+//!     struct __Tag;
+//!     #[allow(
+//!         dead_code,
+//!         deprecated,
+//!         non_upper_case_globals,
+//!         overflowing_literals,
+//!         unused_parens,
+//!         clippy::all,
+//!         clippy::nursery,
+//!         clippy::pedantic,
+//!         clippy::restriction
+//!     )]
+//!     impl __Tag {
+//!         const Hello: u8 = 1;
+//!         const Beat: u8 = __Tag::Hello.wrapping_add(1);
+//!         const Pair: u8 = __Tag::Hello.wrapping_add(2);
+//!         const Ack: u8 = 9;
+//!     }
+//!     struct __Content<'a>(&'a Message);
+//!     impl quarn::Serialize for __Content<'_> {
+//!         #[allow(clippy::use_self)]
+//!         fn serialize<__S>(&self, __serializer: __S) -> core::result::Result<__S::Ok, __S::Error>
+//!         where
+//!             __S: quarn::Serializer,
+//!         {
+//!             let __Content(__value) = self;
+//!             match __value {
+//!                 Message::Hello {
+//!                     interval: __f0,
+//!                 }
+//!                 => {
+//!                     let mut __state = quarn::Serializer::serialize_struct(
+//!                         __serializer,
+//!                         "Hello",
+//!                         1
+//!                     )?;
+//!                     quarn::ser::SerializeStruct::serialize_field(&mut __state, "interval", __f0)?;
+//!                     quarn::ser::SerializeStruct::end(__state)
+//!                 }
+//!                 Message::Beat {
+//!                     0: __f0
+//!                 }
+//!                 => quarn::Serialize::serialize(__f0, __serializer),
+//!                 Message::Pair {
+//!                     0: __f0,
+//!                     1: __f1,
+//!                 }
+//!                 => {
+//!                     let mut __state = quarn::Serializer::serialize_tuple(__serializer, 2)?;
+//!                     quarn::ser::SerializeTuple::serialize_element(&mut __state, __f0)?;
+//!                     quarn::ser::SerializeTuple::serialize_element(&mut __state, __f1)?;
+//!                     quarn::ser::SerializeTuple::end(__state)
+//!                 }
+//!                 Message::Ack {}
+//!                 => quarn::Serializer::serialize_unit(__serializer),
+//!             }
+//!         }
+//!     }
+//!     impl quarn::Serialize for Message {
+//!         #[allow(clippy::use_self)]
+//!         fn serialize<__S>(&self, __serializer: __S) -> core::result::Result<__S::Ok, __S::Error>
+//!         where
+//!             __S: quarn::Serializer,
+//!         {
+//!             let (__tag, __content): (u8, bool) = match self {
+//!                 Message::Hello {
+//!                     interval: _,
+//!                 }
+//!                 => (__Tag::Hello, true),
+//!                 Message::Beat {
+//!                     0: _,
+//!                 }
+//!                 => (__Tag::Beat, true),
+//!                 Message::Pair {
+//!                     0: _,
+//!                     1: _,
+//!                 }
+//!                 => (__Tag::Pair, true),
+//!                 Message::Ack {}
+//!                 => (__Tag::Ack, false),
+//!             };
+//!             let mut __state = quarn::Serializer::serialize_struct(
+//!                 __serializer,
+//!                 "Message",
+//!                 1 + __content as usize
+//!             )?;
+//!             quarn::ser::SerializeStruct::serialize_field(&mut __state, "op", &__tag)?;
+//!             if __content {
+//!                 quarn::ser::SerializeStruct::serialize_field(&mut __state, "d", &__Content(self))?;
+//!             }
+//!             quarn::ser::SerializeStruct::end(__state)
+//!         }
+//!     }
+//! };
+//! ```
+//!
+//! `Deserialize_repr`:
+//!
+//! ```ignore
+//! const _: () = {
+//!     #[allow(dead_code)]
+//!     struct __Tag;
+//!     #[allow(
+//!         dead_code,
+//!         deprecated,
+//!         non_upper_case_globals,
+//!         overflowing_literals,
+//!         unused_parens,
+//!         clippy::all,
+//!         clippy::nursery,
+//!         clippy::pedantic,
+//!         clippy::restriction
+//!     )]
+//!     impl __Tag {
+//!         const Hello: u8 = 1;
+//!         const Beat: u8 = __Tag::Hello.wrapping_add(1);
+//!         const Pair: u8 = __Tag::Hello.wrapping_add(2);
+//!         const Ack: u8 = 9;
+//!     }
+//!     fn __known(__value: u8) -> bool {
+//!         core::matches!(
+//!             __value,
+//!             __Tag::Hello | __Tag::Beat | __Tag::Pair | __Tag::Ack
+//!         )
+//!     }
+//!     #[cold]
+//!     #[inline(never)]
+//!     fn __unknown<__E: quarn::de::Error>(__value: u8) -> __E {
+//!         const __ACCEPTED: &[u8] = &[__Tag::Hello, __Tag::Beat, __Tag::Pair, __Tag::Ack,];
+//!         struct __Accepted;
+//!         impl core::fmt::Display for __Accepted {
+//!             fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 let mut __separator = "";
+//!                 for __accepted in __ACCEPTED {
+//!                     __f.write_str(__separator)?;
+//!                     __separator = ", ";
+//!                     core::fmt::Display::fmt(__accepted, __f)?;
+//!                 }
+//!                 core::result::Result::Ok(())
+//!             }
+//!         }
+//!         __E::custom(format_args!(
+//!             "invalid value: {}, expected one of: {}",
+//!             __value,
+//!             __Accepted
+//!         ))
+//!     }
+//!     enum __Key {
+//!         Tag,
+//!         Content,
+//!         F0,
+//!         Other,
+//!     }
+//!     struct __KeyVisitor;
+//!     impl<'de> quarn::de::Visitor<'de> for __KeyVisitor {
+//!         type Value = __Key;
+//!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!             __f.write_str("a field name")
+//!         }
+//!         fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
+//!         where
+//!             __E: quarn::de::Error,
+//!         {
+//!             core::result::Result::Ok(match __value {
+//!                 "op" => __Key::Tag,
+//!                 "d" => __Key::Content,
+//!                 "interval" => __Key::F0,
+//!                 _ => __Key::Other,
+//!             })
+//!         }
+//!     }
+//!     impl<'de> quarn::Deserialize<'de> for __Key {
+//!         fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
+//!         where
+//!             __D: quarn::Deserializer<'de>,
+//!         {
+//!             quarn::Deserializer::deserialize_identifier(__deserializer, __KeyVisitor)
+//!         }
+//!     }
+//!     struct __Slots {
+//!         __f0: core::option::Option<u32>,
+//!         __p0: core::option::Option<u8>,
+//!         __p1: core::option::Option<bool>,
+//!         __by_place: bool,
+//!     }
+//!     impl __Slots {
+//!         fn new() -> Self {
+//!             __Slots {
+//!                 __f0: core::option::Option::None,
+//!                 __p0: core::option::Option::None,
+//!                 __p1: core::option::Option::None,
+//!                 __by_place: false,
+//!             }
+//!         }
+//!         fn read<'de, __A>(
+//!             &mut self,
+//!             __map: &mut __A,
+//!             __key: __Key,
+//!             __tag: core::option::Option<u8>,
+//!         ) -> core::result::Result<(), __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             match __key {
+//!                 __Key::F0 if __tag.map_or(true, | __t | core::matches!(__t, __Tag::Hello)) => {
+//!                     if self.__f0.is_some() {
+//!                         return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                             "interval"
+//!                         ));
+//!                     }
+//!                     self.__f0 = core::option::Option::Some(
+//!                         quarn::de::MapAccess::next_value(__map)?
+//!                     );
+//!                 }
+//!                 _ => {
+//!                     quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
+//!                 }
+//!             }
+//!             core::result::Result::Ok(())
+//!         }
+//!         fn build<__E>(self, __tag: u8) -> core::result::Result<Message, __E>
+//!         where
+//!             __E: quarn::de::Error,
+//!         {
+//!             match __tag {
+//!                 __Tag::Hello => core::result::Result::Ok(Message::Hello {
+//!                     interval: match self.__f0 {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => return core::result::Result::Err(__E::missing_field(
+//!                             "interval"
+//!                         )),
+//!                     },
+//!                 }),
+//!                 __Tag::Beat => core::result::Result::Err(__E::invalid_type(
+//!                     quarn::de::Unexpected::Map,
+//!                     &"the content of a tuple or newtype variant",
+//!                 )),
+//!                 __Tag::Pair => {
+//!                     if !self.__by_place {
+//!                         return core::result::Result::Err(__E::invalid_type(
+//!                             quarn::de::Unexpected::Map,
+//!                             &"the content of a tuple variant",
+//!                         ));
+//!                     }
+//!                     core::result::Result::Ok(Message::Pair {
+//!                         0: match self.__p0 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(__E::invalid_length(
+//!                                     0,
+//!                                     &"the variant's fields"
+//!                                 ));
+//!                             }
+//!                         },
+//!                         1: match self.__p1 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(__E::invalid_length(
+//!                                     1,
+//!                                     &"the variant's fields"
+//!                                 ));
+//!                             }
+//!                         },
+//!                     })
+//!                 }
+//!                 __Tag::Ack => core::result::Result::Ok(Message::Ack {}),
+//!                 _ => core::result::Result::Err(__unknown(__tag)),
+//!             }
+//!         }
+//!     }
+//!     struct __Direct {
+//!         tag: u8,
+//!     }
+//!     impl __Direct {
+//!         fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             match self.tag {
+//!                 __Tag::Hello => {
+//!                     let mut __f0: core::option::Option<u32> = core::option::Option::None;
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::F0 => {
+//!                                 if __f0.is_some() {
+//!                                     return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                         "interval"
+//!                                     ));
+//!                                 }
+//!                                 __f0 = core::option::Option::Some(
+//!                                     quarn::de::MapAccess::next_value(&mut __map)?
+//!                                 );
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
+//!                             }
+//!                         }
+//!                     }
+//!                     core::result::Result::Ok(Message::Hello {
+//!                         interval: match __f0 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(quarn::de::Error::missing_field(
+//!                                     "interval"
+//!                                 ));
+//!                             }
+//!                         },
+//!                     })
+//!                 }
+//!                 _ => core::result::Result::Err(quarn::de::Error::invalid_type(
+//!                     quarn::de::Unexpected::Map,
+//!                     &"the variant's content",
+//!                 )),
+//!             }
+//!         }
+//!     }
+//!     fn __absent<__E: quarn::de::Error>(__tag: u8) -> core::result::Result<Message, __E> {
+//!         match __tag {
+//!             __Tag::Ack => core::result::Result::Ok(Message::Ack {}),
+//!             _ => core::result::Result::Err(__E::missing_field("d")),
+//!         }
+//!     }
+//!     struct __ContentSeed {
+//!         tag: u8,
+//!     }
+//!     impl<'de> quarn::de::DeserializeSeed<'de> for __ContentSeed {
+//!         type Value = Message;
+//!         fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<Message, __D::Error>
+//!         where
+//!             __D: quarn::Deserializer<'de>,
+//!         {
+//!             match self.tag {
+//!                 __Tag::Hello => quarn::Deserializer::deserialize_struct(__deserializer, "Hello", &["interval",], __Fields {
+//!                     tag: self.tag
+//!                 },),
+//!                 __Tag::Beat => core::result::Result::Ok(Message::Beat(
+//!                     <u64 as quarn::Deserialize>::deserialize(__deserializer)?,
+//!                 )),
+//!                 __Tag::Pair => quarn::Deserializer::deserialize_tuple(__deserializer, 2, __Fields {
+//!                     tag: self.tag
+//!                 }),
+//!                 __Tag::Ack => {
+//!                     quarn::Deserializer::deserialize_any(__deserializer, __Unit)?;
+//!                     core::result::Result::Ok(Message::Ack {})
+//!                 }
+//!                 _ => core::result::Result::Err(__unknown(self.tag)),
+//!             }
+//!         }
+//!     }
+//!     #[allow(dead_code)]
+//!     struct __Unit;
+//!     impl<'de> quarn::de::Visitor<'de> for __Unit {
+//!         type Value = ();
+//!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!             __f.write_str("null")
+//!         }
+//!         fn visit_unit<__E: quarn::de::Error>(self) -> core::result::Result<(), __E> {
+//!             core::result::Result::Ok(())
+//!         }
+//!         fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<(), __E> {
+//!             core::result::Result::Ok(())
+//!         }
+//!     }
+//!     #[allow(dead_code)]
+//!     struct __Fields {
+//!         tag: u8,
+//!     }
+//!     impl<'de> quarn::de::Visitor<'de> for __Fields {
+//!         type Value = Message;
+//!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!             __f.write_str("the variant's content")
+//!         }
+//!         fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             __Direct {
+//!                 tag: self.tag
+//!             }.read(__map)
+//!         }
+//!         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::SeqAccess<'de>,
+//!         {
+//!             match self.tag {
+//!                 __Tag::Hello => core::result::Result::Ok(Message::Hello {
+//!                     interval: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 0,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
+//!                 }),
+//!                 __Tag::Pair => core::result::Result::Ok(Message::Pair {
+//!                     0: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 0,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
+//!                     1: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 1,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
+//!                 }),
+//!                 _ => core::result::Result::Err(quarn::de::Error::invalid_type(
+//!                     quarn::de::Unexpected::Seq,
+//!                     &self,
+//!                 )),
+//!             }
+//!         }
+//!     }
+//!     struct __Early<'a> {
+//!         slots: &'a mut __Slots,
+//!     }
+//!     impl __Early<'_> {
+//!         #[inline(never)]
+//!         fn rest<'de, __A>(mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             let mut __slots = __Slots::new();
+//!             let __fields = quarn::de::MapAccess::next_value_seed(&mut __map, __Early {
+//!                 slots: &mut __slots
+//!             })?;
+//!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!             while let core::option::Option::Some(
+//!                 __key
+//!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                 match __key {
+//!                     __Key::Tag => {
+//!                         if __tag_read.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "op"
+//!                             ));
+//!                         }
+//!                         let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                         if !__known(__tag) {
+//!                             return core::result::Result::Err(__unknown(__tag));
+//!                         }
+//!                         __tag_read = core::option::Option::Some(__tag);
+//!                     }
+//!                     __Key::Content => {
+//!                         return core::result::Result::Err(quarn::de::Error::duplicate_field("d"));
+//!                     }
+//!                     _ => {
+//!                         quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+//!                     }
+//!                 }
+//!             }
+//!             match __tag_read {
+//!                 core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
+//!                 core::option::Option::Some(__tag) => __absent(__tag),
+//!                 core::option::Option::None => {
+//!                     core::result::Result::Err(quarn::de::Error::missing_field("op"))
+//!                 }
+//!             }
+//!         }
+//!     }
+//!     impl<'de> quarn::de::DeserializeSeed<'de> for __Early<'_> {
+//!         type Value = bool;
+//!         fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<bool, __D::Error>
+//!         where
+//!             __D: quarn::Deserializer<'de>,
+//!         {
+//!             quarn::Deserializer::deserialize_any(__deserializer, self)
+//!         }
+//!     }
+//!     impl<'de> quarn::de::Visitor<'de> for __Early<'_> {
+//!         type Value = bool;
+//!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!             __f.write_str(
+//!                 "the fields of a struct or tuple variant, or null: the content of a newtype variant must follow the tag"
+//!             )
+//!         }
+//!         fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<bool, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             while let core::option::Option::Some(
+//!                 __key
+//!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                 self.slots.read(&mut __map, __key, core::option::Option::None)?;
+//!             }
+//!             core::result::Result::Ok(true)
+//!         }
+//!         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<bool, __A::Error>
+//!         where
+//!             __A: quarn::de::SeqAccess<'de>,
+//!         {
+//!             self.slots.__by_place = true;
+//!             self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!             if self.slots.__p0.is_none() {
+//!                 return core::result::Result::Ok(true);
+//!             }
+//!             self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!             if self.slots.__p1.is_none() {
+//!                 return core::result::Result::Ok(true);
+//!             }
+//!             core::result::Result::Ok(true)
+//!         }
+//!         fn visit_unit<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
+//!             core::result::Result::Ok(false)
+//!         }
+//!         fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
+//!             core::result::Result::Ok(false)
+//!         }
+//!     }
+//!     struct __Visitor;
+//!     impl<'de> quarn::de::Visitor<'de> for __Visitor {
+//!         type Value = Message;
+//!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!             __f.write_str("enum Message")
+//!         }
+//!         fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!             let mut __value: core::option::Option<Message> = core::option::Option::None;
+//!             while let core::option::Option::Some(
+//!                 __key
+//!             ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                 match __key {
+//!                     __Key::Tag => {
+//!                         if __tag_read.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "op"
+//!                             ));
+//!                         }
+//!                         let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                         if !__known(__tag) {
+//!                             return core::result::Result::Err(__unknown(__tag));
+//!                         }
+//!                         __tag_read = core::option::Option::Some(__tag);
+//!                     }
+//!                     __Key::Content => {
+//!                         if __value.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "d"
+//!                             ));
+//!                         }
+//!                         match __tag_read {
+//!                             core::option::Option::Some(__tag) => {
+//!                                 __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
+//!                                     tag: __tag
+//!                                 },)?,);
+//!                             }
+//!                             core::option::Option::None => return __Early::rest(__map),
+//!                         }
+//!                     }
+//!                     _ => {
+//!                         quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+//!                     }
+//!                 }
+//!             }
+//!             let __tag = match __tag_read {
+//!                 core::option::Option::Some(__tag) => __tag,
+//!                 core::option::Option::None => {
+//!                     return core::result::Result::Err(quarn::de::Error::missing_field("op"));
+//!                 }
+//!             };
+//!             match __value {
+//!                 core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                 core::option::Option::None => __absent(__tag),
+//!             }
+//!         }
+//!         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::SeqAccess<'de>,
+//!         {
+//!             let __tag: u8 = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                 core::option::Option::Some(__tag) => __tag,
+//!                 core::option::Option::None => {
+//!                     return core::result::Result::Err(quarn::de::Error::invalid_length(0, &self));
+//!                 }
+//!             };
+//!             if !__known(__tag) {
+//!                 return core::result::Result::Err(__unknown(__tag));
+//!             }
+//!             match __tag {
+//!                 __Tag::Ack => core::result::Result::Ok(Message::Ack {}),
+//!                 _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, __ContentSeed {
+//!                     tag: __tag
+//!                 })? {
+//!                     core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                     core::option::Option::None => {
+//!                         core::result::Result::Err(quarn::de::Error::invalid_length(1, &self))
+//!                     }
+//!                 },
+//!             }
+//!         }
+//!     }
+//!     impl<'de> quarn::Deserialize<'de> for Message {
+//!         fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
+//!         where
+//!             __D: quarn::Deserializer<'de>,
+//!         {
+//!             quarn::Deserializer::deserialize_struct(
+//!                 __deserializer,
+//!                 "Message",
+//!                 &["op", "d",],
+//!                 __Visitor,
+//!             )
+//!         }
+//!     }
+//! };
+//! ```
+//!
+//! For an enum of the internal form:
+//!
+//! ```ignore
+//! #[derive(Serialize_repr, Deserialize_repr)]
+//! #[repr(u8)]
+//! #[quarn(tag = "type")]
+//! enum Event {
+//!     Created { id: u32 } = 1,
+//!     Ping,
+//! }
+//! ```
+//!
+//! `Serialize_repr`:
+//!
+//! ```ignore
+//! const _: () = {
+//!     #[allow(dead_code)]
+//!     struct __Tag;
+//!     #[allow(
+//!         dead_code,
+//!         deprecated,
+//!         non_upper_case_globals,
+//!         overflowing_literals,
+//!         unused_parens,
+//!         clippy::all,
+//!         clippy::nursery,
+//!         clippy::pedantic,
+//!         clippy::restriction
+//!     )]
+//!     impl __Tag {
+//!         const Created: u8 = 1;
+//!         const Ping: u8 = __Tag::Created.wrapping_add(1);
+//!     }
+//!     impl quarn::Serialize for Event {
+//!         #[allow(clippy::use_self)]
+//!         fn serialize<__S>(&self, __serializer: __S) -> core::result::Result<__S::Ok, __S::Error>
+//!         where
+//!             __S: quarn::Serializer,
+//!         {
+//!             match self {
+//!                 Event::Created {
+//!                     id: __f0,
+//!                 }
+//!                 => {
+//!                     let mut __state = quarn::Serializer::serialize_struct(
+//!                         __serializer,
+//!                         "Event",
+//!                         2
+//!                     )?;
+//!                     quarn::ser::SerializeStruct::serialize_field(
+//!                         &mut __state,
+//!                         "type",
+//!                         &__Tag::Created
+//!                     )?;
+//!                     quarn::ser::SerializeStruct::serialize_field(&mut __state, "id", __f0)?;
+//!                     quarn::ser::SerializeStruct::end(__state)
+//!                 }
+//!                 Event::Ping {}
+//!                 => {
+//!                     let mut __state = quarn::Serializer::serialize_struct(
+//!                         __serializer,
+//!                         "Event",
+//!                         1
+//!                     )?;
+//!                     quarn::ser::SerializeStruct::serialize_field(
+//!                         &mut __state,
+//!                         "type",
+//!                         &__Tag::Ping
+//!                     )?;
+//!                     quarn::ser::SerializeStruct::end(__state)
+//!                 }
+//!             }
+//!         }
+//!     }
+//! };
+//! ```
+//!
+//! `Deserialize_repr`:
+//!
+//! ```ignore
+//! const _: () = {
+//!     #[allow(dead_code)]
+//!     struct __Tag;
+//!     #[allow(
+//!         dead_code,
+//!         deprecated,
+//!         non_upper_case_globals,
+//!         overflowing_literals,
+//!         unused_parens,
+//!         clippy::all,
+//!         clippy::nursery,
+//!         clippy::pedantic,
+//!         clippy::restriction
+//!     )]
+//!     impl __Tag {
+//!         const Created: u8 = 1;
+//!         const Ping: u8 = __Tag::Created.wrapping_add(1);
+//!     }
+//!     fn __known(__value: u8) -> bool {
+//!         core::matches!(__value, __Tag::Created | __Tag::Ping)
+//!     }
+//!     #[cold]
+//!     #[inline(never)]
+//!     fn __unknown<__E: quarn::de::Error>(__value: u8) -> __E {
+//!         const __ACCEPTED: &[u8] = &[__Tag::Created, __Tag::Ping,];
+//!         struct __Accepted;
+//!         impl core::fmt::Display for __Accepted {
+//!             fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 let mut __separator = "";
+//!                 for __accepted in __ACCEPTED {
+//!                     __f.write_str(__separator)?;
+//!                     __separator = " or ";
+//!                     core::fmt::Display::fmt(__accepted, __f)?;
+//!                 }
+//!                 core::result::Result::Ok(())
+//!             }
+//!         }
+//!         __E::custom(format_args!("invalid value: {}, expected {}", __value, __Accepted))
+//!     }
+//!     enum __Key {
+//!         Tag,
+//!         F0,
+//!         Other,
+//!     }
+//!     struct __KeyVisitor;
+//!     impl<'de> quarn::de::Visitor<'de> for __KeyVisitor {
+//!         type Value = __Key;
+//!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!             __f.write_str("a field name")
+//!         }
+//!         fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
+//!         where
+//!             __E: quarn::de::Error,
+//!         {
+//!             core::result::Result::Ok(match __value {
+//!                 "type" => __Key::Tag,
+//!                 "id" => __Key::F0,
+//!                 _ => __Key::Other,
+//!             })
+//!         }
+//!     }
+//!     impl<'de> quarn::Deserialize<'de> for __Key {
+//!         fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
+//!         where
+//!             __D: quarn::Deserializer<'de>,
+//!         {
+//!             quarn::Deserializer::deserialize_identifier(__deserializer, __KeyVisitor)
+//!         }
+//!     }
+//!     struct __Slots {
+//!         __f0: core::option::Option<u32>,
+//!     }
+//!     impl __Slots {
+//!         fn new() -> Self {
+//!             __Slots {
+//!                 __f0: core::option::Option::None,
+//!             }
+//!         }
+//!         fn read<'de, __A>(
+//!             &mut self,
+//!             __map: &mut __A,
+//!             __key: __Key,
+//!             __tag: core::option::Option<u8>,
+//!         ) -> core::result::Result<(), __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             match __key {
+//!                 __Key::F0 if __tag.map_or(true, | __t | core::matches!(__t, __Tag::Created)) => {
+//!                     if self.__f0.is_some() {
+//!                         return core::result::Result::Err(quarn::de::Error::duplicate_field("id"));
+//!                     }
+//!                     self.__f0 = core::option::Option::Some(
+//!                         quarn::de::MapAccess::next_value(__map)?
+//!                     );
+//!                 }
+//!                 _ => {
+//!                     quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
+//!                 }
+//!             }
+//!             core::result::Result::Ok(())
+//!         }
+//!         fn build<__E>(self, __tag: u8) -> core::result::Result<Event, __E>
+//!         where
+//!             __E: quarn::de::Error,
+//!         {
+//!             match __tag {
+//!                 __Tag::Created => core::result::Result::Ok(Event::Created {
+//!                     id: match self.__f0 {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => return core::result::Result::Err(__E::missing_field(
+//!                             "id"
+//!                         )),
+//!                     },
+//!                 }),
+//!                 __Tag::Ping => core::result::Result::Ok(Event::Ping {}),
+//!                 _ => core::result::Result::Err(__unknown(__tag)),
+//!             }
+//!         }
+//!     }
+//!     struct __Direct {
+//!         tag: u8,
+//!     }
+//!     impl __Direct {
+//!         fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             match self.tag {
+//!                 __Tag::Created => {
+//!                     let mut __f0: core::option::Option<u32> = core::option::Option::None;
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::F0 => {
+//!                                 if __f0.is_some() {
+//!                                     return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                         "id"
+//!                                     ));
+//!                                 }
+//!                                 __f0 = core::option::Option::Some(
+//!                                     quarn::de::MapAccess::next_value(&mut __map)?
+//!                                 );
+//!                             }
+//!                             __Key::Tag => {
+//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                     "type"
+//!                                 ));
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
+//!                             }
+//!                         }
+//!                     }
+//!                     core::result::Result::Ok(Event::Created {
+//!                         id: match __f0 {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(quarn::de::Error::missing_field(
+//!                                     "id"
+//!                                 ));
+//!                             }
+//!                         },
+//!                     })
+//!                 }
+//!                 __Tag::Ping => {
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::Tag => {
+//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                     "type"
+//!                                 ));
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
+//!                             }
+//!                         }
+//!                     }
+//!                     core::result::Result::Ok(Event::Ping {})
+//!                 }
+//!                 _ => core::result::Result::Err(__unknown(self.tag)),
+//!             }
+//!         }
+//!     }
+//!     struct __Visitor;
+//!     impl<'de> quarn::de::Visitor<'de> for __Visitor {
+//!         type Value = Event;
+//!         fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!             __f.write_str("enum Event")
+//!         }
+//!         fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             let mut __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+//!             if let core::option::Option::Some(__Key::Tag) = __next {
+//!                 let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                 if !__known(__tag) {
+//!                     return core::result::Result::Err(__unknown(__tag));
+//!                 }
+//!                 return __Direct {
+//!                     tag: __tag
+//!                 }.read(__map);
+//!             }
+//!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!             let mut __slots = __Slots::new();
+//!             while let core::option::Option::Some(__key) = __next {
+//!                 if let __Key::Tag = __key {
+//!                     if __tag_read.is_some() {
+//!                         return core::result::Result::Err(quarn::de::Error::duplicate_field("type"));
+//!                     }
+//!                     let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                     if !__known(__tag) {
+//!                         return core::result::Result::Err(__unknown(__tag));
+//!                     }
+//!                     __tag_read = core::option::Option::Some(__tag);
+//!                 } else {
+//!                     __slots.read(&mut __map, __key, __tag_read)?;
+//!                 }
+//!                 __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+//!             }
+//!             match __tag_read {
+//!                 core::option::Option::Some(__tag) => __slots.build(__tag),
+//!                 core::option::Option::None => {
+//!                     core::result::Result::Err(quarn::de::Error::missing_field("type"))
+//!                 }
+//!             }
+//!         }
+//!         fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Event, __A::Error>
+//!         where
+//!             __A: quarn::de::SeqAccess<'de>,
+//!         {
+//!             let __tag: u8 = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                 core::option::Option::Some(__tag) => __tag,
+//!                 core::option::Option::None => {
+//!                     return core::result::Result::Err(quarn::de::Error::invalid_length(0, &self));
+//!                 }
+//!             };
+//!             if !__known(__tag) {
+//!                 return core::result::Result::Err(__unknown(__tag));
+//!             }
+//!             match __tag {
+//!                 __Tag::Created => core::result::Result::Ok(Event::Created {
+//!                     id: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         core::option::Option::Some(__value) => __value,
+//!                         core::option::Option::None => {
+//!                             return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                 1,
+//!                                 &self
+//!                             ));
+//!                         }
+//!                     },
+//!                 }),
+//!                 __Tag::Ping => core::result::Result::Ok(Event::Ping {}),
+//!                 _ => core::result::Result::Err(__unknown(__tag)),
+//!             }
+//!         }
+//!     }
+//!     impl<'de> quarn::Deserialize<'de> for Event {
+//!         fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
+//!         where
+//!             __D: quarn::Deserializer<'de>,
+//!         {
+//!             quarn::Deserializer::deserialize_struct(
+//!                 __deserializer,
+//!                 "Event",
+//!                 &["type", "id",],
+//!                 __Visitor,
+//!             )
+//!         }
+//!     }
+//! };
+//! ```
 
 mod ffi;
 mod tokens;

@@ -64,6 +64,61 @@ fn names_mode_works_without_std() {
     assert_eq!(bin::from_bytes(&[1]), Ok(Named::FirstOne));
 }
 
+// The tagged forms read without an allocator: their fields go into typed
+// slots, never into a buffer.
+#[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+enum Frame {
+    Hello { interval: u32 } = 10,
+    Beat(Option<u64>),
+    Pair(u8, i8),
+    Ack,
+}
+
+#[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
+#[repr(i16)]
+#[quarn(tag = "type")]
+enum Event {
+    Created {
+        id: u32,
+    } = -1,
+    #[quarn(other)]
+    Unknown,
+}
+
+#[test]
+fn tagged_forms_work_without_std() {
+    use quarn::{bin, json};
+    assert_eq!(
+        json::to_string(&Frame::Beat(Some(3))).unwrap(),
+        r#"{"op":11,"d":3}"#
+    );
+    assert_eq!(
+        json::from_str::<Frame>(r#"{"d":{"interval":5},"op":10}"#).unwrap(),
+        Frame::Hello { interval: 5 }
+    );
+    for frame in [
+        Frame::Hello { interval: 1 },
+        Frame::Beat(None),
+        Frame::Pair(1, -1),
+        Frame::Ack,
+    ] {
+        assert_eq!(
+            bin::from_bytes::<Frame>(&bin::to_bytes(&frame).unwrap()).unwrap(),
+            frame
+        );
+    }
+    assert_eq!(
+        json::from_str::<Event>(r#"{"id":4,"type":-1}"#).unwrap(),
+        Event::Created { id: 4 }
+    );
+    assert_eq!(
+        json::from_str::<Event>(r#"{"type":7,"x":[]}"#).unwrap(),
+        Event::Unknown
+    );
+}
+
 #[test]
 fn derives_work_without_std() {
     assert_eq!(text::to_string(&Sign::Negative), "-1");

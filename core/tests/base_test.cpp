@@ -305,7 +305,10 @@ TEST_F(OutOfMemory, AtEveryAllocationOfACall) {
         R"(#[repr(i128)] #[quarn(human_readable = "names")]
            enum E { A = -1, #[quarn(other)] O(i128), #[quarn(alternatives = [7])] C })",
         "#[repr(i8)] enum E { #[quarn(alternatives = [2, -4..0, 10..=12])] A = 1, B, C }",
-        "#[repr(u8)] enum E { #[quarn(alternatives = [2, 3..5])] A = 1, #[quarn(other)] O(u8) }"}) {
+        "#[repr(u8)] enum E { #[quarn(alternatives = [2, 3..5])] A = 1, #[quarn(other)] O(u8) }",
+        "#[repr(u8)] #[quarn(tag = \"op\", content = \"d\")] enum E { A { x: Self } = 1, B(u8), "
+        "C(u8, u8), #[quarn(other)] D }",
+        "#[repr(i8)] #[quarn(tag = \"t\")] enum E { A { x: u8 } = -1, C }"}) {
     const test::Lexed input = test::lexed(source);
     std::string bytes;
     wire::encode(input.ts, bytes);

@@ -133,7 +133,7 @@ TEST(Names, ReadWithRenameAndRenameAll) {
           enum E { LightBlue, #[quarn(rename = "X Y")] DarkRed, r#type, #[quarn(other)] Other })",
        "light-blue;X Y;type;other;"},
       // The holding fallback has no name; the other words are not this one's.
-      {R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all = "SCREAMING_SNAKE_CASE", tag = "t")]
+      {R"(#[repr(u8)] #[quarn(human_readable = "names", rename_all = "SCREAMING_SNAKE_CASE", label = "t")]
           enum E { #[quarn(other, default = 3)] Unknown(u8), OneTwo })",
        ";ONE_TWO;"},
       // A rename need not be a new name: a name may be the one another rule gives.
@@ -148,8 +148,8 @@ TEST(Names, ReadWithRenameAndRenameAll) {
        ""},
       // An attribute of the enum that is no list of meta items is left alone,
       // unless a part of it starts with a word of the mode.
-      {R"(#[repr(u8)] #[quarn(tag = [x], "names")] #[quarn = "names"] enum E { A })", ""},
-      {R"(#[repr(u8)] #[quarn(human-readable = "names", x y)] #[quarn(tag = "a" "b")] enum E { A })",
+      {R"(#[repr(u8)] #[quarn(label = [x], "names")] #[quarn = "names"] enum E { A })", ""},
+      {R"(#[repr(u8)] #[quarn(human-readable = "names", x y)] #[quarn(label = "a" "b")] enum E { A })",
        ""},
       // On a variant the enum's words mean nothing.
       {R"(#[repr(u8)] enum E { #[quarn(human_readable = "names")] A })", ""},
@@ -184,8 +184,8 @@ TEST(Names, RejectionsAreOneErrorAtTheWord) {
       // the meta parser's error, at the token it stops at.
       {R"(#[repr(u8)] #[quarn(human_readable = names)] enum E { A })", "expected literal",
        "1:38-1:43"},
-      {R"(#[repr(u8)] #[quarn(tag = [x], human_readable = "names" x)] enum E { A })",
-       "expected `,`", "1:57-1:58"},
+      {R"(#[repr(u8)] #[quarn(label = [x], human_readable = "names" x)] enum E { A })",
+       "expected `,`", "1:59-1:60"},
       {R"(#[repr(u8)] #[quarn(human_readable = "names", rename-all = "snake_case")] enum E { A })",
        "expected `,`", "1:53-1:54"},
       {R"(#[repr(u8)] #[quarn(rename_all = "snake_case", human_readable = "names", bogus-word)] enum E { A })",

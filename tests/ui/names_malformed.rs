@@ -7,7 +7,7 @@ use quarn_repr::{Deserialize_repr, Serialize_repr};
 // correct word. The attribute without such a word is not read at all.
 #[derive(Serialize_repr, Deserialize_repr)]
 #[repr(u8)]
-#[quarn(tag = "t" x)]
+#[quarn(label = "t" x)]
 #[quarn(human_readable = "names" rename_all = "snake_case")]
 enum MissingComma {
     A,

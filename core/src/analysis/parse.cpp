@@ -122,18 +122,29 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
 
   input.tokens = &ts;
   input.deprecated = any_deprecated(item, 0, item.item_attrs);
+  QUARN_TRY(read_tagging(item, ts, input.tagging));
+  const bool tagged = input.tagging.on;
   input.variants.reserve(item.variants.size());
   const VariantSyntax* held = nullptr;  // the first variant that holds a value
   for (const VariantSyntax& v : item.variants) {
     // Decided before the attributes are read: a field list is the error,
-    // unless it is the one field of a variant marked `#[quarn(other)]`.
+    // unless it is the one field of a variant marked `#[quarn(other)]`, or
+    // the enum is tagged.
     const bool unit = v.fields == FieldsKind::unit;
     const bool one_field = v.fields == FieldsKind::unnamed && v.field_count == 1;
     Variant variant;
     variant.ident = ident_at(ts, v.ident);
     std::uint32_t alternatives = no_index;
-    Status read =
-        unit || one_field ? read_attrs(item, v, variant, input, alternatives) : Status(Ok{});
+    Status read = unit || one_field || tagged ? read_attrs(item, v, variant, input, alternatives)
+                                              : Status(Ok{});
+    if (tagged) {
+      if (!read) return move(read).pass();
+      if (!unit && variant.attrs.is_fallback) {
+        return failure(variant.ident.span, "the fallback of a tagged enum must be a unit variant");
+      }
+      input.variants.push_back(variant);
+      continue;
+    }
     if (!unit && !(read && variant.attrs.is_fallback)) {
       return failure(variant.ident.span, "must be a unit variant");
     }
@@ -173,6 +184,7 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     record_sources(item, input);
   }
   if (!input.alternatives.empty()) QUARN_TRY(check_alternatives(ts, input));
+  if (tagged) QUARN_TRY(describe_tagged(item, ts, input));
 
   input.ident = ident_at(ts, item.ident);
   return read_names(item, ts, input);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/alternatives.hpp"
+#include "analysis/tagged.hpp"
 #include "base/optional.hpp"
 #include "base/str.hpp"
 #include "base/string.hpp"
@@ -78,6 +79,9 @@ struct Input {
   // Only when a variant has `#[quarn(alternatives = [..])]`: every
   // alternative, by variant in declaration order, then as written.
   Vec<Alternative> alternatives;
+  // `#[quarn(tag = "..")]`: the tagged form, its keys and the variants'
+  // fields (analysis/tagged.hpp); empty for any other enum.
+  Tagging tagging;
 
   bool fallback_holds() const { return fallback_variant && fallback_variant->holds; }
 

@@ -34,15 +34,20 @@ TokenStream compile_error_tokens(const Error& error) {
 TokenStream expand(Derive derive, const TokenStream& input) {
   auto parsed = parse_whole(input);
   if (!parsed) return compile_error_tokens(parsed.error());
+  const bool tagged = parsed->tagging.on;
   switch (derive) {
     case Derive::serialize:
-      return generate_serialize(*parsed);
+      return tagged ? generate_tagged_serialize(*parsed) : generate_serialize(*parsed);
     case Derive::deserialize:
-      return generate_deserialize(*parsed);
+      return tagged ? generate_tagged_deserialize(*parsed) : generate_deserialize(*parsed);
     case Derive::into:
-      return generate_into(*parsed);
-    case Derive::try_from:
-      return generate_try_from(*parsed);
+    case Derive::try_from: {
+      const Status plain =
+          tagged ? check_conversion(*parsed, derive == Derive::into ? "Into_repr" : "TryFrom_repr")
+                 : Status(Ok{});
+      if (!plain) return compile_error_tokens(plain.error());
+      return derive == Derive::into ? generate_into(*parsed) : generate_try_from(*parsed);
+    }
   }
   return TokenStream();  // every Derive is handled above
 }

@@ -125,14 +125,21 @@ bool Parser::generic_params(Cursor& c, std::uint32_t& count) {
 }
 
 // The contents of `{...}`: `attrs vis name: Type`, comma separated.
-bool Parser::named_fields(Cursor c) {
+bool Parser::named_fields(Cursor c, DeriveInput* out, std::uint32_t variant) {
   while (!c.eof()) {
     if (!attributes(c, nullptr)) return false;
     if (!visibility(c)) return false;
-    if (!ident(c)) return false;
+    FieldSyntax field;
+    field.variant = variant;
+    if (!ident(c, field.name)) return false;
     if (!is_lone_colon(c)) return fail_expected(c, "`:`");
     bump(c);
+    field.type_begin = c.index();
     if (!type(c, true)) return false;
+    field.type_end = c.index();
+    if (out != nullptr && !out->fields.push_back(field)) {
+      return fail(failure(c.span(), "out of memory"));
+    }
     if (c.is_punct('=')) {  // a default field value
       bump(c);
       if (!expression(c)) return false;
@@ -146,12 +153,19 @@ bool Parser::named_fields(Cursor c) {
 
 // The contents of `(...)`: `attrs vis Type`, comma separated; also the
 // parameters of `Fn(A, B)` sugar.
-bool Parser::unnamed_fields(Cursor c, VariantSyntax* variant) {
+bool Parser::unnamed_fields(Cursor c, VariantSyntax* v, DeriveInput* out, std::uint32_t variant) {
   while (!c.eof()) {
     if (!attributes(c, nullptr)) return false;
     if (!visibility(c)) return false;
+    FieldSyntax field;
+    field.variant = variant;
+    field.type_begin = c.index();
     if (!type(c, true)) return false;
-    if (variant != nullptr && variant->field_count < 2) ++variant->field_count;
+    field.type_end = c.index();
+    if (out != nullptr && !out->fields.push_back(field)) {
+      return fail(failure(c.span(), "out of memory"));
+    }
+    if (v != nullptr && v->field_count < 2) ++v->field_count;
     if (c.eof()) break;
     if (!c.is_punct(',')) return fail_expected(c, "`,`");
     bump(c);
@@ -167,13 +181,14 @@ bool Parser::variants(Cursor c, DeriveInput& out) {
     v.attrs_end = static_cast<std::uint32_t>(out.attrs.size());
     if (!visibility(c)) return false;
     if (!ident(c, v.ident)) return false;
+    const auto index = static_cast<std::uint32_t>(out.variants.size());
     if (c.is_group(Delim::brace)) {
       v.fields = FieldsKind::named;
-      if (!named_fields(c.enter())) return false;
+      if (!named_fields(c.enter(), &out, index)) return false;
       bump(c);
     } else if (c.is_group(Delim::paren)) {
       v.fields = FieldsKind::unnamed;
-      if (!unnamed_fields(c.enter(), &v)) return false;
+      if (!unnamed_fields(c.enter(), &v, &out, index)) return false;
       bump(c);
     }
     if (c.is_punct('=')) {

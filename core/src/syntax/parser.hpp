@@ -123,9 +123,11 @@ class Parser {
   bool path_segments(Cursor& c, TypeInfo& info);
   bool generic_args(Cursor& c);
   bool generic_arg(Cursor& c);
-  bool named_fields(Cursor c);
-  // `variant`, when given, records the field count.
-  bool unnamed_fields(Cursor c, VariantSyntax* variant = nullptr);
+  // `out`, when given, records the fields as those of variant `variant`.
+  bool named_fields(Cursor c, DeriveInput* out = nullptr, std::uint32_t variant = 0);
+  // `v`, when given, records the field count, and `out` the fields.
+  bool unnamed_fields(Cursor c, VariantSyntax* v = nullptr, DeriveInput* out = nullptr,
+                      std::uint32_t variant = 0);
   bool variants(Cursor c, DeriveInput& out);
   bool expression(Cursor& c);
   bool closure_params(Cursor& c);

@@ -51,6 +51,15 @@ struct VariantSyntax {
   std::uint32_t discriminant_end = no_index;
 };
 
+// A field of a variant: recorded for every variant that has fields (the
+// enums the derives accept have few).
+struct FieldSyntax {
+  std::uint32_t variant = 0;      // index in DeriveInput::variants
+  std::uint32_t name = no_index;  // token index of a named field's name
+  std::uint32_t type_begin = 0;   // the type: tokens [begin, end) of the
+  std::uint32_t type_end = 0;     // input, ranged like a discriminant
+};
+
 struct DeriveInput {
   // The item's own attributes first (`item_attrs` of them), then the
   // variants' attributes, each variant naming its range.
@@ -61,6 +70,7 @@ struct DeriveInput {
   std::uint32_t generic_params = 0;  // lifetime, type and const parameters
   bool has_where = false;            // `where` written, even with no predicates
   Vec<VariantSyntax> variants;       // enums only, in declaration order
+  Vec<FieldSyntax> fields;           // the variants' fields, in order
 };
 
 // Reads one item at the cursor and stops after it; malformed input gives an

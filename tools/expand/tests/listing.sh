@@ -323,7 +323,7 @@ same_text "other with a value, marked with it" "warning: \`other\` with a value 
   |
   = note: it is read as the word alone: \`#[quarn(other)]\`
 " "$scratch/form"
-sed 's/human-readable = "names", other, rename = "x", rename-al/tag = "t"/; /^#\[quarn\]$/d; s/rename_all = "lowercase", human_readable = "names"/tag = "t"/; s/other = true/tag = "t"/; /#\[quarn = "x"\]/d; s/, other(1)//' \
+sed 's/human-readable = "names", other, rename = "x", rename-al/label = "t"/; /^#\[quarn\]$/d; s/rename_all = "lowercase", human_readable = "names"/label = "t"/; s/other = true/label = "t"/; /#\[quarn = "x"\]/d; s/, other(1)//' \
   "$scratch/placed.rs" >"$scratch/placed_clean.rs"
 run 0 "$scratch/placed_clean.rs"
 same "passed-over words change no output" "$scratch/out" "$scratch/with_words"

@@ -165,3 +165,69 @@ pub enum Retired {
     /// Another.
     r#match = 2,
 }
+
+/// A message tagged by its discriminant, with the payload beside the tag.
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+pub enum Message {
+    /// Fields.
+    Hello {
+        /// How often.
+        interval: u32,
+        /// Whether resumed.
+        resumed: bool,
+    } = 1,
+    /// One value.
+    Beat(Option<u64>),
+    /// Two values.
+    Pair(u8, i16),
+    /// Nothing.
+    Ack = 9,
+    /// Read for any other tag.
+    #[quarn(other)]
+    Unknown,
+}
+
+/// An event tagged by its discriminant, the fields beside the tag.
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr)]
+#[repr(i16)]
+#[quarn(tag = "type")]
+pub enum Event {
+    /// Made.
+    Created {
+        /// Which.
+        id: u32,
+    } = -1,
+    /// Gone.
+    Deleted {
+        /// Which.
+        id: u32,
+        /// For good.
+        r#final: bool,
+    },
+    /// Nothing.
+    Ping,
+}
+
+/// Tagged, with payloads but no unit or struct variant.
+#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr)]
+#[repr(u32)]
+#[quarn(tag = "k", content = "v")]
+pub enum Values {
+    /// One.
+    One(u8),
+    /// Two.
+    Two(u8, u8),
+}
+
+/// Tagged, of unit variants only.
+#[derive(Clone, Copy, Debug, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
+#[repr(u8)]
+#[quarn(tag = "k")]
+pub enum Signal {
+    /// On.
+    On = 1,
+    /// Off.
+    Off,
+}

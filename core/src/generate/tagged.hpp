@@ -1,0 +1,49 @@
+// What the tagged forms' generators (tagged_serialize.cpp and
+// tagged_deserialize.cpp) share: the names of the items they declare, the
+// discriminants as constants, and the copies of the input's types and
+// expressions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "analysis/parse.hpp"
+#include "base/str.hpp"
+#include "base/string.hpp"
+#include "generate/template.hpp"
+#include "tokens/token.hpp"
+
+namespace quarn_repr::tagged {
+
+// The generated items and type parameters are named `__Word`. The impls
+// live in a `const _: () = { .. };` block with those items, where the
+// copied types and expressions are read too: the prefix grows by an
+// underscore while any identifier there (or the enum's name) starts with
+// it, so that no generated name shadows one the input names.
+String prefix(const Input& input);
+
+// `prefix` and `word`, as an identifier with the call-site span.
+tpl::Fill named(TokenStream& ts, Str prefix, Str word);
+
+// Tokens [begin, end) of the input with their spans, `Self` written as the
+// enum's name (the block's items are not the enum's impl), and invisible
+// groups as parentheses.
+void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std::uint32_t end);
+
+// A decimal integer literal without suffix.
+void decimal(TokenStream& out, std::size_t value);
+// The identifier `stem` and `n` in decimal, `__f3` (a stem of at most 24
+// bytes).
+void numbered(TokenStream& out, Str stem, std::size_t n);
+
+// `struct #Tag;` and one constant per variant, named like the variant,
+// whose value is the variant's discriminant: its expression as written, or
+// the previous one's plus one (0 for the first). An enum with fields cannot
+// be cast with `as`.
+void declare_tags(TokenStream& out, const Input& input, const tpl::Fill& tag_struct);
+
+// A field's name in a pattern or an expression: a named field's identifier
+// with its span, or a tuple field's index.
+void member(TokenStream& out, const Input& input, std::uint32_t field, std::uint32_t index);
+
+}  // namespace quarn_repr::tagged

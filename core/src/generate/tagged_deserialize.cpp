@@ -1,0 +1,1208 @@
+// Deserialize_repr for a tagged enum: a struct read as a map (keys in any
+// order) or as a sequence (the tag first). Fields read before the tag go
+// into typed slots, one per field name across the variants, so that no
+// value is ever buffered; read after it they go into the same slots, the
+// other variants' fields skipped. The templates below are the generated code.
+#include "generate/emit.hpp"
+#include "generate/generate.hpp"
+#include "generate/tagged.hpp"
+#include "generate/template.hpp"
+
+namespace quarn_repr {
+
+// Named, not anonymous: build.rs compiles several sources as one unit.
+namespace tagged_deserialize_templates {
+
+enum Slot {
+  ident,
+  repr,
+  name,
+  expecting,
+  tag,
+  content,
+  variant,
+  vname,
+  fallback,
+  // The block's items and type parameters (tagged::prefix).
+  Tag,
+  Key,
+  KeyVisitor,
+  Slots,
+  ContentSeed,
+  Unit,
+  Fields,
+  Early,
+  Visitor,
+  Direct,
+  known,
+  unknown,
+  absent,
+  skip,
+  Accepted,
+  ACCEPTED,
+  D,
+  A,
+  E,
+  T,
+  // Splices.
+  consts,
+  items,
+  variants,
+  accepted,
+  message,
+  separator,
+  keys,
+  key_arms,
+  slot_decls,
+  slot_inits,
+  read_arms,
+  build_arms,
+  absent_arms,
+  content_arms,
+  seq_arms,
+  field_names,
+  variant_fields,
+  on_unknown_map,
+  on_unknown_seq,
+  unit_arm,
+  takes,
+  elements,
+  owners,
+  key,
+  slot,
+  type,
+  fname,
+  member,
+  index,
+  count,
+  zero,
+  one,
+  place,
+  early_seq,
+  place_reads,
+  place_takes,
+  too_long,
+  after,
+  early_expecting,
+  direct_arms,
+  direct_other,
+  tag_arm,
+  locals,
+  local_arms,
+  local_takes,
+  slot_count
+};
+constexpr Str slots[slot_count] = {"ident",
+                                   "repr",
+                                   "name",
+                                   "expecting",
+                                   "tag",
+                                   "content",
+                                   "variant",
+                                   "vname",
+                                   "fallback",
+                                   "Tag",
+                                   "Key",
+                                   "KeyVisitor",
+                                   "Slots",
+                                   "ContentSeed",
+                                   "Unit",
+                                   "Fields",
+                                   "Early",
+                                   "Visitor",
+                                   "Direct",
+                                   "known",
+                                   "unknown",
+                                   "absent",
+                                   "skip",
+                                   "Accepted",
+                                   "ACCEPTED",
+                                   "D",
+                                   "A",
+                                   "E",
+                                   "T",
+                                   "consts",
+                                   "items",
+                                   "variants",
+                                   "accepted",
+                                   "message",
+                                   "separator",
+                                   "keys",
+                                   "key_arms",
+                                   "slot_decls",
+                                   "slot_inits",
+                                   "read_arms",
+                                   "build_arms",
+                                   "absent_arms",
+                                   "content_arms",
+                                   "seq_arms",
+                                   "field_names",
+                                   "variant_fields",
+                                   "on_unknown_map",
+                                   "on_unknown_seq",
+                                   "unit_arm",
+                                   "takes",
+                                   "elements",
+                                   "owners",
+                                   "key",
+                                   "slot",
+                                   "type",
+                                   "fname",
+                                   "member",
+                                   "index",
+                                   "count",
+                                   "zero",
+                                   "one",
+                                   "place",
+                                   "early_seq",
+                                   "place_reads",
+                                   "place_takes",
+                                   "too_long",
+                                   "after",
+                                   "early_expecting",
+                                   "direct_arms",
+                                   "direct_other",
+                                   "tag_arm",
+                                   "locals",
+                                   "local_arms",
+                                   "local_takes"};
+
+// The block. `#consts` declares `#Tag` (generate/tagged.hpp); `#items` are
+// the form's own (`internal_items`, or `adjacent_items`); `#variants` lists
+// every variant's tag as `#Tag::#variant`, joined by `|`, `#accepted` as
+// `#Tag::#variant,`;
+// `#message` and `#separator` word the mismatch as Deserialize_repr does.
+// `#field_names`: the tag, and the content key or every field name.
+constexpr Str block_text = R"(
+const _: () = {
+    #consts
+    fn #known(__value: #repr) -> bool {
+        core::matches!(__value, #variants)
+    }
+    #[cold]
+    #[inline(never)]
+    fn #unknown<#E: quarn::de::Error>(__value: #repr) -> #E {
+        const #ACCEPTED: &[#repr] = &[#accepted];
+        struct #Accepted;
+        impl core::fmt::Display for #Accepted {
+            fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+                let mut __separator = "";
+                for __accepted in #ACCEPTED {
+                    __f.write_str(__separator)?;
+                    __separator = #separator;
+                    core::fmt::Display::fmt(__accepted, __f)?;
+                }
+                core::result::Result::Ok(())
+            }
+        }
+        #E::custom(format_args!(#message, __value, #Accepted))
+    }
+    enum #Key {
+        #keys
+        Other,
+    }
+    struct #KeyVisitor;
+    impl<'de> quarn::de::Visitor<'de> for #KeyVisitor {
+        type Value = #Key;
+        fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+            __f.write_str("a field name")
+        }
+        fn visit_str<#E>(self, __value: &str) -> core::result::Result<#Key, #E>
+        where
+            #E: quarn::de::Error,
+        {
+            core::result::Result::Ok(match __value {
+                #key_arms
+                _ => #Key::Other,
+            })
+        }
+    }
+    impl<'de> quarn::Deserialize<'de> for #Key {
+        fn deserialize<#D>(__deserializer: #D) -> core::result::Result<Self, #D::Error>
+        where
+            #D: quarn::Deserializer<'de>,
+        {
+            quarn::Deserializer::deserialize_identifier(__deserializer, #KeyVisitor)
+        }
+    }
+    struct #Slots {
+        #slot_decls
+    }
+    impl #Slots {
+        fn new() -> Self {
+            #Slots {
+                #slot_inits
+            }
+        }
+        fn read<'de, #A>(
+            &mut self,
+            __map: &mut #A,
+            __key: #Key,
+            __tag: core::option::Option<#repr>,
+        ) -> core::result::Result<(), #A::Error>
+        where
+            #A: quarn::de::MapAccess<'de>,
+        {
+            match __key {
+                #read_arms
+                _ => {
+                    quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
+                }
+            }
+            core::result::Result::Ok(())
+        }
+        fn build<#E>(self, __tag: #repr) -> core::result::Result<#ident, #E>
+        where
+            #E: quarn::de::Error,
+        {
+            match __tag {
+                #build_arms
+                _ => core::result::Result::Err(#unknown(__tag)),
+            }
+        }
+    }
+    #items
+    impl<'de> quarn::Deserialize<'de> for #ident {
+        fn deserialize<#D>(__deserializer: #D) -> core::result::Result<Self, #D::Error>
+        where
+            #D: quarn::Deserializer<'de>,
+        {
+            quarn::Deserializer::deserialize_struct(
+                __deserializer,
+                #name,
+                &[#field_names],
+                #Visitor,
+            )
+        }
+    }
+};
+)";
+constexpr Str variant_tag_text = "#Tag::#variant";
+constexpr Str next_variant_tag_text = "| #Tag::#variant";
+constexpr Str accepted_text = "#Tag::#variant,";
+constexpr Str key_text = "#key,";
+constexpr Str key_arm_text = "#fname => #Key::#key,";
+constexpr Str slot_decl_text = "#slot: core::option::Option<#type>,";
+constexpr Str slot_init_text = "#slot: core::option::Option::None,";
+// `#owners`: `#Tag::#variant` for every variant with a field of that name,
+// joined by `|`.
+constexpr Str read_arm_text = R"(
+#Key::#key if __tag.map_or(true, |__t| core::matches!(__t, #owners)) => {
+    if self.#slot.is_some() {
+        return core::result::Result::Err(quarn::de::Error::duplicate_field(#fname));
+    }
+    self.#slot = core::option::Option::Some(quarn::de::MapAccess::next_value(__map)?);
+}
+)";
+// `#takes` is `take` once per field (none for a unit variant).
+constexpr Str build_arm_text =
+    "#Tag::#variant => core::result::Result::Ok(#ident::#variant { #takes }),";
+constexpr Str take_text = R"(
+#member: match self.#slot {
+    core::option::Option::Some(__value) => __value,
+    core::option::Option::None => return core::result::Result::Err(#E::missing_field(#fname)),
+},
+)";
+// Of the adjacent form: a map as the content of a tuple or newtype variant.
+constexpr Str build_refused_text = R"(
+#Tag::#variant => core::result::Result::Err(#E::invalid_type(
+    quarn::de::Unexpected::Map,
+    &"the content of a tuple or newtype variant",
+)),
+)";
+// A tuple before the tag, one slot per place (Tagging::places): `#place`
+// is `__p0`, `__p1`, ..
+constexpr Str place_decl_text = "#place: core::option::Option<#type>,";
+constexpr Str place_init_text = "#place: core::option::Option::None,";
+// Whether the slots hold a tuple, read by place.
+constexpr Str by_place_decl_text = "__by_place: bool,";
+constexpr Str by_place_init_text = "__by_place: false,";
+constexpr Str early_seq_text = R"(
+fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<bool, #A::Error>
+where
+    #A: quarn::de::SeqAccess<'de>,
+{
+    self.slots.__by_place = true;
+    #place_reads
+    core::result::Result::Ok(true)
+}
+)";
+constexpr Str place_read_text = R"(
+self.slots.#place = quarn::de::SeqAccess::next_element(&mut __seq)?;
+if self.slots.#place.is_none() {
+    return core::result::Result::Ok(true);
+}
+)";
+// `#too_long` is `longer` when a longer tuple variant has a place after
+// this one's last, `#place_takes` is `place_take` once per field.
+constexpr Str build_tuple_text = R"(
+#Tag::#variant => {
+    if !self.__by_place {
+        return core::result::Result::Err(#E::invalid_type(
+            quarn::de::Unexpected::Map,
+            &"the content of a tuple variant",
+        ));
+    }
+    #too_long
+    core::result::Result::Ok(#ident::#variant { #place_takes })
+}
+)";
+constexpr Str place_take_text = R"(
+#member: match self.#place {
+    core::option::Option::Some(__value) => __value,
+    core::option::Option::None => {
+        return core::result::Result::Err(#E::invalid_length(#index, &"the variant's fields"));
+    }
+},
+)";
+constexpr Str longer_text = R"(
+if self.#place.is_some() {
+    return core::result::Result::Err(#E::invalid_length(#after, &"the variant's fields"));
+}
+)";
+constexpr Str element_text = R"(
+#member: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+    core::option::Option::Some(__value) => __value,
+    core::option::Option::None => {
+        return core::result::Result::Err(quarn::de::Error::invalid_length(#index, &self));
+    }
+},
+)";
+constexpr Str seq_arm_text =
+    "#Tag::#variant => core::result::Result::Ok(#ident::#variant { #elements }),";
+
+// With the tag known, a map of the variant's fields is read into locals of
+// their types: `#direct_arms` is `direct_arm` once per variant read so (the
+// internal form's every variant, the adjacent form's struct variants),
+// `#direct_other` what any other tag is. `#locals`, `#local_arms` and
+// `#local_takes` are `local`, `local_arm` and `local_take` once per field;
+// `#tag_arm` refuses a second tag beside the fields.
+constexpr Str direct_items_text = R"(
+struct #Direct {
+    tag: #repr,
+}
+impl #Direct {
+    fn read<'de, #A>(self, mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        match self.tag {
+            #direct_arms
+            _ => #direct_other,
+        }
+    }
+}
+)";
+constexpr Str direct_arm_text = R"(
+#Tag::#variant => {
+    #locals
+    while let core::option::Option::Some(__key) =
+        quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+    {
+        match __key {
+            #local_arms
+            #tag_arm
+            _ => {
+                quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+            }
+        }
+    }
+    core::result::Result::Ok(#ident::#variant { #local_takes })
+}
+)";
+constexpr Str local_text =
+    "let mut #slot: core::option::Option<#type> = core::option::Option::None;";
+constexpr Str local_arm_text = R"(
+#Key::#key => {
+    if #slot.is_some() {
+        return core::result::Result::Err(quarn::de::Error::duplicate_field(#fname));
+    }
+    #slot = core::option::Option::Some(quarn::de::MapAccess::next_value(&mut __map)?);
+}
+)";
+constexpr Str local_take_text = R"(
+#member: match #slot {
+    core::option::Option::Some(__value) => __value,
+    core::option::Option::None => {
+        return core::result::Result::Err(quarn::de::Error::missing_field(#fname));
+    }
+},
+)";
+constexpr Str second_tag_text = R"(
+#Key::Tag => {
+    return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+}
+)";
+constexpr Str other_map_text = R"(
+core::result::Result::Err(quarn::de::Error::invalid_type(
+    quarn::de::Unexpected::Map,
+    &"the variant's content",
+))
+)";
+constexpr Str other_tag_text = "core::result::Result::Err(#unknown(self.tag))";
+
+// An unknown tag is the mismatch error, or reads as the fallback: in a map
+// the rest of it is skipped, in a sequence the rest is left unread.
+constexpr Str error_map_text = "return core::result::Result::Err(#unknown(__tag));";
+constexpr Str error_seq_text = error_map_text;
+constexpr Str fallback_map_text = R"(
+#skip(&mut __map)?;
+return core::result::Result::Ok(#ident::#fallback);
+)";
+constexpr Str fallback_seq_text = "return core::result::Result::Ok(#ident::#fallback);";
+constexpr Str skip_text = R"(
+fn #skip<'de, #A>(__map: &mut #A) -> core::result::Result<(), #A::Error>
+where
+    #A: quarn::de::MapAccess<'de>,
+{
+    while quarn::de::MapAccess::next_key::<quarn::de::IgnoredAny>(__map)?.is_some() {
+        quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
+    }
+    core::result::Result::Ok(())
+}
+)";
+
+// The internal form: the fields beside the tag. `#seq_arms` is `seq_arm`
+// once per variant, the fields' `#index` counted from 1.
+constexpr Str internal_items_text = R"(
+struct #Visitor;
+impl<'de> quarn::de::Visitor<'de> for #Visitor {
+    type Value = #ident;
+    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        __f.write_str(#expecting)
+    }
+    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        let mut __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
+        if let core::option::Option::Some(#Key::Tag) = __next {
+            let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+            if !#known(__tag) {
+                #on_unknown_map
+            }
+            return #Direct { tag: __tag }.read(__map);
+        }
+        let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
+        let mut __slots = #Slots::new();
+        while let core::option::Option::Some(__key) = __next {
+            if let #Key::Tag = __key {
+                if __tag_read.is_some() {
+                    return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+                }
+                let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+                if !#known(__tag) {
+                    #on_unknown_map
+                }
+                __tag_read = core::option::Option::Some(__tag);
+            } else {
+                __slots.read(&mut __map, __key, __tag_read)?;
+            }
+            __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
+        }
+        match __tag_read {
+            core::option::Option::Some(__tag) => __slots.build(__tag),
+            core::option::Option::None => {
+                core::result::Result::Err(quarn::de::Error::missing_field(#tag))
+            }
+        }
+    }
+    fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::SeqAccess<'de>,
+    {
+        let __tag: #repr = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+            core::option::Option::Some(__tag) => __tag,
+            core::option::Option::None => {
+                return core::result::Result::Err(quarn::de::Error::invalid_length(#zero, &self));
+            }
+        };
+        if !#known(__tag) {
+            #on_unknown_seq
+        }
+        match __tag {
+            #seq_arms
+            _ => core::result::Result::Err(#unknown(__tag)),
+        }
+    }
+}
+)";
+
+// The adjacent form: the payload under its own key. After the tag it is
+// read straight into the variant's types (`#ContentSeed`); before the tag
+// only a struct variant's fields can be, into slots made for them
+// (`#Early`, which reads the rest of the map, out of line: the reader with
+// the tag first never goes there), and `null`. `#absent_arms` is `absent_arm` once per unit
+// variant,
+// `#content_arms` one of the `content_*` once per variant, `#seq_arms`
+// `seq_arm` once per struct or tuple variant, the fields' `#index` counted
+// from 0.
+constexpr Str adjacent_items_text = R"(
+fn #absent<#E: quarn::de::Error>(__tag: #repr) -> core::result::Result<#ident, #E> {
+    match __tag {
+        #absent_arms
+        _ => core::result::Result::Err(#E::missing_field(#content)),
+    }
+}
+struct #ContentSeed {
+    tag: #repr,
+}
+impl<'de> quarn::de::DeserializeSeed<'de> for #ContentSeed {
+    type Value = #ident;
+    fn deserialize<#D>(self, __deserializer: #D) -> core::result::Result<#ident, #D::Error>
+    where
+        #D: quarn::Deserializer<'de>,
+    {
+        match self.tag {
+            #content_arms
+            _ => core::result::Result::Err(#unknown(self.tag)),
+        }
+    }
+}
+#[allow(dead_code)]
+struct #Unit;
+impl<'de> quarn::de::Visitor<'de> for #Unit {
+    type Value = ();
+    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        __f.write_str("null")
+    }
+    fn visit_unit<#E: quarn::de::Error>(self) -> core::result::Result<(), #E> {
+        core::result::Result::Ok(())
+    }
+    fn visit_none<#E: quarn::de::Error>(self) -> core::result::Result<(), #E> {
+        core::result::Result::Ok(())
+    }
+}
+#[allow(dead_code)]
+struct #Fields {
+    tag: #repr,
+}
+impl<'de> quarn::de::Visitor<'de> for #Fields {
+    type Value = #ident;
+    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        __f.write_str("the variant's content")
+    }
+    fn visit_map<#A>(self, __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        #Direct { tag: self.tag }.read(__map)
+    }
+    fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::SeqAccess<'de>,
+    {
+        match self.tag {
+            #seq_arms
+            _ => core::result::Result::Err(quarn::de::Error::invalid_type(
+                quarn::de::Unexpected::Seq,
+                &self,
+            )),
+        }
+    }
+}
+struct #Early<'a> {
+    slots: &'a mut #Slots,
+}
+impl #Early<'_> {
+    #[inline(never)]
+    fn rest<'de, #A>(mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        let mut __slots = #Slots::new();
+        let __fields =
+            quarn::de::MapAccess::next_value_seed(&mut __map, #Early { slots: &mut __slots })?;
+        let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
+        while let core::option::Option::Some(__key) =
+            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+        {
+            match __key {
+                #Key::Tag => {
+                    if __tag_read.is_some() {
+                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+                    }
+                    let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+                    if !#known(__tag) {
+                        #on_unknown_map
+                    }
+                    __tag_read = core::option::Option::Some(__tag);
+                }
+                #Key::Content => {
+                    return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
+                }
+                _ => {
+                    quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+                }
+            }
+        }
+        match __tag_read {
+            core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
+            core::option::Option::Some(__tag) => #absent(__tag),
+            core::option::Option::None => {
+                core::result::Result::Err(quarn::de::Error::missing_field(#tag))
+            }
+        }
+    }
+}
+impl<'de> quarn::de::DeserializeSeed<'de> for #Early<'_> {
+    type Value = bool;
+    fn deserialize<#D>(self, __deserializer: #D) -> core::result::Result<bool, #D::Error>
+    where
+        #D: quarn::Deserializer<'de>,
+    {
+        quarn::Deserializer::deserialize_any(__deserializer, self)
+    }
+}
+impl<'de> quarn::de::Visitor<'de> for #Early<'_> {
+    type Value = bool;
+    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        __f.write_str(#early_expecting)
+    }
+    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<bool, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        while let core::option::Option::Some(__key) =
+            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+        {
+            self.slots.read(&mut __map, __key, core::option::Option::None)?;
+        }
+        core::result::Result::Ok(true)
+    }
+    #early_seq
+    fn visit_unit<#E: quarn::de::Error>(self) -> core::result::Result<bool, #E> {
+        core::result::Result::Ok(false)
+    }
+    fn visit_none<#E: quarn::de::Error>(self) -> core::result::Result<bool, #E> {
+        core::result::Result::Ok(false)
+    }
+}
+struct #Visitor;
+impl<'de> quarn::de::Visitor<'de> for #Visitor {
+    type Value = #ident;
+    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        __f.write_str(#expecting)
+    }
+    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
+        let mut __value: core::option::Option<#ident> = core::option::Option::None;
+        while let core::option::Option::Some(__key) =
+            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+        {
+            match __key {
+                #Key::Tag => {
+                    if __tag_read.is_some() {
+                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+                    }
+                    let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+                    if !#known(__tag) {
+                        #on_unknown_map
+                    }
+                    __tag_read = core::option::Option::Some(__tag);
+                }
+                #Key::Content => {
+                    if __value.is_some() {
+                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
+                    }
+                    match __tag_read {
+                        core::option::Option::Some(__tag) => {
+                            __value = core::option::Option::Some(
+                                quarn::de::MapAccess::next_value_seed(
+                                    &mut __map,
+                                    #ContentSeed { tag: __tag },
+                                )?,
+                            );
+                        }
+                        core::option::Option::None => return #Early::rest(__map),
+                    }
+                }
+                _ => {
+                    quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+                }
+            }
+        }
+        let __tag = match __tag_read {
+            core::option::Option::Some(__tag) => __tag,
+            core::option::Option::None => {
+                return core::result::Result::Err(quarn::de::Error::missing_field(#tag));
+            }
+        };
+        match __value {
+            core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+            core::option::Option::None => #absent(__tag),
+        }
+    }
+    fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::SeqAccess<'de>,
+    {
+        let __tag: #repr = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+            core::option::Option::Some(__tag) => __tag,
+            core::option::Option::None => {
+                return core::result::Result::Err(quarn::de::Error::invalid_length(#zero, &self));
+            }
+        };
+        if !#known(__tag) {
+            #on_unknown_seq
+        }
+        match __tag {
+            #unit_arm
+            _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, #ContentSeed { tag: __tag })? {
+                core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+                core::option::Option::None => {
+                    core::result::Result::Err(quarn::de::Error::invalid_length(#one, &self))
+                }
+            },
+        }
+    }
+}
+)";
+// Once per unit variant: `#unit_arm` (a unit variant's tag alone), and
+// `absent_arm`.
+constexpr Str unit_seq_arm_text =
+    "#Tag::#variant => core::result::Result::Ok(#ident::#variant {}),";
+constexpr Str absent_arm_text = unit_seq_arm_text;
+constexpr Str content_struct_text = R"(
+#Tag::#variant => quarn::Deserializer::deserialize_struct(
+    __deserializer,
+    #vname,
+    &[#variant_fields],
+    #Fields { tag: self.tag },
+),
+)";
+constexpr Str content_tuple_text = R"(
+#Tag::#variant => quarn::Deserializer::deserialize_tuple(__deserializer, #count, #Fields { tag: self.tag }),
+)";
+constexpr Str content_newtype_text = R"(
+#Tag::#variant => core::result::Result::Ok(#ident::#variant(
+    <#type as quarn::Deserialize>::deserialize(__deserializer)?,
+)),
+)";
+constexpr Str content_unit_text = R"(
+#Tag::#variant => {
+    quarn::Deserializer::deserialize_any(__deserializer, #Unit)?;
+    core::result::Result::Ok(#ident::#variant {})
+}
+)";
+constexpr Str field_name_text = "#fname,";
+
+tpl::Template block = tpl::make<block_text, slots>();
+tpl::Template variant_tag = tpl::make<variant_tag_text, slots>();
+tpl::Template next_variant_tag = tpl::make<next_variant_tag_text, slots>();
+tpl::Template accepted_tag = tpl::make<accepted_text, slots>();
+tpl::Template key_variant = tpl::make<key_text, slots>();
+tpl::Template key_arm = tpl::make<key_arm_text, slots>();
+tpl::Template slot_decl = tpl::make<slot_decl_text, slots>();
+tpl::Template slot_init = tpl::make<slot_init_text, slots>();
+tpl::Template read_arm = tpl::make<read_arm_text, slots>();
+tpl::Template build_arm = tpl::make<build_arm_text, slots>();
+tpl::Template take = tpl::make<take_text, slots>();
+tpl::Template build_refused = tpl::make<build_refused_text, slots>();
+tpl::Template element_read = tpl::make<element_text, slots>();
+tpl::Template place_decl = tpl::make<place_decl_text, slots>();
+tpl::Template place_init = tpl::make<place_init_text, slots>();
+tpl::Template by_place_decl = tpl::make<by_place_decl_text, slots>();
+tpl::Template by_place_init = tpl::make<by_place_init_text, slots>();
+tpl::Template early_seq_fn = tpl::make<early_seq_text, slots>();
+tpl::Template place_read = tpl::make<place_read_text, slots>();
+tpl::Template build_tuple = tpl::make<build_tuple_text, slots>();
+tpl::Template place_take = tpl::make<place_take_text, slots>();
+tpl::Template longer = tpl::make<longer_text, slots>();
+tpl::Template seq_arm = tpl::make<seq_arm_text, slots>();
+tpl::Template error_map = tpl::make<error_map_text, slots>();
+tpl::Template error_seq = tpl::make<error_seq_text, slots>();
+tpl::Template fallback_map = tpl::make<fallback_map_text, slots>();
+tpl::Template fallback_seq = tpl::make<fallback_seq_text, slots>();
+tpl::Template skip_fn = tpl::make<skip_text, slots>();
+tpl::Template internal_items = tpl::make<internal_items_text, slots>();
+tpl::Template adjacent_items = tpl::make<adjacent_items_text, slots>();
+tpl::Template unit_seq_arm = tpl::make<unit_seq_arm_text, slots>();
+tpl::Template absent_arm = tpl::make<absent_arm_text, slots>();
+tpl::Template content_struct = tpl::make<content_struct_text, slots>();
+tpl::Template content_tuple = tpl::make<content_tuple_text, slots>();
+tpl::Template content_newtype = tpl::make<content_newtype_text, slots>();
+tpl::Template content_unit = tpl::make<content_unit_text, slots>();
+tpl::Template field_name = tpl::make<field_name_text, slots>();
+tpl::Template direct_items_tpl = tpl::make<direct_items_text, slots>();
+tpl::Template direct_arm = tpl::make<direct_arm_text, slots>();
+tpl::Template local = tpl::make<local_text, slots>();
+tpl::Template local_arm = tpl::make<local_arm_text, slots>();
+tpl::Template local_take = tpl::make<local_take_text, slots>();
+tpl::Template second_tag_tpl = tpl::make<second_tag_text, slots>();
+tpl::Template other_map_tpl = tpl::make<other_map_text, slots>();
+tpl::Template other_tag_tpl = tpl::make<other_tag_text, slots>();
+
+constexpr Str item_names[] = {"Tag",      "Key",     "KeyVisitor", "Slots",   "ContentSeed",
+                              "Unit",     "Fields",  "Early",      "Visitor", "Direct",
+                              "known",    "unknown", "absent",     "skip",    "Accepted",
+                              "ACCEPTED", "D",       "A",          "E",       "T"};
+static_assert(sizeof item_names / sizeof item_names[0] == T - Tag + 1, "one name per item slot");
+
+}  // namespace tagged_deserialize_templates
+
+TokenStream generate_tagged_deserialize(const Input& input) {
+  using namespace tagged_deserialize_templates;
+  using tpl::Fill;
+  const Tagging& tagging = input.tagging;
+  const TokenStream& in = *input.tokens;
+  const String p = tagged::prefix(input);
+  const bool adjacent_form = tagging.adjacent();
+  const std::size_t n = tagging.variants.size() < input.variants.size() ? tagging.variants.size()
+                                                                        : input.variants.size();
+
+  TokenStream ts;
+  ts.reserve(120 * n + 120 * tagging.fields.size() + 2400, 6 * emit::variant_text(input) + 4096);
+  Fill fills[slot_count];
+  fills[ident] = tpl::copy(ts, input.ident);
+  fills[repr] = tpl::copy(ts, input.repr);
+  fills[name] = Fill::string(input.ident.text);
+  String expecting_text = "enum ";
+  expecting_text += input.ident.text;
+  fills[expecting] = Fill::string(expecting_text);
+  fills[tag] = Fill::string(tagging.tag);
+  fills[content] = Fill::string(tagging.content);
+  for (int k = Tag; k <= T; ++k) fills[k] = tagged::named(ts, p, item_names[k - Tag]);
+  if (input.fallback_variant) fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
+  const auto tags = [&](TokenStream& out) { tagged::declare_tags(out, input, fills[Tag]); };
+  fills[consts] = Fill::splice(tags);
+  const auto zero_literal = [](TokenStream& out) { tagged::decimal(out, 0); };
+  const auto one_literal = [](TokenStream& out) { tagged::decimal(out, 1); };
+  fills[zero] = Fill::splice(zero_literal);
+  fills[one] = Fill::splice(one_literal);
+
+  // The variant, field and slot the splices below are at.
+  std::size_t at = 0;
+  std::uint32_t at_field = 0;
+  std::uint32_t at_slot = 0;
+  const auto slot_ident = [&](TokenStream& out) { tagged::numbered(out, "__f", at_slot); };
+  const auto key_ident = [&](TokenStream& out) { tagged::numbered(out, "F", at_slot); };
+  const auto type_of = [&](TokenStream& out) {
+    const TaggedField& f = tagging.fields[at_field];
+    tagged::copy_tokens(out, input, f.type_begin, f.type_end);
+  };
+  const auto fname_of = [&](TokenStream& out) {
+    out.string_literal(in.text(tagging.fields[at_field].name));
+  };
+  const auto member_of = [&](TokenStream& out) {
+    tagged::member(out, input, at_field, at_field - tagging.variants[at].fields_begin);
+  };
+  const std::size_t first_index = adjacent_form ? 0 : 1;
+  const auto index_of = [&](TokenStream& out) {
+    tagged::decimal(out, at_field - tagging.variants[at].fields_begin + first_index);
+  };
+  const auto count_of = [&](TokenStream& out) {
+    tagged::decimal(out, tagging.variants[at].fields_end - tagging.variants[at].fields_begin);
+  };
+  fills[slot] = Fill::splice(slot_ident);
+  fills[key] = Fill::splice(key_ident);
+  fills[type] = Fill::splice(type_of);
+  fills[fname] = Fill::splice(fname_of);
+  fills[member] = Fill::splice(member_of);
+  fills[index] = Fill::splice(index_of);
+  fills[count] = Fill::splice(count_of);
+
+  const auto set_variant = [&](TokenStream& out, std::size_t i) {
+    at = i;
+    fills[variant].set(emit::keep(out, input.variants[i].ident));
+    fills[vname] = Fill::string(input.variants[i].ident.text);
+  };
+  // `each` once per variant (`only` picks them), once per field of the
+  // current variant, once per slot.
+  const auto per_variant = [&](TokenStream& out, const tpl::Bound& each, auto only) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!only(tagging.variants[i].payload)) continue;
+      set_variant(out, i);
+      each.emit(out, fills);
+    }
+  };
+  const auto any = [](Payload) { return true; };
+  const auto per_field = [&](TokenStream& out, const tpl::Bound& each) {
+    const TaggedVariant& v = tagging.variants[at];
+    for (at_field = v.fields_begin; at_field < v.fields_end; ++at_field) {
+      at_slot = tagging.fields[at_field].slot;
+      each.emit(out, fills);
+    }
+  };
+  const auto per_slot = [&](TokenStream& out, const tpl::Bound& each) {
+    for (at_slot = 0; at_slot < tagging.slots.size(); ++at_slot) {
+      at_field = tagging.slots[at_slot];
+      each.emit(out, fills);
+    }
+  };
+
+  // Alternatives joined by `|`: the first `first`, the rest `next`.
+  const tpl::Bound each_first_tag(ts, variant_tag);
+  const tpl::Bound each_next_tag(ts, next_variant_tag);
+  const auto all_variant_tags = [&](TokenStream& out) {
+    for (std::size_t i = 0; i < n; ++i) {
+      set_variant(out, i);
+      (i == 0 ? each_first_tag : each_next_tag).emit(out, fills);
+    }
+  };
+  fills[variants] = Fill::splice(all_variant_tags);
+  const auto owners_of_slot = [&](TokenStream& out) {
+    const std::size_t keep_at = at;
+    std::uint32_t previous = no_index;
+    for (std::uint32_t f = tagging.slots[at_slot]; f != no_index; f = tagging.fields[f].next) {
+      const std::uint32_t owner = tagging.fields[f].variant;
+      if (owner == previous || owner >= n) continue;
+      set_variant(out, owner);
+      (previous == no_index ? each_first_tag : each_next_tag).emit(out, fills);
+      previous = owner;
+    }
+    at = keep_at;
+  };
+  fills[owners] = Fill::splice(owners_of_slot);
+
+  // The mismatch, worded as Deserialize_repr words it.
+  const tpl::Bound each_accepted(ts, accepted_tag);
+  const auto all_accepted = [&](TokenStream& out) { per_variant(out, each_accepted, any); };
+  fills[accepted] = Fill::splice(all_accepted);
+  fills[message] = Fill::string(n == 1   ? "invalid value: {}, expected {}"
+                                : n == 2 ? "invalid value: {}, expected {}"
+                                         : "invalid value: {}, expected one of: {}");
+  fills[separator] = Fill::string(n == 2 ? " or " : ", ");
+  const tpl::Bound unknown_in_map(ts, input.fallback_variant ? fallback_map : error_map);
+  const tpl::Bound unknown_in_seq(ts, input.fallback_variant ? fallback_seq : error_seq);
+  const auto on_map = [&](TokenStream& out) { unknown_in_map.emit(out, fills); };
+  const auto on_seq = [&](TokenStream& out) { unknown_in_seq.emit(out, fills); };
+  fills[on_unknown_map] = Fill::splice(on_map);
+  fills[on_unknown_seq] = Fill::splice(on_seq);
+
+  // The keys: the tag, the content, one per slot.
+  const tpl::Bound each_key(ts, key_variant);
+  const tpl::Bound each_key_arm(ts, key_arm);
+  const auto all_keys = [&](TokenStream& out) {
+    out.ident("Tag");
+    out.punct(',');
+    if (adjacent_form) {
+      out.ident("Content");
+      out.punct(',');
+    }
+    per_slot(out, each_key);
+  };
+  const auto all_key_arms = [&](TokenStream& out) {
+    out.string_literal(tagging.tag);
+    out.op("=>");
+    out.push(fills[Key].token);
+    out.op("::");
+    out.ident("Tag");
+    out.punct(',');
+    if (adjacent_form) {
+      out.string_literal(tagging.content);
+      out.op("=>");
+      out.push(fills[Key].token);
+      out.op("::");
+      out.ident("Content");
+      out.punct(',');
+    }
+    per_slot(out, each_key_arm);
+  };
+  fills[keys] = Fill::splice(all_keys);
+  fills[key_arms] = Fill::splice(all_key_arms);
+
+  // The slots.
+  const tpl::Bound each_slot_decl(ts, slot_decl);
+  const tpl::Bound each_slot_init(ts, slot_init);
+  const tpl::Bound each_read_arm(ts, read_arm);
+  // The places: `#place` and `#type` of place `at_place`.
+  std::uint32_t at_place = 0;
+  const auto place_ident = [&](TokenStream& out) { tagged::numbered(out, "__p", at_place); };
+  fills[place] = Fill::splice(place_ident);
+  const auto after_literal = [&](TokenStream& out) { tagged::decimal(out, at_place + 1); };
+  fills[after] = Fill::splice(after_literal);
+  const auto per_place = [&](TokenStream& out, const tpl::Bound& each) {
+    for (at_place = 0; at_place < tagging.places.size(); ++at_place) {
+      at_field = tagging.places[at_place];
+      each.emit(out, fills);
+    }
+  };
+  const tpl::Bound each_place_decl(ts, place_decl);
+  const tpl::Bound each_place_init(ts, place_init);
+  const tpl::Bound each_place_read(ts, place_read);
+  // A tuple before the tag is read by place when the tuple variants agree
+  // on the types there.
+  bool placed = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    placed = placed || (tagging.by_place && tagging.variants[i].payload == Payload::tuple);
+  }
+  const tpl::Bound by_place_field(ts, by_place_decl);
+  const tpl::Bound by_place_value(ts, by_place_init);
+  const auto all_slot_decls = [&](TokenStream& out) {
+    per_slot(out, each_slot_decl);
+    per_place(out, each_place_decl);
+    if (placed) by_place_field.emit(out, fills);
+  };
+  const auto all_slot_inits = [&](TokenStream& out) {
+    per_slot(out, each_slot_init);
+    per_place(out, each_place_init);
+    if (placed) by_place_value.emit(out, fills);
+  };
+  const tpl::Bound early_seq_visit(ts, early_seq_fn);
+  const auto all_place_reads = [&](TokenStream& out) { per_place(out, each_place_read); };
+  fills[place_reads] = Fill::splice(all_place_reads);
+  const auto early_seq_if_placed = [&](TokenStream& out) {
+    if (placed) early_seq_visit.emit(out, fills);
+  };
+  fills[early_seq] = Fill::splice(early_seq_if_placed);
+  fills[early_expecting] = Fill::string(
+      placed ? "the fields of a struct or tuple variant, or null: the content of a newtype variant "
+               "must follow the tag"
+             : "the fields of a struct variant, or null: the content of a tuple or newtype variant "
+               "must follow the tag");
+  const auto all_read_arms = [&](TokenStream& out) { per_slot(out, each_read_arm); };
+  fills[slot_decls] = Fill::splice(all_slot_decls);
+  fills[slot_inits] = Fill::splice(all_slot_inits);
+  fills[read_arms] = Fill::splice(all_read_arms);
+
+  // Building a variant from the slots, or from a sequence.
+  const tpl::Bound each_take(ts, take);
+  const tpl::Bound each_element(ts, element_read);
+  const auto all_takes = [&](TokenStream& out) { per_field(out, each_take); };
+  const auto all_elements = [&](TokenStream& out) { per_field(out, each_element); };
+  fills[takes] = Fill::splice(all_takes);
+  fills[elements] = Fill::splice(all_elements);
+  const tpl::Bound each_build_arm(ts, build_arm);
+  const tpl::Bound each_build_refused(ts, build_refused);
+  const tpl::Bound each_build_tuple(ts, build_tuple);
+  const tpl::Bound each_place_take(ts, place_take);
+  const tpl::Bound each_longer(ts, longer);
+  const auto all_place_takes = [&](TokenStream& out) {
+    const TaggedVariant& v = tagging.variants[at];
+    for (at_field = v.fields_begin; at_field < v.fields_end; ++at_field) {
+      at_place = at_field - v.fields_begin;
+      each_place_take.emit(out, fills);
+    }
+  };
+  const auto too_long_check = [&](TokenStream& out) {
+    const TaggedVariant& v = tagging.variants[at];
+    at_place = v.fields_end - v.fields_begin;
+    if (at_place < tagging.places.size()) each_longer.emit(out, fills);
+  };
+  fills[place_takes] = Fill::splice(all_place_takes);
+  fills[too_long] = Fill::splice(too_long_check);
+  const auto all_build_arms = [&](TokenStream& out) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Payload payload = tagging.variants[i].payload;
+      set_variant(out, i);
+      if (payload == Payload::named || payload == Payload::unit) {
+        each_build_arm.emit(out, fills);
+      } else if (payload == Payload::tuple && placed) {
+        each_build_tuple.emit(out, fills);
+      } else {
+        each_build_refused.emit(out, fills);
+      }
+    }
+  };
+  fills[build_arms] = Fill::splice(all_build_arms);
+  const tpl::Bound each_seq_arm(ts, seq_arm);
+  const auto all_seq_arms = [&](TokenStream& out) {
+    // The adjacent form reads a unit variant's tag alone (`#unit_arm`), and
+    // a newtype's content through its own type.
+    per_variant(out, each_seq_arm, [&](Payload payload) {
+      return adjacent_form ? payload == Payload::named || payload == Payload::tuple : true;
+    });
+  };
+  fills[seq_arms] = Fill::splice(all_seq_arms);
+  const tpl::Bound each_field_name(ts, field_name);
+  const auto all_field_names = [&](TokenStream& out) {
+    out.string_literal(tagging.tag);
+    out.punct(',');
+    if (adjacent_form) {
+      out.string_literal(tagging.content);
+      out.punct(',');
+      return;
+    }
+    per_slot(out, each_field_name);
+  };
+  fills[field_names] = Fill::splice(all_field_names);
+
+  const tpl::Bound skip_items(ts, skip_fn);
+  const tpl::Bound internal_form(ts, internal_items);
+  const tpl::Bound adjacent_form_items(ts, adjacent_items);
+  const tpl::Bound each_unit_seq_arm(ts, unit_seq_arm);
+  const tpl::Bound each_absent_arm(ts, absent_arm);
+  const tpl::Bound each_content_struct(ts, content_struct);
+  const tpl::Bound each_content_tuple(ts, content_tuple);
+  const tpl::Bound each_content_newtype(ts, content_newtype);
+  const tpl::Bound each_content_unit(ts, content_unit);
+  const auto is_unit = [](Payload payload) { return payload == Payload::unit; };
+  const auto all_unit_arms = [&](TokenStream& out) {
+    per_variant(out, each_unit_seq_arm, is_unit);
+  };
+  const auto all_absent_arms = [&](TokenStream& out) {
+    per_variant(out, each_absent_arm, is_unit);
+  };
+  fills[unit_arm] = Fill::splice(all_unit_arms);
+  fills[absent_arms] = Fill::splice(all_absent_arms);
+  const auto all_variant_fields = [&](TokenStream& out) { per_field(out, each_field_name); };
+  fills[variant_fields] = Fill::splice(all_variant_fields);
+  const auto all_content_arms = [&](TokenStream& out) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const TaggedVariant& v = tagging.variants[i];
+      set_variant(out, i);
+      switch (v.payload) {
+        case Payload::named:
+          each_content_struct.emit(out, fills);
+          break;
+        case Payload::tuple:
+          each_content_tuple.emit(out, fills);
+          break;
+        case Payload::newtype:
+          at_field = v.fields_begin;
+          each_content_newtype.emit(out, fills);
+          break;
+        case Payload::unit:
+          each_content_unit.emit(out, fills);
+          break;
+      }
+    }
+  };
+  fills[content_arms] = Fill::splice(all_content_arms);
+
+  // Reading a variant's fields with its tag known.
+  const tpl::Bound direct(ts, direct_items_tpl);
+  const tpl::Bound each_direct_arm(ts, direct_arm);
+  const tpl::Bound each_local(ts, local);
+  const tpl::Bound each_local_arm(ts, local_arm);
+  const tpl::Bound each_local_take(ts, local_take);
+  const tpl::Bound second_tag(ts, second_tag_tpl);
+  const tpl::Bound other_map(ts, other_map_tpl);
+  const tpl::Bound other_tag(ts, other_tag_tpl);
+  const auto all_locals = [&](TokenStream& out) { per_field(out, each_local); };
+  const auto all_local_arms = [&](TokenStream& out) { per_field(out, each_local_arm); };
+  const auto all_local_takes = [&](TokenStream& out) { per_field(out, each_local_take); };
+  const auto tag_refused = [&](TokenStream& out) {
+    if (!adjacent_form) second_tag.emit(out, fills);
+  };
+  const auto other_tags = [&](TokenStream& out) {
+    (adjacent_form ? other_map : other_tag).emit(out, fills);
+  };
+  const auto all_direct_arms = [&](TokenStream& out) {
+    per_variant(out, each_direct_arm, [&](Payload payload) {
+      return payload == Payload::named || (!adjacent_form && payload == Payload::unit);
+    });
+  };
+  fills[locals] = Fill::splice(all_locals);
+  fills[local_arms] = Fill::splice(all_local_arms);
+  fills[local_takes] = Fill::splice(all_local_takes);
+  fills[tag_arm] = Fill::splice(tag_refused);
+  fills[direct_other] = Fill::splice(other_tags);
+  fills[direct_arms] = Fill::splice(all_direct_arms);
+  const auto form_items = [&](TokenStream& out) {
+    direct.emit(out, fills);
+    if (input.fallback_variant) skip_items.emit(out, fills);
+    (adjacent_form ? adjacent_form_items : internal_form).emit(out, fills);
+  };
+  fills[items] = Fill::splice(form_items);
+
+  emit::impl_attrs(ts, input);
+  tpl::Bound(ts, block).emit(ts, fills);
+  return ts;
+}
+
+}  // namespace quarn_repr

@@ -1,0 +1,529 @@
+//! The tagged forms through the real compiler: an enum with data written as
+//! a struct whose tag is the variant's discriminant, read back with the keys
+//! in any order from the self-describing formats, and as a sequence from the
+//! compact binary one.
+
+use quarn::value::{self, Value};
+use quarn::{bin, json, pack};
+use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+enum Gateway {
+    Dispatch { seq: u64, name: String } = 0,
+    Heartbeat(Option<u64>) = 1,
+    Pair(u8, String) = 3,
+    Hello { heartbeat_interval: u64 } = 10,
+    Ack = 11,
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u16)]
+#[quarn(tag = "type")]
+enum Event {
+    Created { id: u32, name: String } = 1,
+    Deleted { id: u32 } = 2,
+    Ping = 300,
+}
+
+fn gateways() -> Vec<(Gateway, &'static str)> {
+    vec![
+        (
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
+            r#"{"op":0,"d":{"seq":7,"name":"x"}}"#,
+        ),
+        (Gateway::Heartbeat(Some(5)), r#"{"op":1,"d":5}"#),
+        (Gateway::Heartbeat(None), r#"{"op":1,"d":null}"#),
+        (Gateway::Pair(2, "y".into()), r#"{"op":3,"d":[2,"y"]}"#),
+        (
+            Gateway::Hello {
+                heartbeat_interval: 41250,
+            },
+            r#"{"op":10,"d":{"heartbeat_interval":41250}}"#,
+        ),
+        (Gateway::Ack, r#"{"op":11}"#),
+    ]
+}
+
+fn events() -> Vec<(Event, &'static str)> {
+    vec![
+        (
+            Event::Created {
+                id: 7,
+                name: "x".into(),
+            },
+            r#"{"type":1,"id":7,"name":"x"}"#,
+        ),
+        (Event::Deleted { id: 7 }, r#"{"type":2,"id":7}"#),
+        (Event::Ping, r#"{"type":300}"#),
+    ]
+}
+
+/// Written and read back through every format, and as the JSON text given.
+fn round_trip<T>(value: &T, text: &str)
+where
+    T: quarn::Serialize + for<'de> quarn::Deserialize<'de> + PartialEq + std::fmt::Debug,
+{
+    assert_eq!(json::to_string(value).unwrap(), text);
+    assert_eq!(&json::from_str::<T>(text).unwrap(), value, "json {text}");
+    let tree = value::to_value(value).unwrap();
+    assert_eq!(tree, json::from_str::<Value>(text).unwrap(), "value {text}");
+    assert_eq!(
+        &value::from_value::<T>(tree).unwrap(),
+        value,
+        "value {text}"
+    );
+    let bytes = bin::to_bytes(value).unwrap();
+    assert_eq!(&bin::from_bytes::<T>(&bytes).unwrap(), value, "bin {text}");
+    let bytes = pack::to_bytes(value).unwrap();
+    assert_eq!(
+        &pack::from_bytes::<T>(&bytes).unwrap(),
+        value,
+        "pack {text}"
+    );
+    let bytes = pack::to_bytes_named(value).unwrap();
+    assert_eq!(
+        &pack::from_bytes::<T>(&bytes).unwrap(),
+        value,
+        "pack named {text}"
+    );
+}
+
+/// Read from the JSON text `text`, and from the same map in the value tree
+/// and in the named binary form, its keys in the order written.
+fn read_everywhere<T>(text: &str) -> Result<T, String>
+where
+    T: for<'de> quarn::Deserialize<'de> + PartialEq + std::fmt::Debug,
+{
+    let from_json = json::from_str::<T>(text).map_err(|e| e.to_string());
+    let tree = json::from_str::<Value>(text).unwrap();
+    let bytes = pack::to_bytes_named(&tree).unwrap();
+    let from_pack = pack::from_bytes::<T>(&bytes).map_err(|e| e.to_string());
+    let from_tree = value::from_value::<T>(tree).map_err(|e| e.to_string());
+    assert_eq!(from_json, from_tree, "value {text}");
+    assert_eq!(from_json, from_pack, "pack named {text}");
+    from_json
+}
+
+/// The error of reading `text` in every self-describing format (the same).
+fn json_error<T: for<'de> quarn::Deserialize<'de> + PartialEq + std::fmt::Debug>(
+    text: &str,
+) -> String {
+    read_everywhere::<T>(text).unwrap_err()
+}
+
+#[test]
+fn every_variant_kind_round_trips_with_the_tag_first() {
+    for (value, text) in gateways() {
+        round_trip(&value, text);
+    }
+    for (value, text) in events() {
+        round_trip(&value, text);
+    }
+}
+
+#[test]
+fn keys_read_in_any_order() {
+    let cases = [
+        (
+            r#"{"d":{"seq":7,"name":"x"},"op":0}"#,
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
+        ),
+        (
+            r#"{"d":{"name":"x","seq":7},"op":0}"#,
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
+        ),
+        (
+            r#"{"d":{"heartbeat_interval":1},"op":10}"#,
+            Gateway::Hello {
+                heartbeat_interval: 1,
+            },
+        ),
+        (
+            r#"{"op":0,"d":{"name":"x","seq":7}}"#,
+            Gateway::Dispatch {
+                seq: 7,
+                name: "x".into(),
+            },
+        ),
+        (r#"{"d":null,"op":11}"#, Gateway::Ack),
+        (r#"{"op":11,"d":null}"#, Gateway::Ack),
+    ];
+    for (text, value) in cases {
+        assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
+    }
+    let cases = [
+        (
+            r#"{"id":7,"name":"x","type":1}"#,
+            Event::Created {
+                id: 7,
+                name: "x".into(),
+            },
+        ),
+        (
+            r#"{"name":"x","type":1,"id":7}"#,
+            Event::Created {
+                id: 7,
+                name: "x".into(),
+            },
+        ),
+        (r#"{"id":7,"type":2}"#, Event::Deleted { id: 7 }),
+    ];
+    for (text, value) in cases {
+        assert_eq!(read_everywhere::<Event>(text), Ok(value), "{text}");
+    }
+}
+
+#[test]
+fn unknown_keys_are_skipped() {
+    let cases = [
+        (
+            r#"{"x":[1,{"a":2}],"op":10,"y":"z","d":{"q":1,"heartbeat_interval":3,"r":[]}}"#,
+            Gateway::Hello {
+                heartbeat_interval: 3,
+            },
+        ),
+        // Another variant's field is unknown once the tag is read.
+        (
+            r#"{"op":10,"d":{"seq":"not a number","heartbeat_interval":3}}"#,
+            Gateway::Hello {
+                heartbeat_interval: 3,
+            },
+        ),
+        (r#"{"op":1,"x":null,"d":2}"#, Gateway::Heartbeat(Some(2))),
+    ];
+    for (text, value) in cases {
+        assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
+    }
+    // Before the tag another variant's field is read into its slot; after
+    // it, that field is unknown.
+    assert_eq!(
+        read_everywhere::<Event>(r#"{"x":{},"type":2,"name":"n","id":7}"#),
+        Ok(Event::Deleted { id: 7 })
+    );
+    assert_eq!(
+        read_everywhere::<Event>(r#"{"type":2,"name":5,"x":{},"id":7}"#),
+        Ok(Event::Deleted { id: 7 })
+    );
+    assert_eq!(
+        json_error::<Event>(r#"{"name":5,"type":2,"id":7}"#),
+        "invalid type: integer `5`, expected a string"
+    );
+}
+
+#[test]
+fn errors_in_the_standard_wording() {
+    let cases = [
+        (
+            r#"{"op":5,"d":1}"#,
+            "invalid value: 5, expected one of: 0, 1, 3, 10, 11",
+        ),
+        (r#"{"d":{"seq":1,"name":"x"}}"#, "missing field `op`"),
+        (r#"{"op":0}"#, "missing field `d`"),
+        (r#"{"op":1}"#, "missing field `d`"),
+        (r#"{"op":0,"d":{"seq":1}}"#, "missing field `name`"),
+        (r#"{"d":{"seq":1},"op":0}"#, "missing field `name`"),
+        (
+            r#"{"op":0,"d":{"seq":1,"seq":2,"name":"x"}}"#,
+            "duplicate field `seq`",
+        ),
+        (
+            r#"{"d":{"seq":1,"seq":2,"name":"x"},"op":0}"#,
+            "duplicate field `seq`",
+        ),
+        (r#"{"op":0,"op":0,"d":{}}"#, "duplicate field `op`"),
+        (r#"{"op":1,"d":1,"d":2}"#, "duplicate field `d`"),
+        (r#"{"op":300}"#, "invalid value: integer `300`, expected u8"),
+    ];
+    for (text, message) in cases {
+        assert_eq!(json_error::<Gateway>(text), message, "{text}");
+    }
+    let cases = [
+        (
+            r#"{"type":3,"id":7}"#,
+            "invalid value: 3, expected one of: 1, 2, 300",
+        ),
+        (r#"{"id":7}"#, "missing field `type`"),
+        (r#"{"type":1,"id":7}"#, "missing field `name`"),
+        (r#"{"type":2,"id":7,"id":8}"#, "duplicate field `id`"),
+        (r#"{"id":7,"id":8,"type":2}"#, "duplicate field `id`"),
+        (r#"{"type":2,"type":2,"id":7}"#, "duplicate field `type`"),
+    ];
+    for (text, message) in cases {
+        assert_eq!(json_error::<Event>(text), message, "{text}");
+    }
+}
+
+#[test]
+fn a_payload_of_the_wrong_shape_is_an_error() {
+    for (text, start) in [
+        (r#"{"op":0,"d":5}"#, "invalid type: integer `5`, expected "),
+        (r#"{"op":3,"d":{"a":1}}"#, "invalid type: map, expected "),
+        (r#"{"op":3,"d":[1]}"#, "invalid length 1, expected "),
+        (
+            r#"{"op":1,"d":"x"}"#,
+            "invalid type: string \"x\", expected ",
+        ),
+        (
+            r#"{"op":11,"d":1}"#,
+            "invalid type: integer `1`, expected null",
+        ),
+        (
+            r#"{"op":0,"d":{"seq":"7","name":"x"}}"#,
+            "invalid type: string \"7\", expected u64",
+        ),
+    ] {
+        let error = json_error::<Gateway>(text);
+        assert!(error.starts_with(start), "{text}: {error}");
+    }
+}
+
+// Before the tag a struct variant's content is read into the slots by name
+// and a tuple variant's by place; a newtype variant's cannot be read before
+// the tag says its type.
+#[test]
+fn content_before_the_tag() {
+    let cases = [
+        (r#"{"d":[2,"y"],"op":3}"#, Gateway::Pair(2, "y".into())),
+        (
+            r#"{"x":1,"d":[2,"y"],"y":[],"op":3}"#,
+            Gateway::Pair(2, "y".into()),
+        ),
+        (
+            r#"{"d":{"seq":1,"name":"n"},"op":0}"#,
+            Gateway::Dispatch {
+                seq: 1,
+                name: "n".into(),
+            },
+        ),
+    ];
+    for (text, value) in cases {
+        assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
+    }
+    let cases = [
+        (
+            r#"{"d":5,"op":1}"#,
+            "invalid type: integer `5`, expected the fields of a struct or tuple variant, or \
+             null: the content of a newtype variant must follow the tag",
+        ),
+        (
+            r#"{"d":[2],"op":3}"#,
+            "invalid length 1, expected the variant's fields",
+        ),
+        (
+            r#"{"d":{"seq":1},"op":1}"#,
+            "invalid type: map, expected the content of a tuple or newtype variant",
+        ),
+        (
+            r#"{"d":{"a":1},"op":3}"#,
+            "invalid type: map, expected the content of a tuple variant",
+        ),
+        (r#"{"d":[2,"y"],"op":0}"#, "missing field `seq`"),
+    ];
+    for (text, message) in cases {
+        assert_eq!(json_error::<Gateway>(text), message, "{text}");
+    }
+    // Tuple variants that differ in the type at a place cannot be read by
+    // place: their content must follow the tag.
+    assert_eq!(
+        json::from_str::<Mixed>(r#"{"t":0,"d":[1,2]}"#).unwrap(),
+        Mixed::A(1, 2)
+    );
+    assert_eq!(
+        json_error::<Mixed>(r#"{"d":[1,2],"t":1}"#),
+        "invalid type: sequence, expected the fields of a struct variant, or null: the content \
+         of a tuple or newtype variant must follow the tag"
+    );
+    // A field read before the tag is read with its slot's type, even when
+    // the tag then names a variant without it.
+    assert_eq!(
+        json_error::<Gateway>(r#"{"d":{"seq":"x"},"op":10}"#),
+        "invalid type: string \"x\", expected u64"
+    );
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "d")]
+enum Mixed {
+    A(u8, u8),
+    B(u8, String),
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(i8)]
+#[quarn(tag = "v", content = "c")]
+enum Signed {
+    Low { x: u8 } = -2,
+    Mid(i8),
+    Zero,
+    High { y: u8 } = 5,
+    Next,
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t")]
+enum Implicit {
+    A { x: u8 },
+    B { y: u8 },
+}
+
+#[test]
+fn signed_and_implicit_tags() {
+    round_trip(&Signed::Low { x: 1 }, r#"{"v":-2,"c":{"x":1}}"#);
+    round_trip(&Signed::Mid(-3), r#"{"v":-1,"c":-3}"#);
+    round_trip(&Signed::Zero, r#"{"v":0}"#);
+    round_trip(&Signed::High { y: 2 }, r#"{"v":5,"c":{"y":2}}"#);
+    round_trip(&Signed::Next, r#"{"v":6}"#);
+    assert_eq!(
+        json_error::<Signed>(r#"{"v":-3}"#),
+        "invalid value: -3, expected one of: -2, -1, 0, 5, 6"
+    );
+    round_trip(&Implicit::A { x: 1 }, r#"{"t":0,"x":1}"#);
+    round_trip(&Implicit::B { y: 2 }, r#"{"t":1,"y":2}"#);
+    assert_eq!(
+        json_error::<Implicit>(r#"{"t":2}"#),
+        "invalid value: 2, expected 0 or 1"
+    );
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+enum Lenient {
+    Hello {
+        interval: u32,
+    } = 1,
+    #[quarn(other)]
+    Unknown = 0,
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "type")]
+enum LenientEvent {
+    Hello {
+        interval: u32,
+    } = 1,
+    Only {
+        x: u8,
+    } = 2,
+    #[quarn(other)]
+    Unknown = 0,
+}
+
+#[test]
+fn an_unknown_tag_reads_as_the_unit_fallback() {
+    round_trip(&Lenient::Unknown, r#"{"op":0}"#);
+    round_trip(
+        &Lenient::Hello { interval: 3 },
+        r#"{"op":1,"d":{"interval":3}}"#,
+    );
+    for text in [
+        r#"{"op":9}"#,
+        r#"{"op":9,"d":[1,{"a":"b"}],"x":1}"#,
+        r#"{"d":{"other":1},"op":9}"#,
+    ] {
+        assert_eq!(
+            json::from_str::<Lenient>(text).unwrap(),
+            Lenient::Unknown,
+            "{text}"
+        );
+    }
+    assert_eq!(
+        read_everywhere::<LenientEvent>(r#"{"type":9,"interval":"x","y":[]}"#),
+        Ok(LenientEvent::Unknown)
+    );
+    // Before the tag a known field is still read with its type.
+    assert_eq!(
+        json_error::<LenientEvent>(r#"{"interval":"x","type":9}"#),
+        "invalid type: string \"x\", expected u32"
+    );
+    // The compact binary format has no lengths: the unknown variant's
+    // fields stay unread, and reading the whole input refuses them.
+    let bytes = bin::to_bytes(&LenientEvent::Only { x: 4 }).unwrap();
+    let mut unknown = bytes.clone();
+    unknown[0] = 9;
+    assert_eq!(
+        bin::from_bytes::<LenientEvent>(&bytes).unwrap(),
+        LenientEvent::Only { x: 4 }
+    );
+    assert!(bin::from_bytes::<LenientEvent>(&unknown).is_err());
+    // The array form of the self-describing binary one checks the array's
+    // length: an unknown tag alone reads as the fallback, with fields after
+    // it the array has elements left unread.
+    let array = |text: &str| pack::to_bytes(&json::from_str::<Value>(text).unwrap()).unwrap();
+    assert_eq!(
+        pack::from_bytes::<LenientEvent>(&array("[9]")).unwrap(),
+        LenientEvent::Unknown
+    );
+    assert!(pack::from_bytes::<LenientEvent>(&array("[9,4]")).is_err());
+    assert_eq!(
+        pack::from_bytes::<LenientEvent>(&array("[2,4]")).unwrap(),
+        LenientEvent::Only { x: 4 }
+    );
+    let mut de = bin::Deserializer::new(&unknown);
+    assert_eq!(
+        <LenientEvent as quarn::Deserialize>::deserialize(&mut de).unwrap(),
+        LenientEvent::Unknown
+    );
+}
+
+// Field names are the Rust names; `Self` in a field type is the enum; a
+// type named like the block's own items is not shadowed by them.
+#[allow(non_camel_case_types)]
+type __Tag = u8;
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "kind", content = "body")]
+enum Tree {
+    Leaf { r#type: __Tag } = 1,
+    Node(Box<Self>, Option<Box<Tree>>) = 2,
+}
+
+#[test]
+fn names_and_types_as_written() {
+    let tree = Tree::Node(Box::new(Tree::Leaf { r#type: 4 }), None);
+    round_trip(
+        &tree,
+        r#"{"kind":2,"body":[{"kind":1,"body":{"type":4}},null]}"#,
+    );
+}
+
+/// The crate docs show each form's expansion as the core's goldens hold it.
+#[test]
+fn the_docs_show_the_expansions() {
+    let root = std::path::Path::new(env!("CARGO_MANIFEST_DIR"));
+    let docs = std::fs::read_to_string(root.join("src/lib.rs")).unwrap();
+    for form in ["adjacent", "internal"] {
+        for part in ["input", "serialize", "deserialize"] {
+            let name = format!("tagged_{form}.{part}.rs");
+            let golden =
+                std::fs::read_to_string(root.join("core/tests/golden").join(&name)).unwrap();
+            let block: String = golden
+                .lines()
+                .map(|line| {
+                    if line.is_empty() {
+                        "//!\n".to_owned()
+                    } else {
+                        format!("//! {line}\n")
+                    }
+                })
+                .collect();
+            let fenced = format!("//! ```ignore\n{block}//! ```\n");
+            assert!(docs.contains(&fenced), "src/lib.rs lacks {name}");
+        }
+    }
+}

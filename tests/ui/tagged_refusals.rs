@@ -1,0 +1,78 @@
+//~ ERROR 16:5 an internally tagged enum takes unit and struct variants; for a tuple or newtype variant use the adjacent form, #[quarn(tag = "..", content = "..")]
+//~ ERROR 23:5 an internally tagged enum takes unit and struct variants; for a tuple or newtype variant use the adjacent form, #[quarn(tag = "..", content = "..")]
+//~ ERROR 30:9 field `type` has the name of the tag
+//~ ERROR 37:9 field `d` has the name of the content
+//~ ERROR 45:19 field `id` has another type in `Deleted` than in `Created`: a field read before the tag goes into one slot per name, so fields of one name must have one type
+//~ ERROR 54:5 the fallback of a tagged enum must be a unit variant
+//~ ERROR 59:9 `content` needs `tag`
+//~ ERROR 66:15 expected a string literal without escapes
+//~ ERROR 73:20 `content` must differ from `tag`
+use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t")]
+enum TupleInternal {
+    A(u8, u8),
+}
+
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t")]
+enum NewtypeInternal {
+    A(u8),
+}
+
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "type")]
+enum FieldLikeTag {
+    A { r#type: u8 },
+}
+
+#[derive(Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+enum FieldLikeContent {
+    A { d: u8 },
+}
+
+#[derive(Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "type")]
+enum TwoTypes {
+    Created { id: u32 },
+    Deleted { id: u64 },
+}
+
+#[derive(Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "type")]
+enum HoldingFallback {
+    A { x: u8 },
+    #[quarn(other)]
+    Unknown(u8),
+}
+
+#[derive(Deserialize_repr)]
+#[repr(u8)]
+#[quarn(content = "d")]
+enum ContentAlone {
+    A,
+}
+
+#[derive(Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = 5)]
+enum NotAString {
+    A,
+}
+
+#[derive(Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "t")]
+enum SameKeys {
+    A,
+}
+
+fn main() {}
