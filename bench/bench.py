@@ -95,7 +95,7 @@ QUARN_UNITS = {"build-script": "build script compile", "build-script (run)": "bu
 # The user crates of every configuration, and those only the one that the
 # targets name (dev, default -j) builds: the floor for the build script's
 # compile and the crates beside a framework's derive.
-CLEAN_KINDS = ("quarn_repr", "syn", "empty")
+CLEAN_KINDS = ("quarn_repr", "quarn_repr+features", "syn", "empty")
 CLEAN_KINDS_MAIN = CLEAN_KINDS + ("empty-build", "fw", "fw+quarn_repr", "fw+syn")
 MAIN = ("dev", None)
 
@@ -138,7 +138,9 @@ def clean_builds():
                 log(f"clean {profile} -j {j or CORES} {kind}: {wall:.2f} s")
     log("C++ units, timed through CXX")
     cxx = {config: cxx_compile(dirs["quarn_repr"], config) for config in configs}
-    return results, cxx
+    cxx_features = {config: cxx_compile(dirs["quarn_repr+features"], config)
+                    for config in configs}
+    return results, cxx, cxx_features
 
 
 def unit_median(samples, crate, unit):
@@ -458,7 +460,7 @@ def cxx_cell(c):
             f"{units}; probe before them {fmt_s(c['probe'])}; `{c['flags']}`)")
 
 
-def clean_rows(clean, cxx):
+def clean_rows(clean, cxx, cxx_features):
     rows = []
     for (profile, j), by_kind in clean.items():
         main = (profile, j) == MAIN
@@ -467,6 +469,10 @@ def clean_rows(clean, cxx):
         rows.append((f"clean build, {profile}, {jobs}",
                      f"quarn_repr {fmt_s(wall['quarn_repr'])} · syn stack {fmt_s(wall['syn'])} · "
                      f"empty proc-macro {fmt_s(wall['empty'])}", "", ""))
+        with_features = wall["quarn_repr+features"]
+        rows.append(("  quarn_repr with its features names and alternatives",
+                     f"{fmt_s(with_features)} ({with_features - wall['quarn_repr']:+.2f} s)",
+                     "", ""))
         ratio = wall["quarn_repr"] / wall["syn"]
         above = ((wall["quarn_repr"] - wall["empty"]) / (wall["syn"] - wall["empty"])
                  if wall["syn"] > wall["empty"] else float("nan"))
@@ -509,6 +515,10 @@ def clean_rows(clean, cxx):
         rows.append(("  C++ compile in the build script run, wall (through CXX)", cxx_cell(c),
                      f"≤ {limit} s" if limit else "",
                      verdict(c["wall"] <= limit) if limit else ""))
+        f = cxx_features[(profile, j)]
+        rows.append(("  the same with the features names and alternatives",
+                     f"{fmt_s(f['wall'])} ({f['wall'] - c['wall']:+.2f} s); CPU "
+                     f"{fmt_s(f['cpu'])} against {fmt_s(c['cpu'])} without", "", ""))
     return rows
 
 

@@ -180,7 +180,8 @@ offline = true
 
 def clean_build_crates(root, scratch):
     """User crates that differ only in which crate provides the two derives:
-    "quarn_repr", "syn" (the parsing stack, parsing only), "empty" (derives
+    "quarn_repr", "quarn_repr+features" (with its features names and
+    alternatives), "syn" (the parsing stack, parsing only), "empty" (derives
     that do nothing) and "empty-build" (those with a trivial build script).
     And beside a framework derive on the parsing stack: "fw" (that derive
     alone), "fw+quarn_repr" and "fw+syn".
@@ -220,6 +221,9 @@ def clean_build_crates(root, scratch):
 
     providers = {
         "quarn_repr": f"quarn_repr = {{ path = {toml_path(root)} }}",
+        # The same with every feature: what the crates that use them pay.
+        "quarn_repr+features": (f"quarn_repr = {{ path = {toml_path(root)}, "
+                                'features = ["names", "alternatives"] }'),
         "syn": f'quarn_repr = {{ path = {toml_path(syn_dir)}, package = "bench_syn_derive" }}',
         "empty": f'quarn_repr = {{ path = {toml_path(empty_dir)}, package = "bench_empty_derive" }}',
         "empty-build": (f"quarn_repr = {{ path = {toml_path(empty_build_dir)}, "
@@ -227,7 +231,7 @@ def clean_build_crates(root, scratch):
     }
     crates = {}
     for kind, dep in providers.items():
-        user = scratch / f"user-{kind}"
+        user = scratch / f"user-{kind.replace('+', '-')}"
         write(user / "Cargo.toml", package("user", [quarn, dep]))
         write(user / "src" / "lib.rs", USER_LIB)
         crates[kind] = user

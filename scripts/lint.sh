@@ -27,7 +27,8 @@ check "cargo fmt (fixture)" cargo fmt --check --manifest-path tests/fixtures/qua
 check "cargo fmt (token dump)" cargo fmt --check --manifest-path tests/token-dump/Cargo.toml
 check "cargo fmt (tool)" cargo fmt --check --manifest-path tools/expand/Cargo.toml
 echo "lint: cargo clippy"
-check "cargo clippy" cargo clippy --offline --quiet --all-targets -- -D warnings
+check "cargo clippy" cargo clippy --offline --quiet --all-targets --all-features -- -D warnings
+check "cargo clippy (no features)" cargo clippy --offline --quiet --all-targets -- -D warnings
 check "cargo clippy (fixture)" cargo clippy --offline --quiet \
   --manifest-path tests/fixtures/quarn/Cargo.toml --all-targets -- -D warnings
 check "cargo clippy (token dump)" cargo clippy --offline --quiet \
@@ -65,6 +66,11 @@ if cmake -S . -B "$build" -DQUARN_REPR_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS
     fi
   done
   rm -rf "$tidy"
+  # The stubs that a cargo build without features compiles in their place
+  # (toolchain/features.rs).
+  check "clang-tidy core/src/entry/features.cpp, no features" clang-tidy -p "$build" --quiet \
+    core/src/entry/features.cpp --extra-arg=-DQUARN_REPR_WITHOUT_NAMES=1 \
+    --extra-arg=-DQUARN_REPR_WITHOUT_ALTERNATIVES=1
 else
   failed=$((failed + 1))
   echo "lint: FAILED: configuring $build for clang-tidy" >&2

@@ -133,14 +133,16 @@ build_stage() {
 
 # The crate through the real compiler, counted from cargo's own result lines.
 if wanted cargo; then
-  echo "== cargo: cargo test"
+  # Every feature on, so that the tests of each run; tests/compile_fail.rs
+  # builds a crate without them as well.
+  echo "== cargo: cargo test --all-features"
   start=$SECONDS
-  logged "$logs/cargo.log" cargo test --offline
+  logged "$logs/cargo.log" cargo test --offline --all-features
   status=$?
   read -r p f < <(sed -E -n 's/^test result: [A-Za-z]+\. ([0-9]+) passed; ([0-9]+) failed.*/\1 \2/p' \
     "$logs/cargo.log" | awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }')
   if [[ $status -ne 0 && $f -eq 0 ]]; then f=1; fi
-  record cargo "cargo test" "$p" "$f" 0 $((SECONDS - start))
+  record cargo "cargo test --all-features" "$p" "$f" 0 $((SECONDS - start))
 fi
 
 # The tool as a Rust user installs it, from this tree, into a root of its own;

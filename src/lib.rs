@@ -104,9 +104,15 @@
 //! Protocols retire codes, merge them and reserve ranges. A unit variant may
 //! list further values that read as it, `#[quarn(alternatives = [..])]`:
 //! integer literals (negative ones too, `-5`), inclusive ranges `a..=b` and
-//! half-open ranges `a..b` of them.
+//! half-open ranges `a..b` of them. They need the crate's `alternatives`
+//! feature, which is off by default (see [Features](#features)):
 //!
+//! ```toml
+//! quarn_repr = { version = "0.1", features = ["alternatives"] }
 //! ```
+//!
+#![cfg_attr(feature = "alternatives", doc = "```")]
+#![cfg_attr(not(feature = "alternatives"), doc = "```ignore")]
 //! use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
 //!
 //! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr)]
@@ -213,7 +219,8 @@
 //!
 //! for
 //!
-//! ```
+#![cfg_attr(feature = "alternatives", doc = "```")]
+#![cfg_attr(not(feature = "alternatives"), doc = "```ignore")]
 //! # use quarn_repr::TryFrom_repr;
 //! #[derive(TryFrom_repr)]
 //! #[repr(u8)]
@@ -240,9 +247,15 @@
 //! `Serialize_repr` and `Deserialize_repr` write and read the variant's name
 //! where the format is human-readable (`is_human_readable()` is true: JSON,
 //! its value tree) and its number everywhere else, exactly as without the
-//! mode.
+//! mode. Names mode needs the crate's `names` feature, which is off by
+//! default (see [Features](#features)):
 //!
+//! ```toml
+//! quarn_repr = { version = "0.1", features = ["names"] }
 //! ```
+//!
+#![cfg_attr(feature = "names", doc = "```")]
+#![cfg_attr(not(feature = "names"), doc = "```ignore")]
 //! use quarn_repr::{Deserialize_repr, Serialize_repr};
 //!
 //! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
@@ -671,6 +684,30 @@
 //! of its variants is `#[deprecated]`, each impl carries
 //! `#[allow(deprecated)]`, so that a crate that denies warnings still builds;
 //! the user's own uses of the deprecated items are reported as usual.
+//!
+//! # Features
+//!
+//! Two capabilities are cargo features of this crate, off by default, since
+//! every clean build compiles the C++ core and most crates use neither:
+//!
+//! | Feature | Enables |
+//! |---|---|
+//! | `names` | [`human_readable = "names"`](#names-where-people-read-the-data), with `rename` and `rename_all` |
+//! | `alternatives` | [`alternatives = [..]`](#alternatives) on a variant |
+//!
+//! ```toml
+//! quarn_repr = { version = "0.1", features = ["names", "alternatives"] }
+//! ```
+//!
+//! Without its feature, an enum that asks for one is refused with one error
+//! at the attribute, from each derive (the compiler shows it once):
+//! `` `human_readable = "names"` needs the `names` feature of quarn_repr ``,
+//! `` `alternatives` needs the `alternatives` feature of quarn_repr ``.
+//! Everything else reads as with the features: `human_readable = "numbers"`
+//! (the default, spelled out) and a wrong value of `human_readable` are
+//! checked as ever, and an enum that uses neither generates the same code.
+//! A core linked through `QUARN_REPR_CORE_DIR` has every feature, as CMake
+//! builds it, whatever the features asked for.
 //!
 //! # Building
 //!
@@ -2449,6 +2486,11 @@ mod tests {
             .lines()
             .filter_map(|line| {
                 let line = line.trim_start();
+                // An example that needs a feature opens with two
+                // `cfg_attr`s: "```" with the feature, "```ignore" without.
+                if line.starts_with("#![cfg_attr(feature = ") && line.ends_with("doc = \"```\")]") {
+                    return Some("```");
+                }
                 line.strip_prefix("///")
                     .or_else(|| line.strip_prefix("//!"))
             })
@@ -2560,6 +2602,12 @@ mod tests {
                 "impl",
             ),
         ] {
+            // A feature's examples are its core's, built only with it.
+            if (source == color && !cfg!(feature = "names"))
+                || (source == kind && !cfg!(feature = "alternatives"))
+            {
+                continue;
+            }
             let (input, span_count) = to_wire(source);
             let answer = ffi::expand(derive, &input, span_count).unwrap();
             let records = read_all(answer.bytes(), span_count).unwrap();

@@ -2,6 +2,10 @@
 //! `u8` read through enums with alternatives and ranges, without a fallback
 //! and with each kind, both conversions, signed and 128-bit reprs, literals
 //! in every base, and alternatives that a macro writes.
+//!
+//! These need the crate's `alternatives` feature (`cargo test --all-features`);
+//! without, this file has no tests.
+#![cfg(feature = "alternatives")]
 
 use quarn::text::{from_str, to_string};
 use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};

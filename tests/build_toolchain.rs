@@ -1,10 +1,13 @@
 //! The build script's decisions checked without running a build: the C++
 //! runtime each platform's compiler links, which files are the core's
-//! sources, and how they are dealt into units.
+//! sources, which of them each feature takes, and how they are dealt into
+//! units.
 
 #[allow(dead_code)]
 #[path = "../toolchain/cxx.rs"]
 mod cxx;
+#[path = "../toolchain/features.rs"]
+mod features;
 #[path = "../toolchain/sources.rs"]
 mod sources;
 #[allow(dead_code)]
@@ -232,4 +235,63 @@ fn decimal_writes_every_digit() {
     for n in [0, 7, 10, 99, 100, 1203, usize::MAX] {
         assert_eq!(text::decimal(n), n.to_string());
     }
+}
+
+/// The table of features against what it names: Cargo.toml's features, one
+/// entry each, the files under core/src, and the stubs that the macro turns
+/// on; no file belongs to two features.
+#[test]
+fn each_feature_is_a_cargo_feature_with_its_files_and_stubs() {
+    let root = std::path::Path::new(env!("CARGO_MANIFEST_DIR"));
+    let manifest = std::fs::read_to_string(root.join("Cargo.toml")).unwrap();
+    let section = manifest
+        .split("\n[features]\n")
+        .nth(1)
+        .expect("a [features] table");
+    let section = section.split("\n[").next().unwrap();
+    let declared: Vec<&str> = section
+        .lines()
+        .filter(|l| !l.starts_with('#') && !l.trim().is_empty())
+        .map(|l| l.split(" = ").next().unwrap())
+        .collect();
+    let stubs = std::fs::read_to_string(root.join("core/src/entry/features.cpp")).unwrap();
+    let mut names = Vec::new();
+    let mut files = Vec::new();
+    for feature in &features::FEATURES {
+        let name = feature
+            .variable
+            .strip_prefix("CARGO_FEATURE_")
+            .unwrap()
+            .to_lowercase();
+        assert!(
+            declared.contains(&name.as_str()),
+            "{name} not in Cargo.toml: {declared:?}"
+        );
+        let define = feature.without;
+        let body = define
+            .strip_prefix("#define ")
+            .and_then(|d| d.strip_suffix(" 1\n"));
+        let macro_name = body.unwrap_or_else(|| panic!("{define:?} is not `#define NAME 1`"));
+        assert!(
+            stubs.contains(&format!("#ifdef {macro_name}\n")),
+            "no stubs for {macro_name} in entry/features.cpp"
+        );
+        assert!(!feature.files.is_empty(), "{name} has no files");
+        for file in feature.files {
+            assert!(
+                root.join("core/src").join(file).is_file(),
+                "{name}: no core/src/{file}"
+            );
+            assert!(!files.contains(file), "{file} is in two features");
+            files.push(*file);
+        }
+        names.push(name);
+    }
+    names.sort();
+    let mut declared: Vec<String> = declared.iter().map(|d| d.to_string()).collect();
+    declared.sort();
+    assert_eq!(
+        names, declared,
+        "Cargo.toml's features against toolchain/features.rs"
+    );
 }

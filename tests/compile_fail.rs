@@ -15,6 +15,10 @@
 //! nothing else; warnings are ignored. The compiler prints an error that it
 //! repeats word for word once, so the count of errors that cargo gives for
 //! the case must be the count listed too.
+//!
+//! The scratch crate turns on every feature of quarn_repr; the cases in
+//! `tests/ui/without-features` are a second crate with none, where an enum
+//! that asks for a feature gets the error that names it.
 
 use std::collections::BTreeMap;
 use std::fmt::Write as _;
@@ -125,7 +129,7 @@ fn load_cases(dir: &Path) -> Vec<Case> {
 
 /// Lays out the scratch crate: every case as its own `[[bin]]`, copied
 /// verbatim so that line numbers match the case file.
-fn write_scratch_crate(root: &Path, cases: &[Case]) {
+fn write_scratch_crate(root: &Path, cases: &[Case], features: &str) {
     let manifest_dir = Path::new(env!("CARGO_MANIFEST_DIR"));
     let bin_dir = root.join("src/bin");
     // Stale binaries of renamed or deleted cases must not linger.
@@ -141,7 +145,7 @@ fn write_scratch_crate(root: &Path, cases: &[Case]) {
     let toml_path = |p: &Path| p.display().to_string().replace('\\', "/");
     writeln!(
         manifest,
-        "quarn_repr = {{ path = \"{}\" }}",
+        "quarn_repr = {{ path = \"{}\", features = [{features}] }}",
         toml_path(manifest_dir)
     )
     .unwrap();
@@ -257,11 +261,23 @@ fn diff(expected: &[Diagnostic], actual: &[Diagnostic]) -> String {
 
 #[test]
 fn ui() {
-    let ui_dir = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/ui");
+    check_cases("tests/ui", "ui", "\"names\", \"alternatives\"");
+}
+
+/// Every capability that is a feature, asked for without it.
+#[test]
+fn ui_without_features() {
+    check_cases("tests/ui/without-features", "ui-without-features", "");
+}
+
+/// Builds the cases in `dir` as one scratch crate (`scratch_name`) whose
+/// dependency on quarn_repr has `features`, and compares the errors.
+fn check_cases(dir: &str, scratch_name: &str, features: &str) {
+    let ui_dir = Path::new(env!("CARGO_MANIFEST_DIR")).join(dir);
     let cases = load_cases(&ui_dir);
 
-    let scratch = Path::new(env!("CARGO_TARGET_TMPDIR")).join("ui");
-    write_scratch_crate(&scratch, &cases);
+    let scratch = Path::new(env!("CARGO_TARGET_TMPDIR")).join(scratch_name);
+    write_scratch_crate(&scratch, &cases, features);
 
     // A target directory of its own: the outer build may still hold the lock
     // on the one this test was built in.

@@ -140,6 +140,7 @@ fn enums_with_a_deprecated_variant_round_trip() {
     ));
 }
 
+#[cfg(feature = "names")]
 #[deprecated]
 #[derive(Serialize_repr, Deserialize_repr)]
 #[repr(u8)]
@@ -151,6 +152,7 @@ pub enum OldNamed {
     Unknown(u8),
 }
 
+#[cfg(feature = "names")]
 #[test]
 #[allow(deprecated)]
 fn deprecated_enums_in_names_mode_round_trip() {

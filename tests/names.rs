@@ -2,6 +2,10 @@
 //! compiler: names written and read where the format is human-readable (JSON),
 //! numbers where it is not (the compact binary format), map keys both ways,
 //! the case rules, both kinds of fallback and the errors of what is unknown.
+//!
+//! These need the crate's `names` and `alternatives` features (`cargo test --all-features`);
+//! without, this file has no tests.
+#![cfg(all(feature = "names", feature = "alternatives"))]
 
 use std::collections::BTreeMap;
 

@@ -39,6 +39,7 @@ enum Strict {
     A = 3,
 }
 
+#[cfg(feature = "names")]
 #[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
 #[repr(u8)]
 #[quarn(human_readable = "names", rename_all = "snake_case")]
@@ -48,6 +49,7 @@ enum Named {
     Unknown(u8),
 }
 
+#[cfg(feature = "names")]
 #[test]
 fn names_mode_works_without_std() {
     use quarn::{bin, json};

@@ -18,10 +18,21 @@ fn toml_path(path: &Path) -> String {
     path.display().to_string().replace('\\', "/")
 }
 
+/// The fixtures that use features of quarn_repr, with the features; the
+/// others build it as most users do, without any.
+const FEATURES: [(&str, &str); 2] = [
+    ("clash", "\"names\""),
+    ("lints", "\"names\", \"alternatives\""),
+];
+
 /// Lays out `tests/user-crates/<fixture>` at `dest` as a crate of its own
 /// (its own `[workspace]`) that depends on the `quarn_repr` at `quarn_repr`
 /// and on the test framework.
 pub fn user_crate(fixture: &str, dest: &Path, quarn_repr: &Path) {
+    let features = FEATURES
+        .iter()
+        .find(|(name, _)| *name == fixture)
+        .map_or("", |(_, features)| features);
     let src = manifest_dir()
         .join("tests/user-crates")
         .join(fixture)
@@ -35,7 +46,7 @@ pub fn user_crate(fixture: &str, dest: &Path, quarn_repr: &Path) {
     let manifest = format!(
         "[package]\nname = \"{fixture}\"\nversion = \"0.0.0\"\nedition = \"2021\"\npublish = false\n\n\
          # Keeps the scratch crate out of any enclosing workspace.\n[workspace]\n\n\
-         [dependencies]\nquarn_repr = {{ path = \"{}\" }}\nquarn = {{ path = \"{}\" }}\n",
+         [dependencies]\nquarn_repr = {{ path = \"{}\", features = [{features}] }}\nquarn = {{ path = \"{}\" }}\n",
         toml_path(quarn_repr),
         toml_path(&manifest_dir().join("tests/fixtures/quarn")),
     );

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "analysis/parse.hpp"
+#include "analysis/words.hpp"
 #include "base/str.hpp"
 #include "base/string.hpp"
 #include "tokens/result.hpp"
@@ -39,13 +40,11 @@ bool case_rule(Str text, CaseRule& rule);
 // start no word.
 void apply_case(CaseRule rule, Str ident, String& out);
 
-// The value of a string literal token's text ("..", r".." or r#".."#, no
-// suffix), escapes read; false, with `out` unchanged, for any other literal.
-bool string_value(Str literal, String& out);
-
 // Reads the enum's names mode and, in that mode, every variant's name. The
-// rest of `input` is complete. Without the mode `rename` and `rename_all`
-// are not looked at, as before; `human_readable` is checked in any case.
+// rest of `input` is complete. Without the mode `rename` is not looked at,
+// and `rename_all` only for a second one; `human_readable` is checked in any
+// case (read_mode). A build without the `names` feature has a stub that
+// refuses the mode (entry/features.cpp).
 Status read_names(const DeriveInput& item, const TokenStream& ts, Input& input);
 
 }  // namespace quarn_repr
