@@ -223,7 +223,7 @@ def clean_build_crates(root, scratch):
         "quarn_repr": f"quarn_repr = {{ path = {toml_path(root)} }}",
         # The same with every feature: what the crates that use them pay.
         "quarn_repr+features": (f"quarn_repr = {{ path = {toml_path(root)}, "
-                                'features = ["names", "alternatives"] }'),
+                                'features = ["names", "alternatives", "tagged"] }'),
         "syn": f'quarn_repr = {{ path = {toml_path(syn_dir)}, package = "bench_syn_derive" }}',
         "empty": f'quarn_repr = {{ path = {toml_path(empty_dir)}, package = "bench_empty_derive" }}',
         "empty-build": (f"quarn_repr = {{ path = {toml_path(empty_build_dir)}, "

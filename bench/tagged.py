@@ -67,7 +67,7 @@ def check_crates(tool, src, scratch):
     """{(form, size, kind): crate dir}: kind "derive" derives both macros,
     "written" holds the enum and the impls quarn-repr-expand prints."""
     quarn = f'quarn = {{ path = {crates.toml_path(src / "tests" / "fixtures" / "quarn")} }}'
-    repr_dep = f"quarn_repr = {{ path = {crates.toml_path(src)} }}"
+    repr_dep = f"quarn_repr = {{ path = {crates.toml_path(src)}, features = [\"tagged\"] }}"
     dirs = {}
     for form in FORMS:
         for size in SIZES:

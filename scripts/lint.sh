@@ -70,7 +70,7 @@ if cmake -S . -B "$build" -DQUARN_REPR_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS
   # (toolchain/features.rs).
   check "clang-tidy core/src/entry/features.cpp, no features" clang-tidy -p "$build" --quiet \
     core/src/entry/features.cpp --extra-arg=-DQUARN_REPR_WITHOUT_NAMES=1 \
-    --extra-arg=-DQUARN_REPR_WITHOUT_ALTERNATIVES=1
+    --extra-arg=-DQUARN_REPR_WITHOUT_ALTERNATIVES=1 --extra-arg=-DQUARN_REPR_WITHOUT_TAGGED=1
 else
   failed=$((failed + 1))
   echo "lint: FAILED: configuring $build for clang-tidy" >&2

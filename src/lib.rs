@@ -493,9 +493,16 @@
 //! With `#[quarn(tag = "..")]` on the enum, its variants may have data, and
 //! the value is written as a struct whose field `tag` is the variant's
 //! discriminant, explicit or implicit, of the `#[repr]` type: an integer tag
-//! on the wire, where the framework's own derive takes only names.
+//! on the wire, where the framework's own derive takes only names. They
+//! need the crate's `tagged` feature, which is off by default (see
+//! [Features](#features)):
 //!
+//! ```toml
+//! quarn_repr = { version = "0.1", features = ["tagged"] }
 //! ```
+//!
+#![cfg_attr(feature = "tagged", doc = "```")]
+#![cfg_attr(not(feature = "tagged"), doc = "```ignore")]
 //! use quarn_repr::{Deserialize_repr, Serialize_repr};
 //!
 //! #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
@@ -687,25 +694,27 @@
 //!
 //! # Features
 //!
-//! Two capabilities are cargo features of this crate, off by default, since
-//! every clean build compiles the C++ core and most crates use neither:
+//! Three capabilities are cargo features of this crate, off by default,
+//! since every clean build compiles the C++ core and most crates use none:
 //!
 //! | Feature | Enables |
 //! |---|---|
 //! | `names` | [`human_readable = "names"`](#names-where-people-read-the-data), with `rename` and `rename_all` |
 //! | `alternatives` | [`alternatives = [..]`](#alternatives) on a variant |
+//! | `tagged` | [`tag = ".."`, `content = ".."`](#enums-with-data-the-tagged-forms): enums with data |
 //!
 //! ```toml
-//! quarn_repr = { version = "0.1", features = ["names", "alternatives"] }
+//! quarn_repr = { version = "0.1", features = ["names", "alternatives", "tagged"] }
 //! ```
 //!
 //! Without its feature, an enum that asks for one is refused with one error
 //! at the attribute, from each derive (the compiler shows it once):
 //! `` `human_readable = "names"` needs the `names` feature of quarn_repr ``,
-//! `` `alternatives` needs the `alternatives` feature of quarn_repr ``.
+//! `` `alternatives` needs the `alternatives` feature of quarn_repr ``,
+//! `` `tag` needs the `tagged` feature of quarn_repr ``.
 //! Everything else reads as with the features: `human_readable = "numbers"`
 //! (the default, spelled out) and a wrong value of `human_readable` are
-//! checked as ever, and an enum that uses neither generates the same code.
+//! checked as ever, and an enum that uses none generates the same code.
 //! A core linked through `QUARN_REPR_CORE_DIR` has every feature, as CMake
 //! builds it, whatever the features asked for.
 //!

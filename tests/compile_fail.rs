@@ -261,7 +261,7 @@ fn diff(expected: &[Diagnostic], actual: &[Diagnostic]) -> String {
 
 #[test]
 fn ui() {
-    check_cases("tests/ui", "ui", "\"names\", \"alternatives\"");
+    check_cases("tests/ui", "ui", "\"names\", \"alternatives\", \"tagged\"");
 }
 
 /// Every capability that is a feature, asked for without it.

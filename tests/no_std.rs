@@ -68,6 +68,7 @@ fn names_mode_works_without_std() {
 
 // The tagged forms read without an allocator: their fields go into typed
 // slots, never into a buffer.
+#[cfg(feature = "tagged")]
 #[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
 #[repr(u8)]
 #[quarn(tag = "op", content = "d")]
@@ -78,6 +79,7 @@ enum Frame {
     Ack,
 }
 
+#[cfg(feature = "tagged")]
 #[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
 #[repr(i16)]
 #[quarn(tag = "type")]
@@ -89,6 +91,7 @@ enum Event {
     Unknown,
 }
 
+#[cfg(feature = "tagged")]
 #[test]
 fn tagged_forms_work_without_std() {
     use quarn::{bin, json};

@@ -2,6 +2,10 @@
 //! a struct whose tag is the variant's discriminant, read back with the keys
 //! in any order from the self-describing formats, and as a sequence from the
 //! compact binary one.
+//!
+//! These need the crate's `tagged` feature (`cargo test --all-features`);
+//! without, this file has no tests.
+#![cfg(feature = "tagged")]
 
 use quarn::value::{self, Value};
 use quarn::{bin, json, pack};

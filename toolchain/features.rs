@@ -17,7 +17,7 @@ pub struct Feature {
     pub files: &'static [&'static str],
 }
 
-pub const FEATURES: [Feature; 2] = [
+pub const FEATURES: [Feature; 3] = [
     Feature {
         variable: "CARGO_FEATURE_NAMES",
         without: "#define QUARN_REPR_WITHOUT_NAMES 1\n",
@@ -27,5 +27,15 @@ pub const FEATURES: [Feature; 2] = [
         variable: "CARGO_FEATURE_ALTERNATIVES",
         without: "#define QUARN_REPR_WITHOUT_ALTERNATIVES 1\n",
         files: &["analysis/alternatives.cpp", "generate/alternatives.cpp"],
+    },
+    Feature {
+        variable: "CARGO_FEATURE_TAGGED",
+        without: "#define QUARN_REPR_WITHOUT_TAGGED 1\n",
+        files: &[
+            "analysis/tagged.cpp",
+            "generate/tagged.cpp",
+            "generate/tagged_serialize.cpp",
+            "generate/tagged_deserialize.cpp",
+        ],
     },
 ];

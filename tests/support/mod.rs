@@ -22,7 +22,7 @@ fn toml_path(path: &Path) -> String {
 /// others build it as most users do, without any.
 const FEATURES: [(&str, &str); 2] = [
     ("clash", "\"names\""),
-    ("lints", "\"names\", \"alternatives\""),
+    ("lints", "\"names\", \"alternatives\", \"tagged\""),
 ];
 
 /// Lays out `tests/user-crates/<fixture>` at `dest` as a crate of its own

@@ -67,3 +67,44 @@ void listed(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*, std::size
 }  // namespace alternatives
 }  // namespace quarn_repr
 #endif
+
+#ifdef QUARN_REPR_WITHOUT_TAGGED
+#include "analysis/parse.hpp"
+#include "analysis/tagged.hpp"
+#include "generate/generate.hpp"
+#include "syntax/syntax.hpp"
+
+namespace quarn_repr {
+
+// The enum's `tag` or `content`, in a `quarn` attribute that reads as meta
+// items (any other is not read, as without the feature before it existed).
+Status read_tagging(const DeriveInput& item, const TokenStream& ts, Tagging&) {
+  for (std::uint32_t i = 0; i < item.item_attrs; ++i) {
+    const Attribute& attr = item.attrs[i];
+    if (!path_is(ts, attr.path, "quarn")) continue;
+    Result<Meta> meta = parse_meta(attr);
+    if (!meta) continue;
+    const MetaItem& root = meta->items.front();
+    if (root.shape != MetaShape::list) continue;
+    for (std::uint32_t k = 1; k < root.subtree_end; k = meta->items[k].subtree_end) {
+      const MetaItem& nested = meta->items[k];
+      if (nested.shape == MetaShape::literal) continue;
+      const bool tag = path_is(ts, nested.path, "tag");
+      if (!tag && !path_is(ts, nested.path, "content")) continue;
+      const SpanId at = ts[nested.path.first].span;
+      const Str message[] = {tag ? "`tag`" : "`content`",
+                             " needs the `tagged` feature of quarn_repr"};
+      return failure(at, at, message, 2);
+    }
+  }
+  return Ok{};
+}
+
+// Input::tagging stays off, so nothing reaches these.
+Status describe_tagged(const DeriveInput&, const TokenStream&, Input&) { return Ok{}; }
+Status check_conversion(const Input&, Str) { return Ok{}; }
+TokenStream generate_tagged_serialize(const Input&) { return TokenStream(); }
+TokenStream generate_tagged_deserialize(const Input&) { return TokenStream(); }
+
+}  // namespace quarn_repr
+#endif

@@ -1,10 +1,12 @@
-//~ ERROR 15:9 `human_readable = "names"` needs the `names` feature of quarn_repr
-//~ ERROR 25:13 `alternatives` needs the `alternatives` feature of quarn_repr
-//~ ERROR 36:13 `alternatives` needs the `alternatives` feature of quarn_repr
-//~ ERROR 43:9 expected `human_readable = "names"` or `human_readable = "numbers"`
+//~ ERROR 17:9 `human_readable = "names"` needs the `names` feature of quarn_repr
+//~ ERROR 27:13 `alternatives` needs the `alternatives` feature of quarn_repr
+//~ ERROR 38:13 `alternatives` needs the `alternatives` feature of quarn_repr
+//~ ERROR 45:9 expected `human_readable = "names"` or `human_readable = "numbers"`
+//~ ERROR 79:9 `tag` needs the `tagged` feature of quarn_repr
 use quarn_repr::{Deserialize_repr, Into_repr, Serialize_repr, TryFrom_repr};
 
-// A build of quarn_repr without its features `names` and `alternatives`.
+// A build of quarn_repr without its features `names`, `alternatives` and
+// `tagged`.
 // An enum that asks for one gets a single error at the attribute, naming
 // the feature: every derive makes the same one, which rustc shows once.
 // Everything else reads as it does with the features.
@@ -69,4 +71,12 @@ fn main() {
     let _ = Plain::try_from(-1i16).ok();
     let _: u8 = Numbers::A.into();
     let _ = Numbers::Other;
+}
+
+// An enum with data, tagged by its discriminant.
+#[derive(Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op")]
+enum Tagged {
+    A { x: u8 },
 }
