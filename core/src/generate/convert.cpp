@@ -39,8 +39,8 @@ impl core::convert::From<#ident> for #repr {
 
 // `#discriminants` is `parts::discriminants_block`, whose `#consts` are
 // `parts::constant` once per variant; `#arms` is `parts::arm` once per
-// variant, and `#alternative_arms` `alternative_arm` once per variant that
-// has alternatives.
+// variant, and `#alternative_arms` `parts::alternative_arm` once per variant
+// that has alternatives.
 constexpr Str try_from_text = R"(
 impl core::convert::TryFrom<#repr> for #ident {
     type Error = #repr;
@@ -80,9 +80,6 @@ impl core::convert::From<#repr> for #ident {
 constexpr Str total_arm_text = "#disc::#variant => #ident::#variant,";
 // The user's alternatives `7, 8..=9` are their own spelling of the values,
 // which clippy would ask to write as one range.
-constexpr Str alternative_arm_text =
-    "#[allow(clippy::manual_range_patterns)] #patterns => "
-    "core::result::Result::Ok(#ident::#variant),";
 constexpr Str total_alternative_arm_text =
     "#[allow(clippy::manual_range_patterns)] #patterns => #ident::#variant,";
 constexpr Str fallback_text = "#ident::#fallback";
@@ -95,7 +92,6 @@ tpl::Template from = tpl::make<from_text, parts::slots>();
 tpl::Template total_arm = tpl::make<total_arm_text, parts::slots>();
 tpl::Template fallback_value = tpl::make<fallback_text, parts::slots>();
 tpl::Template held_value = tpl::make<held_text, parts::slots>();
-tpl::Template alternative_arm = tpl::make<alternative_arm_text, parts::slots>();
 tpl::Template total_alternative_arm = tpl::make<total_alternative_arm_text, parts::slots>();
 
 }  // namespace convert_templates
@@ -126,12 +122,7 @@ TokenStream generate_into(const Input& input) {
     tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
   };
   fills[arms] = Fill::splice(all_arms);
-  const auto item = [&](TokenStream& out) {
-    emit::impl_attrs(out, input);
-    tpl::Bound(out, into_holding).emit(out, fills);
-  };
-  fills[impl] = Fill::splice(item);
-  discriminant_table::enclose(ts, input, fills);
+  item(ts, input, into_holding, fills);
   return ts;
 }
 
@@ -196,16 +187,7 @@ TokenStream generate_try_from(const Input& input) {
   const tpl::Bound last(ts, holds ? held_value : fallback_value);
   const auto catch_all_value = [&](TokenStream& out) { last.emit(out, fills); };
   fills[catch_all] = Fill::splice(catch_all_value);
-  const auto item = [&](TokenStream& out) {
-    emit::impl_attrs(out, input);
-    tpl::Bound(out, from).emit(out, fills);
-  };
-  if (holds) {
-    fills[impl] = Fill::splice(item);
-    discriminant_table::enclose(ts, input, fills);
-  } else {
-    item(ts);
-  }
+  item(ts, input, from, fills);
   return ts;
 }
 

@@ -16,51 +16,34 @@ namespace quarn_repr {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace names_templates {
 
-// --- Serialize_repr --------------------------------------------------------
-// `#s` is `S`, or `__S` when the enum is named `S`. `#name_arms` is
-// `name_arm` once per variant, `#name` its name; `#arms` is `arm` once per
-// variant. When the fallback holds a value `#disc` is the discriminant table
-// (generate/table.hpp), the arms are `parts::table_arm`, and the fallback's
-// are `held_name_arm` and `parts::held_arm`: a held value is written as its
-// number in every format.
-constexpr Str serialize_text = R"(
-impl quarn::Serialize for #ident {
-    #[allow(clippy::use_self)]
-    fn serialize<#s>(&self, __serializer: #s) -> core::result::Result<#s::Ok, #s::Error>
-    where
-        #s: quarn::Serializer
-    {
-        if quarn::Serializer::is_human_readable(&__serializer) {
-            let __name: &str = match *self {
-                #name_arms
-            };
-            return quarn::Serializer::serialize_str(__serializer, __name);
-        }
-        let __value: #repr = match *self {
-            #arms
-        };
-        quarn::Serialize::serialize(&__value, __serializer)
-    }
+// --- Serialize_repr ------------------------------------------------------
+// `#by_name` of Serialize_repr's impl (generate/serialize.cpp), whose
+// `#arms` then write the number. `#name_arms` is `name_arm` once per variant,
+// `#name` its name; a fallback that holds a value has `held_name_arm`: a held
+// value is written as its number in every format.
+constexpr Str name_first_text = R"(
+if quarn::Serializer::is_human_readable(&__serializer) {
+    let __name: &str = match *self {
+        #name_arms
+    };
+    return quarn::Serializer::serialize_str(__serializer, __name);
 }
 )";
 constexpr Str name_arm_text = "#ident::#variant => #name,";
 constexpr Str held_name_arm_text = R"(
 #ident::#variant(__held) => return quarn::Serialize::serialize(&__held, __serializer),
 )";
-constexpr Str arm_text = "#ident::#variant => #ident::#variant as #repr,";
 
 // --- Deserialize_repr ------------------------------------------------------
 // `#d` is `D`, `#e` `__E`, `#visitor` `__Visitor` and `#disc` `discriminant`,
 // each with another name when the enum has that one. `__number` is the one
 // place where a number becomes a variant, for both kinds of format: its
-// `#discriminants`, `#arms` and `#catch_all` are those of the enum without
-// the mode (`parts::discriminants_block`, `parts::arm`, and
-// `fallback_value`, `held_value` or the
-// mismatch error), with `#checks` and `#alternative_arms` for the variants'
-// alternatives (generate/alternatives.hpp). `#visits` is `visit` for `u64`
-// and `i64`, and for the 128-bit pair with a 128-bit repr; `#name_arms` is
-// `read_arm` once per variant but a holding fallback, and `#unknown_name` is
-// `fallback_value` with a fallback that does not hold the value,
+// `#discriminants`, `#consts`, `#checks`, `#arms`, `#alternative_arms` and
+// `#catch_all` are those of the enum without the mode
+// (`parts::number_to_variant`). `#visits` is `visit` for `u64` and `i64`,
+// and for the 128-bit pair with a 128-bit repr; `#name_arms` is `read_arm`
+// once per variant but a holding fallback, and `#unknown_name` is
+// `parts::read_fallback` with a fallback that does not hold the value,
 // `unknown_error` otherwise. When the fallback holds a value, `#disc` is the
 // discriminant table and the method declares no constants.
 constexpr Str deserialize_text = R"(
@@ -115,63 +98,6 @@ impl<'de> quarn::Deserialize<'de> for #ident {
     }
 }
 )";
-constexpr Str alternative_arm_text =
-    "#[allow(clippy::manual_range_patterns)] #patterns => "
-    "core::result::Result::Ok(#ident::#variant),";
-constexpr Str fallback_text = "core::result::Result::Ok(#ident::#fallback)";
-constexpr Str held_text = "core::result::Result::Ok(#ident::#fallback(__other))";
-
-// `#message` has one `{}` for the value read and one per variant.
-constexpr Str mismatch_text = R"(
-core::result::Result::Err(quarn::de::Error::custom(format_args!(#message, __other #accepted)))
-)";
-constexpr Str accepted_text = ", #disc::#variant";
-// format_args! takes at most 65,535 arguments: past that the accepted values
-// are one argument that writes them out, with the same text.
-constexpr Str mismatch_block_text = R"(
-{
-    const __ACCEPTED: &[#repr] = &[#accepted];
-    struct __Accepted;
-    impl core::fmt::Display for __Accepted {
-        fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-            let mut __separator = "";
-            for __accepted in __ACCEPTED {
-                __f.write_str(__separator)?;
-                __separator = ", ";
-                core::fmt::Display::fmt(__accepted, __f)?;
-            }
-            core::result::Result::Ok(())
-        }
-    }
-    core::result::Result::Err(quarn::de::Error::custom(format_args!(
-        "invalid value: {}, expected one of: {}", __other, __Accepted)))
-}
-)";
-constexpr Str listed_text = "#disc::#variant,";
-// The same for an enum with alternatives: each discriminant with the text of
-// its alternatives, `#accepted` being `listed_more` once per variant.
-constexpr Str mismatch_more_text = R"(
-{
-    const __ACCEPTED: &[(#repr, &str)] = &[#accepted];
-    struct __Accepted;
-    impl core::fmt::Display for __Accepted {
-        fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-            let mut __separator = "";
-            for (__accepted, __more) in __ACCEPTED {
-                __f.write_str(__separator)?;
-                __separator = ", ";
-                core::fmt::Display::fmt(__accepted, __f)?;
-                __f.write_str(__more)?;
-            }
-            core::result::Result::Ok(())
-        }
-    }
-    core::result::Result::Err(quarn::de::Error::custom(format_args!(
-        "invalid value: {}, expected one of: {}", __other, __Accepted)))
-}
-)";
-constexpr Str listed_more_text = "(#disc::#variant, #more),";
-
 // `#visit` is the method, `#width` its integer type; `#unexpected` is
 // `unexpected_value` of `#kind` `Unsigned` or `Signed` for the 64-bit pair,
 // `wide_value` for the 128-bit one, which the framework's Unexpected cannot
@@ -202,39 +128,16 @@ constexpr Str unknown_error_text = R"(
 )";
 constexpr Str listed_name_text = "#name,";
 
-tpl::Template serialize_impl = tpl::make<serialize_text, parts::slots>();
+tpl::Template name_first_block = tpl::make<name_first_text, parts::slots>();
 tpl::Template name_arm = tpl::make<name_arm_text, parts::slots>();
 tpl::Template held_name_arm = tpl::make<held_name_arm_text, parts::slots>();
-tpl::Template cast_arm = tpl::make<arm_text, parts::slots>();
 tpl::Template deserialize_impl = tpl::make<deserialize_text, parts::slots>();
-tpl::Template fallback_value = tpl::make<fallback_text, parts::slots>();
-tpl::Template held_value = tpl::make<held_text, parts::slots>();
-tpl::Template mismatch = tpl::make<mismatch_text, parts::slots>();
-tpl::Template accepted_value = tpl::make<accepted_text, parts::slots>();
-tpl::Template mismatch_block = tpl::make<mismatch_block_text, parts::slots>();
-tpl::Template listed_value = tpl::make<listed_text, parts::slots>();
-tpl::Template alternative_arm = tpl::make<alternative_arm_text, parts::slots>();
-tpl::Template mismatch_more = tpl::make<mismatch_more_text, parts::slots>();
-tpl::Template listed_more = tpl::make<listed_more_text, parts::slots>();
 tpl::Template visit_number = tpl::make<visit_text, parts::slots>();
 tpl::Template unexpected_value = tpl::make<unexpected_text, parts::slots>();
 tpl::Template wide_value = tpl::make<wide_text, parts::slots>();
 tpl::Template read_arm = tpl::make<read_arm_text, parts::slots>();
 tpl::Template unknown_error = tpl::make<unknown_error_text, parts::slots>();
 tpl::Template listed_name = tpl::make<listed_name_text, parts::slots>();
-
-// One placeholder for the value read, one for each accepted value.
-String mismatch_message(std::size_t n) {
-  if (n == 1) return "invalid value: {}, expected {}";
-  if (n == 2) return "invalid value: {}, expected {} or {}";
-  String message = "invalid value: {}, expected one of: {}";
-  message.reserve(message.size() + 4 * (n - 1));
-  for (std::size_t i = 1; i < n; ++i) message += ", {}";
-  return message;
-}
-
-// The most arguments format_args! takes.
-constexpr std::size_t max_format_args = 65535;
 
 // `each` once per variant with `#variant` and `#name` filled, `held` in its
 // place for a fallback that holds the value (left out when null).
@@ -250,114 +153,41 @@ void per_name(TokenStream& ts, const Input& input, const tpl::Bound& each, const
   }
 }
 
-// The number read to its variant: fills the constants, the arms and the
-// last arm of `__number` as the enum without the mode reads a number, then
-// calls `rest(ts)`, which must emit every use of them.
-template <class F>
-void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[parts::slot_count],
-                       const String& text, const F& rest) {
-  using namespace parts;
-  using tpl::Fill;
-  const bool holds = input.fallback_holds();
-  const tpl::Bound* none = nullptr;
-  const tpl::Bound each_constant(ts, constant);
-  const tpl::Bound each_arm(ts, arm);
-  const auto all_constants = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_constant, fills, variant);
-  };
-  const tpl::Bound block(ts, discriminants_block);
-  const auto declare = [&](TokenStream& out) { block.emit(out, fills); };
-  if (!holds) fills[discriminants] = Fill::splice(declare);
-  const auto all_arms = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_arm, holds ? none : &each_arm, fills, variant);
-  };
-  fills[consts] = Fill::splice(all_constants);
-  fills[arms] = Fill::splice(all_arms);
-  const bool alternates = !input.alternatives.empty();
-  const auto all_checks = [&](TokenStream& out) { alternatives::checks(out, input, fills[disc]); };
-  const auto alternatives_arms = [&](TokenStream& out) {
-    const tpl::Bound each(out, alternative_arm);
-    alternatives::arms(out, input, each, fills, variant, patterns);
-  };
-  if (alternates) {
-    fills[checks] = Fill::splice(all_checks);
-    fills[alternative_arms] = Fill::splice(alternatives_arms);
-  }
-  const auto error = [&](TokenStream& out) {
-    if (input.fallback_variant) {
-      tpl::Bound(out, holds ? held_value : fallback_value).emit(out, fills);
-      return;
-    }
-    const bool listed = !text.empty();
-    if (!listed && alternates) {
-      const tpl::Bound each(out, listed_more);
-      const auto all = [&](TokenStream& o) {
-        alternatives::listed(o, input, each, fills, variant, more);
-      };
-      fills[accepted] = Fill::splice(all);
-      tpl::Bound(out, mismatch_more).emit(out, fills);
-      return;
-    }
-    const tpl::Bound each(out, listed ? accepted_value : listed_value);
-    const auto all = [&](TokenStream& o) { tpl::per_variant(o, input, each, fills, variant); };
-    fills[accepted] = Fill::splice(all);
-    if (listed) {
-      fills[message] = Fill::string(text);
-      tpl::Bound(out, mismatch).emit(out, fills);
-    } else {
-      tpl::Bound(out, mismatch_block).emit(out, fills);
-    }
-  };
-  fills[catch_all] = Fill::splice(error);
-  rest(ts);
-}
-
 }  // namespace names_templates
 
-TokenStream generate_names_serialize(const Input& input) {
+namespace names_mode {
+
+void name_first(TokenStream& ts, const Input& input,
+                const tpl::Fill (&caller_fills)[parts::slot_count]) {
   using namespace names_templates;
   using namespace parts;
-  using tpl::Fill;
-  const std::size_t n = input.variants.size();
-  TokenStream ts;
-  // Per variant 8 entries in the names' match and 13 in the numbers'; around
-  // them at most 132, 7 of them for the allow attribute. The pool holds each
-  // variant's name once per loop (2), each name with its quotes, names kept
-  // once and the fixed words.
-  ts.reserve(21 * n + 132 + discriminant_table::entries(input),
-             2 * emit::variant_text(input) + input.names.text.size() + 2 * n +
-                 input.ident.text.size() + input.repr.text.size() + 512 +
-                 discriminant_table::text_bytes(input));
-  Fill fills[slot_count];
-  fills[ident] = tpl::copy(ts, input.ident);
-  fills[repr] = tpl::copy(ts, input.repr);
-  fills[s] = tpl::word(ts, emit::unclashing("S", "__S", input.ident));
-  const bool holds = input.fallback_holds();
-  if (holds) fills[disc] = Fill::of(emit::Name{discriminant_table::name(ts, input)});
+  // The splice below lives as long as this call: so do the fills that name
+  // it, a copy of the caller's.
+  tpl::Fill fills[slot_count];
+  for (std::size_t i = 0; i < slot_count; ++i) fills[i] = caller_fills[i];
   const tpl::Bound each_name(ts, name_arm);
   const tpl::Bound held_name(ts, held_name_arm);
   const auto all_names = [&](TokenStream& out) {
     per_name(out, input, each_name, &held_name, fills);
   };
-  const tpl::Bound each_arm(ts, holds ? table_arm : cast_arm);
-  const tpl::Bound fallback_arm(ts, held_arm);
-  const auto all_arms = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
-  };
-  fills[name_arms] = Fill::splice(all_names);
-  fills[arms] = Fill::splice(all_arms);
-  const auto item = [&](TokenStream& out) {
-    emit::impl_attrs(out, input);
-    tpl::Bound(out, serialize_impl).emit(out, fills);
-  };
-  if (holds) {
-    fills[impl] = Fill::splice(item);
-    discriminant_table::enclose(ts, input, fills);
-  } else {
-    item(ts);
-  }
-  return ts;
+  fills[name_arms] = tpl::Fill::splice(all_names);
+  tpl::Bound(ts, name_first_block).emit(ts, fills);
 }
+
+// Per variant 8 entries in the names' match; around it at most 40. The pool
+// holds each variant's name once more, each name with its quotes and the
+// fixed words.
+std::size_t entries(const Input& input) {
+  return input.names.on() ? 8 * input.variants.size() + 40 : 0;
+}
+
+std::size_t text_bytes(const Input& input) {
+  return input.names.on()
+             ? emit::variant_text(input) + input.names.text.size() + 2 * input.variants.size() + 256
+             : 0;
+}
+
+}  // namespace names_mode
 
 TokenStream generate_names_deserialize(const Input& input) {
   using namespace names_templates;
@@ -387,11 +217,6 @@ TokenStream generate_names_deserialize(const Input& input) {
       holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
   fills[visitor] = tpl::word(ts, emit::unclashing("__Visitor", "__NameVisitor", input.ident));
   if (input.fallback_variant) fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
-
-  const bool listed = !input.fallback_variant && n + 1 <= max_format_args;
-  const String text = !listed                       ? String()
-                      : !input.alternatives.empty() ? alternatives::mismatch_message(input)
-                                                    : mismatch_message(n);
 
   String expected = "a name or ";
   expected += input.repr.text;
@@ -434,7 +259,7 @@ TokenStream generate_names_deserialize(const Input& input) {
   fills[name_arms] = Fill::splice(all_reads);
   const auto unknown = [&](TokenStream& out) {
     if (input.fallback_variant && !holds) {
-      tpl::Bound(out, fallback_value).emit(out, fills);
+      tpl::Bound(out, read_fallback).emit(out, fills);
       return;
     }
     const tpl::Bound each(out, listed_name);
@@ -444,19 +269,8 @@ TokenStream generate_names_deserialize(const Input& input) {
   };
   fills[unknown_name] = Fill::splice(unknown);
 
-  const tpl::Bound whole(ts, deserialize_impl);
-  number_to_variant(ts, input, fills, text, [&](TokenStream& out) {
-    const auto item = [&](TokenStream& o) {
-      emit::impl_attrs(o, input);
-      whole.emit(o, fills);
-    };
-    if (holds) {
-      fills[impl] = Fill::splice(item);
-      discriminant_table::enclose(out, input, fills);
-    } else {
-      item(out);
-    }
-  });
+  const auto whole = [&](TokenStream& out) { item(out, input, deserialize_impl, fills); };
+  number_to_variant(ts, input, fills, Fill::splice(whole));
   return ts;
 }
 

@@ -1,9 +1,12 @@
 // What the generators share: the holes of their templates, one list with one
-// meaning for each name, and the templates that more than one of them writes.
+// meaning for each name, the templates that more than one of them writes, and
+// the code that fills them.
 #pragma once
 
+#include "analysis/parse.hpp"
 #include "base/str.hpp"
 #include "generate/template.hpp"
+#include "tokens/token.hpp"
 
 namespace quarn_repr::parts {
 
@@ -31,7 +34,9 @@ namespace quarn_repr::parts {
 // `#names_list` the arms and list of the names, `#unknown_name` what an
 // unknown name reads as, `#expecting` the visitor's text, `#visits` its
 // number methods, each `#visit` of integer type `#width`, `#unexpected` the
-// value it reports out of range and `#kind` the framework's word for it.
+// value it reports out of range and `#kind` the framework's word for it;
+// `#by_name` is what Serialize_repr writes first, the name where people read
+// the format, and is empty without the mode.
 enum Slot {
   ident,
   repr,
@@ -67,6 +72,7 @@ enum Slot {
   width,
   unexpected,
   kind,
+  by_name,
   slot_count
 };
 inline constexpr Str slots[slot_count] = {
@@ -76,7 +82,7 @@ inline constexpr Str slots[slot_count] = {
     "offset",    "table",      "impl",          "checks",    "alternative_arms",
     "patterns",  "more",       "name",          "e",         "visitor",
     "name_arms", "names_list", "unknown_name",  "expecting", "visits",
-    "visit",     "width",      "unexpected",    "kind"};
+    "visit",     "width",      "unexpected",    "kind",      "by_name"};
 
 // The method's `#disc` struct and its `#consts`, `constant` once per variant.
 extern tpl::Template discriminants_block;
@@ -87,5 +93,24 @@ extern tpl::Template arm;
 // `table_arm` for each unit variant, `held_arm` for the fallback.
 extern tpl::Template table_arm;
 extern tpl::Template held_arm;
+// A match arm from a variant's alternatives to the variant, in a fallible
+// conversion.
+extern tpl::Template alternative_arm;
+// The fallback that does not hold the value, as a reader's result.
+extern tpl::Template read_fallback;
+
+// The impl `t` after the attributes the enum asks of it; when the fallback
+// holds a value, as `#impl` beside the discriminant table (generate/table.hpp).
+void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fills)[slot_count]);
+
+// The match from a number read to its variant, the same in every mode of
+// Deserialize_repr: fills `#discriminants` (none when the fallback holds a
+// value, `#disc` is then the table), `#consts`, `#arms`, `#checks`,
+// `#alternative_arms`, and `#catch_all` with the fallback or the mismatch
+// error, whose `#message` and `#accepted` list the accepted values; then
+// calls `rest`, a splice that must emit every use of them. `#ident`,
+// `#repr`, `#disc` and a fallback's `#fallback` are filled by the caller.
+void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
+                       const tpl::Fill& rest);
 
 }  // namespace quarn_repr::parts

@@ -13,7 +13,9 @@ namespace quarn_repr {
 namespace serialize_templates {
 
 // `#arms` is `arm` once per variant; when the fallback holds a value it is
-// `parts::table_arm`, and `parts::held_arm` for the fallback.
+// `parts::table_arm`, and `parts::held_arm` for the fallback. `#by_name` is
+// empty but in names mode, where it writes the name where people read the
+// format (generate/names.hpp).
 constexpr Str impl_text = R"(
 impl quarn::Serialize for #ident {
     #[allow(clippy::use_self)]
@@ -21,6 +23,7 @@ impl quarn::Serialize for #ident {
     where
         #s: quarn::Serializer
     {
+        #by_name
         let __value: #repr = match *self {
             #arms
         };
@@ -36,7 +39,6 @@ tpl::Template arm = tpl::make<arm_text, parts::slots>();
 }  // namespace serialize_templates
 
 TokenStream generate_serialize(const Input& input) {
-  if (input.names.on()) return generate_names_serialize(input);
   using namespace emit;
   using namespace parts;
   using tpl::Fill;
@@ -45,31 +47,24 @@ TokenStream generate_serialize(const Input& input) {
   // 13 entries per variant and 92 around them at most (85, and 7 for the
   // allow attribute); the pool holds each name once, and the fixed words.
   const std::size_t n = input.variants.size();
-  ts.reserve(13 * n + 92 + discriminant_table::entries(input),
+  ts.reserve(13 * n + 92 + discriminant_table::entries(input) + names_mode::entries(input),
              variant_text(input) + input.ident.text.size() + input.repr.text.size() + 256 +
-                 discriminant_table::text_bytes(input));
+                 discriminant_table::text_bytes(input) + names_mode::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   fills[s] = tpl::word(ts, unclashing("S", "__S", input.ident));
   const bool holds = input.fallback_holds();
   if (holds) fills[disc] = Fill::of(Name{discriminant_table::name(ts, input)});
+  const auto name_first = [&](TokenStream& out) { names_mode::name_first(out, input, fills); };
+  if (input.names.on()) fills[by_name] = Fill::splice(name_first);
   const tpl::Bound each_arm(ts, holds ? table_arm : serialize_templates::arm);
   const tpl::Bound fallback_arm(ts, held_arm);
   const auto all_arms = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
   };
   fills[arms] = Fill::splice(all_arms);
-  const auto item = [&](TokenStream& out) {
-    impl_attrs(out, input);
-    tpl::Bound(out, serialize_templates::impl_item).emit(out, fills);
-  };
-  if (holds) {
-    fills[impl] = Fill::splice(item);
-    discriminant_table::enclose(ts, input, fills);
-  } else {
-    item(ts);
-  }
+  item(ts, input, serialize_templates::impl_item, fills);
   return ts;
 }
 
