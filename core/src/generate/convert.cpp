@@ -148,19 +148,7 @@ TokenStream generate_try_from(const Input& input) {
   const bool holds = input.fallback_holds();
   fills[disc] = holds ? fills[ident] : tpl::word(ts, disc_name);
   const tpl::Naming names = naming(input, discriminant_table::try_from_prefix);
-  const tpl::Bound each_constant(ts, struct_constant);
-  const auto all_constants = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_constant, fills, names);
-  };
-  fills[consts] = Fill::splice(all_constants);
-  const tpl::Bound block(ts, discriminants_block);
-  const auto declare = [&](TokenStream& out) { block.emit(out, fills); };
-  if (!holds) fills[discriminants] = Fill::splice(declare);
   const bool alternates = !input.alternatives.empty();
-  const auto all_checks = [&](TokenStream& out) {
-    alternatives::checks(out, input, fills[disc], names.prefix);
-  };
-  if (alternates) fills[checks] = Fill::splice(all_checks);
   // `each` is the arm of one variant's alternatives, by whether every value
   // converts.
   const auto alternatives_arms = [&](TokenStream& out, tpl::Template& each) {
@@ -175,8 +163,8 @@ TokenStream generate_try_from(const Input& input) {
     };
     fills[arms] = Fill::splice(all_arms);
     if (alternates) fills[alternative_arms] = Fill::splice(fallible_arms);
-    emit::impl_attrs(ts, input);
-    tpl::Bound(ts, try_from).emit(ts, fills);
+    const auto whole = [&](TokenStream& out) { item(out, input, try_from, fills, names.prefix); };
+    constants(ts, input, fills, Fill::splice(whole), names);
     return ts;
   }
   fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
@@ -190,7 +178,8 @@ TokenStream generate_try_from(const Input& input) {
   const tpl::Bound last(ts, holds ? held_value : fallback_value);
   const auto catch_all_value = [&](TokenStream& out) { last.emit(out, fills); };
   fills[catch_all] = Fill::splice(catch_all_value);
-  item(ts, input, from, fills, names.prefix);
+  const auto whole = [&](TokenStream& out) { item(out, input, from, fills, names.prefix); };
+  constants(ts, input, fills, Fill::splice(whole), names);
   return ts;
 }
 

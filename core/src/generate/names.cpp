@@ -16,7 +16,7 @@ namespace quarn_repr {
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace names_templates {
 
-// --- Serialize_repr ------------------------------------------------------
+// --- Serialize_repr --------------------------------------------------------
 // `#by_name` of Serialize_repr's impl (generate/serialize.cpp), whose
 // `#arms` then write the number. `#name_arms` is `name_arm` once per variant,
 // `#name` its name; a fallback that holds a value has `held_name_arm`: a held

@@ -173,10 +173,9 @@ void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fil
   discriminant_table::enclose(ts, input, fills, prefix);
 }
 
-void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
-                       const tpl::Fill& rest, const tpl::Naming& names) {
+void constants(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
+               const tpl::Fill& rest, const tpl::Naming& names) {
   using tpl::Fill;
-  const bool holds = input.fallback_holds();
   const tpl::Bound each_constant(ts, struct_constant);
   const auto all_constants = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_constant, fills, names);
@@ -184,30 +183,35 @@ void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[s
   fills[consts] = Fill::splice(all_constants);
   const tpl::Bound block(ts, discriminants_block);
   const auto declare = [&](TokenStream& out) { block.emit(out, fills); };
-  if (!holds) fills[discriminants] = Fill::splice(declare);
+  if (!input.fallback_holds()) fills[discriminants] = Fill::splice(declare);
+  const auto all_checks = [&](TokenStream& out) {
+    alternatives::checks(out, input, fills[disc], names.prefix);
+  };
+  if (!input.alternatives.empty()) fills[checks] = Fill::splice(all_checks);
+  tpl::fill_other(ts, rest);
+}
+
+void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
+                       const tpl::Fill& rest, const tpl::Naming& names) {
+  using tpl::Fill;
   // A holding fallback has no arm of its own: the catch-all holds the value.
   const tpl::Bound each_arm(ts, arm);
   const tpl::Bound* no_arm = nullptr;
   const auto all_arms = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_arm, holds ? no_arm : &each_arm, fills, names);
+    tpl::per_variant(out, input, each_arm, input.fallback_holds() ? no_arm : &each_arm, fills,
+                     names);
   };
   fills[arms] = Fill::splice(all_arms);
-  const auto all_checks = [&](TokenStream& out) {
-    alternatives::checks(out, input, fills[disc], names.prefix);
-  };
   const auto alternatives_arms = [&](TokenStream& out) {
     const tpl::Bound each(out, alternative_arm);
     alternatives::arms(out, input, each, fills, variant, patterns);
   };
-  if (!input.alternatives.empty()) {
-    fills[checks] = Fill::splice(all_checks);
-    fills[alternative_arms] = Fill::splice(alternatives_arms);
-  }
+  if (!input.alternatives.empty()) fills[alternative_arms] = Fill::splice(alternatives_arms);
   const auto error = [&](TokenStream& out) {
     parts_templates::catch_all_value(out, input, fills, names);
   };
   fills[catch_all] = Fill::splice(error);
-  tpl::fill_other(ts, rest);
+  constants(ts, input, fills, rest, names);
 }
 
 }  // namespace quarn_repr::parts

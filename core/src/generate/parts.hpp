@@ -118,14 +118,19 @@ tpl::Naming naming(const Input& input, Str prefix);
 void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fills)[slot_count],
           Str prefix);
 
+// A reader's constants, one per variant, and the checks of the variants'
+// alternatives: fills `#discriminants` (none when the fallback holds a value,
+// `#disc` is then the table), its `#consts`, and `#checks`; then emits
+// `rest`, a splice that must emit every use of them. `#ident`, `#repr` and
+// `#disc` are filled by the caller, and `names` is the caller's `naming`.
+void constants(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
+               const tpl::Fill& rest, const tpl::Naming& names);
+
 // The match from a number read to its variant, the same in every mode of
-// Deserialize_repr: fills `#discriminants` (none when the fallback holds a
-// value, `#disc` is then the table), `#consts`, `#arms`, `#checks`,
-// `#alternative_arms`, and `#catch_all` with the fallback or the mismatch
-// error, whose `#message` and `#accepted` list the accepted values; then
-// calls `rest`, a splice that must emit every use of them. `#ident`,
-// `#repr`, `#disc` and a fallback's `#fallback` are filled by the caller,
-// and `names` is the caller's `naming`.
+// Deserialize_repr: the `constants`, and `#arms`, `#alternative_arms` and
+// `#catch_all` with the fallback or the mismatch error, whose `#message` and
+// `#accepted` list the accepted values; then emits `rest` as `constants`
+// does. A fallback's `#fallback` is filled by the caller too.
 void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
                        const tpl::Fill& rest, const tpl::Naming& names);
 

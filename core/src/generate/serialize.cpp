@@ -1,5 +1,7 @@
 // Serialize_repr: the enum written as its discriminant, through the repr
-// integer's own Serialize. The templates below are the generated code.
+// integer's own Serialize; in names mode the name first, where people read
+// the format (generate/names.hpp). The templates below are the generated
+// code.
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/names.hpp"
