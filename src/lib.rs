@@ -85,16 +85,18 @@
 //! place in the numbering is read as `Unknown(value)`.
 //!
 //! An enum with a field cannot be cast with `as`, so each derive writes a
-//! *discriminant table* for it: a private unit struct, `__Discriminant`, with
-//! one associated constant per variant, named like the variant, whose value
-//! is the variant's discriminant: its `= value` expression as written (`Self`
-//! in it meaning the enum), or the last such constant before it plus the
-//! distance to it (its place, with none before). The impls read the numbers
-//! from the table, with no `unsafe`. The table and the impl
-//! are one item next to the enum, `const _: () = { <table> <impl> };`, so
-//! each expression names exactly what it names in the enum, and nothing that
-//! the generated methods declare inside themselves; the table takes another
-//! name when the enum or one of its expressions has that one. A mistake in a
+//! *discriminant table* for it: one private associated constant of the enum
+//! per variant, in an `impl` of the enum, named with the derive's prefix
+//! (`__serialize_Busy`, `__deserialize_Busy`, `__into_Busy`,
+//! `__try_from_Busy`), whose value is the variant's discriminant: its
+//! `= value` expression as written, or the last such constant before it plus
+//! the distance to it (its place, with none before). The impls read the
+//! numbers from the table, with no `unsafe`. The table and the impl are one
+//! item next to the enum, `const _: () = { <table> <impl> };`, which declares
+//! no name of its own: each expression names exactly what it names in the
+//! enum, `Self` included, whatever a macro in it writes. An associated item
+//! of your own with a generated constant's name is refused by the compiler
+//! (E0592, duplicate definitions), never read in its place. A mistake in a
 //! discriminant (a value given twice, an implicit value that overflows, a
 //! deprecated constant) is reported once, by the enum. The pages of the
 //! derives show the expansion.
@@ -1811,10 +1813,10 @@ use proc_macro::TokenStream;
 ///
 /// An enum whose fallback holds the value it stands for,
 /// `#[quarn(other)] Unknown(u8)`, has a field and cannot be cast. Its
-/// discriminants come from a discriminant table instead: a private struct
-/// with one constant per variant, the variant's `= value` as written or the
-/// last such constant plus the distance to it, declared with the impl in one
-/// item. The held value is written as it is. For
+/// discriminants come from a discriminant table instead: a private
+/// associated constant of the enum per variant, the variant's `= value` as
+/// written or the last such constant plus the distance to it, declared with
+/// the impl in one item. The held value is written as it is. For
 /// `enum Status { Ok = 0, Busy = 1, #[quarn(other)] Unknown(u8) }` the derive
 /// adds exactly this item (compiled and run as written):
 ///
@@ -1827,8 +1829,7 @@ use proc_macro::TokenStream;
 /// #     Unknown(u8),
 /// # }
 /// const _: () = {
-///     #[allow(dead_code)]
-///     struct __Discriminant;
+///     #[doc(hidden)]
 ///     #[allow(
 ///         dead_code,
 ///         deprecated,
@@ -1840,10 +1841,10 @@ use proc_macro::TokenStream;
 ///         clippy::pedantic,
 ///         clippy::restriction
 ///     )]
-///     impl __Discriminant {
-///         const Ok: u8 = 0;
-///         const Busy: u8 = 1;
-///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     impl Status {
+///         const __serialize_Ok: u8 = 0;
+///         const __serialize_Busy: u8 = 1;
+///         const __serialize_Unknown: u8 = Self::__serialize_Busy.wrapping_add(1);
 ///     }
 ///     impl quarn::Serialize for Status {
 ///         #[allow(clippy::use_self)]
@@ -1852,8 +1853,8 @@ use proc_macro::TokenStream;
 ///             S: quarn::Serializer
 ///         {
 ///             let __value: u8 = match *self {
-///                 Status::Ok => __Discriminant::Ok,
-///                 Status::Busy => __Discriminant::Busy,
+///                 Status::Ok => Status::__serialize_Ok,
+///                 Status::Busy => Status::__serialize_Busy,
 ///                 Status::Unknown(__held) => __held,
 ///             };
 ///             quarn::Serialize::serialize(&__value, __serializer)
@@ -1864,13 +1865,14 @@ use proc_macro::TokenStream;
 /// # assert_eq!(quarn::text::to_string(&Status::Unknown(9)), "9");
 /// ```
 ///
-/// The table's constants are named like the variants, and not every derive
-/// reads every one: `dead_code` and `non_upper_case_globals` are allowed on
-/// it. So are the lints that its copies of the expressions would raise a
+/// The table's constants are named with the derive's prefix (here
+/// `__serialize_`) then the variant's name, a raw one without its `r#`, and
+/// not every derive reads every one: `dead_code` and `non_upper_case_globals`
+/// are allowed on it, and `#[doc(hidden)]` keeps it out of the enum's
+/// documentation. The lints that its copies of the expressions would raise a
 /// second time (`deprecated`, `overflowing_literals`, `unused_parens` for a
-/// macro fragment's parentheses, and clippy's): the enum raises them.
-/// `__Discriminant` is another name (`__Discriminant1`, …) when the enum or
-/// an identifier in its discriminants has that name.
+/// macro fragment's parentheses, and clippy's) are allowed too: the enum
+/// raises them.
 #[proc_macro_derive(Serialize_repr)]
 pub fn derive_serialize(input: TokenStream) -> TokenStream {
     run(ffi::Derive::Serialize, input)
@@ -2040,8 +2042,7 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 /// #     Unknown(u8),
 /// # }
 /// const _: () = {
-///     #[allow(dead_code)]
-///     struct __Discriminant;
+///     #[doc(hidden)]
 ///     #[allow(
 ///         dead_code,
 ///         deprecated,
@@ -2053,10 +2054,10 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 ///         clippy::pedantic,
 ///         clippy::restriction
 ///     )]
-///     impl __Discriminant {
-///         const Ok: u8 = 0;
-///         const Busy: u8 = 1;
-///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     impl Status {
+///         const __deserialize_Ok: u8 = 0;
+///         const __deserialize_Busy: u8 = 1;
+///         const __deserialize_Unknown: u8 = Self::__deserialize_Busy.wrapping_add(1);
 ///     }
 ///     impl<'de> quarn::Deserialize<'de> for Status {
 ///         #[allow(clippy::use_self)]
@@ -2065,8 +2066,8 @@ pub fn derive_serialize(input: TokenStream) -> TokenStream {
 ///             D: quarn::Deserializer<'de>,
 ///         {
 ///             match <u8 as quarn::Deserialize>::deserialize(__deserializer)? {
-///                 __Discriminant::Ok => core::result::Result::Ok(Status::Ok),
-///                 __Discriminant::Busy => core::result::Result::Ok(Status::Busy),
+///                 Status::__deserialize_Ok => core::result::Result::Ok(Status::Ok),
+///                 Status::__deserialize_Busy => core::result::Result::Ok(Status::Busy),
 ///                 __other => core::result::Result::Ok(Status::Unknown(__other)),
 ///             }
 ///         }
@@ -2150,8 +2151,7 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 /// #     Unknown(u8),
 /// # }
 /// const _: () = {
-///     #[allow(dead_code)]
-///     struct __Discriminant;
+///     #[doc(hidden)]
 ///     #[allow(
 ///         dead_code,
 ///         deprecated,
@@ -2163,17 +2163,17 @@ pub fn derive_deserialize(input: TokenStream) -> TokenStream {
 ///         clippy::pedantic,
 ///         clippy::restriction
 ///     )]
-///     impl __Discriminant {
-///         const Ok: u8 = 0;
-///         const Busy: u8 = 1;
-///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     impl Status {
+///         const __into_Ok: u8 = 0;
+///         const __into_Busy: u8 = 1;
+///         const __into_Unknown: u8 = Self::__into_Busy.wrapping_add(1);
 ///     }
 ///     impl core::convert::From<Status> for u8 {
 ///         #[allow(clippy::use_self)]
 ///         fn from(__value: Status) -> Self {
 ///             match __value {
-///                 Status::Ok => __Discriminant::Ok,
-///                 Status::Busy => __Discriminant::Busy,
+///                 Status::Ok => Status::__into_Ok,
+///                 Status::Busy => Status::__into_Busy,
 ///                 Status::Unknown(__held) => __held,
 ///             }
 ///         }
@@ -2311,8 +2311,7 @@ pub fn derive_into(input: TokenStream) -> TokenStream {
 /// #     Unknown(u8),
 /// # }
 /// const _: () = {
-///     #[allow(dead_code)]
-///     struct __Discriminant;
+///     #[doc(hidden)]
 ///     #[allow(
 ///         dead_code,
 ///         deprecated,
@@ -2324,17 +2323,17 @@ pub fn derive_into(input: TokenStream) -> TokenStream {
 ///         clippy::pedantic,
 ///         clippy::restriction
 ///     )]
-///     impl __Discriminant {
-///         const Ok: u8 = 0;
-///         const Busy: u8 = 1;
-///         const Unknown: u8 = Self::Busy.wrapping_add(1);
+///     impl Status {
+///         const __try_from_Ok: u8 = 0;
+///         const __try_from_Busy: u8 = 1;
+///         const __try_from_Unknown: u8 = Self::__try_from_Busy.wrapping_add(1);
 ///     }
 ///     impl core::convert::From<u8> for Status {
 ///         #[allow(clippy::use_self)]
 ///         fn from(__value: u8) -> Self {
 ///             match __value {
-///                 __Discriminant::Ok => Status::Ok,
-///                 __Discriminant::Busy => Status::Busy,
+///                 Status::__try_from_Ok => Status::Ok,
+///                 Status::__try_from_Busy => Status::Busy,
 ///                 __other => Status::Unknown(__other),
 ///             }
 ///         }

@@ -562,10 +562,11 @@ TEST(Convert, TemplatesTokenForToken) {
 }
 
 // A fallback that holds the value: every derive is one item that declares
-// the discriminant table beside its impl, one constant per variant: the
-// `= expression` as written (invisible groups as parentheses, `Self` as the
-// enum), or the last of those plus the distance to it (the place in the enum
-// before any). The impls name the table's constants.
+// the discriminant table beside its impl, one associated constant of the
+// enum per variant, named with the derive's prefix: the `= expression` as
+// written (invisible groups as parentheses, `Self` left as it is), or the
+// last of those plus the distance to it (the place in the enum before any).
+// The impls name the table's constants.
 TEST(Holding, TemplatesTokenForToken) {
   auto plain = lexed(
       "#[repr(u8)]\nenum E { Z, A = 1 + 2, #[quarn(other)] O(u8), #[doc = \"b\"] B, C = Self::K }");
@@ -588,81 +589,81 @@ TEST(Holding, TemplatesTokenForToken) {
     }
     if (t.kind == Kind::literal && plain.ts.text(t) == "2") in.end_group();
   }
-  const std::string table = R"(
-    #[allow(dead_code)]
-    struct __Discriminant;
-    #[allow(dead_code, deprecated, non_upper_case_globals, overflowing_literals, unused_parens,
-            clippy::all, clippy::nursery, clippy::pedantic, clippy::restriction)]
-    impl __Discriminant {
-        const Z: u8 = 0;
-        const A: u8 = (1 + 2);
-        const O: u8 = Self::A.wrapping_add(1);
-        const B: u8 = Self::A.wrapping_add(2);
-        const C: u8 = E::K;
-    }
-  )";
-  const auto item = [&](const std::string& impl) {
+  const auto item = [&](const std::string& p, const std::string& impl) {
+    const std::string table = R"(
+      #[doc(hidden)]
+      #[allow(dead_code, deprecated, non_upper_case_globals, overflowing_literals, unused_parens,
+              clippy::all, clippy::nursery, clippy::pedantic, clippy::restriction)]
+      impl E {
+          const )" + p + R"(Z: u8 = 0;
+          const )" + p + R"(A: u8 = (1 + 2);
+          const )" + p + R"(O: u8 = Self::)" +
+                              p + R"(A.wrapping_add(1);
+          const )" + p + R"(B: u8 = Self::)" +
+                              p + R"(A.wrapping_add(2);
+          const )" + p + R"(C: u8 = Self::K;
+      }
+    )";
     return template_shape("const _: () = {" + table + impl + "};");
   };
-  EXPECT_EQ(shape(expand(Derive::serialize, in)), item(R"(
+  EXPECT_EQ(shape(expand(Derive::serialize, in)), item("__serialize_", R"(
     impl quarn::Serialize for E {
         #[allow(clippy::use_self)]
         fn serialize<S>(&self, __serializer: S) -> core::result::Result<S::Ok, S::Error>
         where S: quarn::Serializer
         {
             let __value: u8 = match *self {
-                E::Z => __Discriminant::Z,
-                E::A => __Discriminant::A,
+                E::Z => E::__serialize_Z,
+                E::A => E::__serialize_A,
                 E::O(__held) => __held,
-                E::B => __Discriminant::B,
-                E::C => __Discriminant::C,
+                E::B => E::__serialize_B,
+                E::C => E::__serialize_C,
             };
             quarn::Serialize::serialize(&__value, __serializer)
         }
     })"));
-  EXPECT_EQ(shape(expand(Derive::deserialize, in)), item(R"(
+  EXPECT_EQ(shape(expand(Derive::deserialize, in)), item("__deserialize_", R"(
     impl<'de> quarn::Deserialize<'de> for E {
         #[allow(clippy::use_self)]
         fn deserialize<D>(__deserializer: D) -> core::result::Result<Self, D::Error >
         where D: quarn::Deserializer<'de> ,
         {
             match <u8 as quarn::Deserialize> ::deserialize(__deserializer)? {
-                __Discriminant::Z => core::result::Result::Ok(E::Z),
-                __Discriminant::A => core::result::Result::Ok(E::A),
-                __Discriminant::B => core::result::Result::Ok(E::B),
-                __Discriminant::C => core::result::Result::Ok(E::C),
+                E::__deserialize_Z => core::result::Result::Ok(E::Z),
+                E::__deserialize_A => core::result::Result::Ok(E::A),
+                E::__deserialize_B => core::result::Result::Ok(E::B),
+                E::__deserialize_C => core::result::Result::Ok(E::C),
                 __other => core::result::Result::Ok(E::O(__other)),
             }
         }
     })"));
-  EXPECT_EQ(shape(expand(Derive::into, in)), item(R"(
+  EXPECT_EQ(shape(expand(Derive::into, in)), item("__into_", R"(
     impl core::convert::From<E> for u8 {
         #[allow(clippy::use_self)]
         fn from(__value: E) -> Self {
             match __value {
-                E::Z => __Discriminant::Z,
-                E::A => __Discriminant::A,
+                E::Z => E::__into_Z,
+                E::A => E::__into_A,
                 E::O(__held) => __held,
-                E::B => __Discriminant::B,
-                E::C => __Discriminant::C,
+                E::B => E::__into_B,
+                E::C => E::__into_C,
             }
         }
     })"));
-  EXPECT_EQ(shape(expand(Derive::try_from, in)), item(R"(
+  EXPECT_EQ(shape(expand(Derive::try_from, in)), item("__try_from_", R"(
     impl core::convert::From<u8> for E {
         #[allow(clippy::use_self)]
         fn from(__value: u8) -> Self {
             match __value {
-                __Discriminant::Z => E::Z,
-                __Discriminant::A => E::A,
-                __Discriminant::B => E::B,
-                __Discriminant::C => E::C,
+                E::__try_from_Z => E::Z,
+                E::__try_from_A => E::A,
+                E::__try_from_B => E::B,
+                E::__try_from_C => E::C,
                 __other => E::O(__other),
             }
         }
     })"));
-  // The copied tokens keep their spans, and `Self` written as the enum keeps
-  // the span of `Self`.
+  // The copied tokens keep their spans, `Self` among them.
   const TokenStream out = expand(Derive::into, in);
   std::uint32_t self_at = 0;
   while (!(plain.ts[self_at].kind == Kind::ident && plain.ts.text(self_at) == "Self")) ++self_at;
@@ -677,7 +678,7 @@ TEST(Holding, TemplatesTokenForToken) {
       EXPECT_NE(t.span, call_site) << out.text(t);
     }
     if (t.kind == Kind::ident && out.text(t) == "K") {
-      EXPECT_EQ(out.text(i - 3), "E");
+      EXPECT_EQ(out.text(i - 3), "Self");
       EXPECT_EQ(out[i - 3].span, plain.ts[self_at].span);
     }
   }
@@ -685,8 +686,9 @@ TEST(Holding, TemplatesTokenForToken) {
   EXPECT_EQ(made, "012");
 }
 
-// A unit fallback keeps today's tokens. The table's name is one that no
-// identifier of the copied expressions and not the enum has.
+// A unit fallback keeps today's tokens. The table's constants are ordinary
+// identifiers, also for a raw variant, and in an impl of the enum as named,
+// raw or not.
 TEST(Holding, OnlyAHoldingFallbackChangesTheOutput) {
   auto unit = lexed("#[repr(u8)] enum E { A = 1, #[quarn(other)] O, B }");
   const auto parsed = parse_whole(unit.ts);
@@ -699,32 +701,26 @@ TEST(Holding, OnlyAHoldingFallbackChangesTheOutput) {
   EXPECT_TRUE(held->fallback_holds());
   EXPECT_TRUE(held->variants[0].holds);
   EXPECT_FALSE(held->variants[1].holds);
-  struct Case {
-    const char* source;
-    const char* table;
-  };
-  const Case cases[] = {
-      {"#[repr(u8)] enum __Discriminant { #[quarn(other)] O(u8) }", "__Discriminant1"},
-      {"#[repr(u8)] enum E { A = __Discriminant1 + __Discriminant, #[quarn(other)] O(u8) }",
-       "__Discriminant11"},
-      {"#[repr(u8)] enum E { A = r#__Discriminant, #[quarn(other)] O(u8) }", "__Discriminant1"},
-      {"#[repr(u8)] enum E { A = __Discriminant1::X + __Discriminants, #[quarn(other)] O(u8) }",
-       "__Discriminant"},
-      {"#[repr(u8)] enum __Discriminant123 { A = Self::X + __Discriminant, #[quarn(other)] O(u8) }",
-       "__Discriminant1111"},
-  };
-  for (const Case& c : cases) {
-    auto in = lexed(c.source);
-    for (Derive derive : all_derives) {
-      const std::string out = shape(expand(derive, in.ts));
-      const std::size_t decl = out.find("ident struct\n");
-      ASSERT_NE(decl, std::string::npos) << out;
-      const std::size_t name =
-          out.find_first_not_of(' ', decl + std::string_view("ident struct\n").size());
-      EXPECT_EQ(out.substr(name, out.find('\n', name) - name), "ident " + std::string(c.table))
-          << c.source;
-    }
-  }
+  auto raw = lexed("#[repr(u8)] enum r#enum { r#type = 2, #[quarn(other)] O(u8) }");
+  EXPECT_EQ(shape(expand(Derive::into, raw.ts)), template_shape(R"(
+    const _: () = {
+        #[doc(hidden)]
+        #[allow(dead_code, deprecated, non_upper_case_globals, overflowing_literals, unused_parens,
+                clippy::all, clippy::nursery, clippy::pedantic, clippy::restriction)]
+        impl r#enum {
+            const __into_type: u8 = 2;
+            const __into_O: u8 = Self::__into_type.wrapping_add(1);
+        }
+        impl core::convert::From<r#enum> for u8 {
+            #[allow(clippy::use_self)]
+            fn from(__value: r#enum) -> Self {
+                match __value {
+                    r#enum::r#type => r#enum::__into_type,
+                    r#enum::O(__held) => __held,
+                }
+            }
+        }
+    };)"));
 }
 
 // format_args! takes at most 65,535 arguments: the value read and one per

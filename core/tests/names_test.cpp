@@ -445,7 +445,7 @@ TEST(Names, FallbacksWideReprsAndClashingNames) {
   EXPECT_TRUE(contains(writes, R"(__Visitor::A => "A",
       __Visitor::O(__held) => return quarn::Serialize::serialize(&__held, __serializer), };)"))
       << writes;
-  EXPECT_TRUE(contains(writes, R"(__Visitor::A => __Discriminant::A,
+  EXPECT_TRUE(contains(writes, R"(__Visitor::A => __Visitor::__serialize_A,
       __Visitor::O(__held) => __held, };)"))
       << writes;
 

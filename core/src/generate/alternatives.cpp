@@ -161,7 +161,7 @@ void arms(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fill
   }
 }
 
-void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc) {
+void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc, Str prefix) {
   if (input.alternatives.empty()) return;
   for (std::size_t c = 0; c < input.variants.size(); ++c) {
     const Variant& checked = input.variants[c];
@@ -169,7 +169,7 @@ void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc) {
     bool any = false;
     for (const Alternative& a : input.alternatives) any = any || a.variant != c;
     if (!any) continue;
-    // const _: () = match #disc::#variant { ARMS _ => {} };
+    // const _: () = match #disc::#constant { ARMS _ => {} };
     ts.ident("const");
     ts.ident("_");
     ts.punct(':');
@@ -179,7 +179,7 @@ void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc) {
     ts.ident("match");
     ts.push(disc.token);
     ts.op("::");
-    const emit::Name name = emit::keep(ts, checked.ident);
+    const emit::Name name = emit::constant(ts, prefix, checked.ident);
     ts.ident(name.text, name.span, name.raw);
     ts.begin_group(Delim::brace);
     for (const Alternative& a : input.alternatives) {
@@ -224,7 +224,7 @@ String mismatch_message(const Input& input) {
 }
 
 void listed(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fill* fills,
-            std::size_t variant, std::size_t more) {
+            const tpl::Naming& names, std::size_t more) {
   Walk walk{input};
   String text;
   for (std::size_t v = 0; v < input.variants.size(); ++v) {
@@ -241,7 +241,7 @@ void listed(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fi
         append_value(a.high, text);
       }
     }
-    fills[variant].set(emit::keep(ts, input.variants[v].ident));
+    names.fill(ts, input.variants[v].ident, fills);
     fills[more] = tpl::Fill::string(text);
     each.replay(ts, fills);
   }

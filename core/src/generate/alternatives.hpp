@@ -25,7 +25,8 @@ void arms(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fill
           std::size_t variant, std::size_t patterns);
 
 // Only the compiler knows the discriminants: for every variant that has a
-// constant in `disc` (all but a holding fallback), a constant evaluated at
+// constant in `disc` (all but a holding fallback), named with `prefix`
+// (emit::constant), a constant evaluated at
 // compile time that fails, at the alternative, when one of another
 // variant's alternatives holds that variant's discriminant:
 //
@@ -38,7 +39,7 @@ void arms(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fill
 // The patterns there are the values the core computed, within the repr's
 // range: a literal out of it is refused once, at the match's arm. A
 // variant's own discriminant may be among its alternatives.
-void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc);
+void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc, Str prefix);
 
 // The message of the mismatch: the value read, then every accepted value in
 // declaration order, each variant's discriminant (a `{}` that the
@@ -48,10 +49,10 @@ void checks(TokenStream& ts, const Input& input, const tpl::Fill& disc);
 String mismatch_message(const Input& input);
 
 // For the message of an enum too big for one argument per variant: `each`
-// once per variant, with hole `variant` filled by its name and hole `more`
+// once per variant, with the holes of `names` filled and hole `more`
 // by a string of its alternatives as the message writes them after its
 // discriminant, ", 2, 3" (empty for none).
 void listed(TokenStream& ts, const Input& input, const tpl::Bound& each, tpl::Fill* fills,
-            std::size_t variant, std::size_t more);
+            const tpl::Naming& names, std::size_t more);
 
 }  // namespace quarn_repr::alternatives

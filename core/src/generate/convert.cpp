@@ -38,7 +38,7 @@ impl core::convert::From<#ident> for #repr {
 )";
 
 // `#discriminants` is `parts::discriminants_block`, whose `#consts` are
-// `parts::constant` once per variant; `#arms` is `parts::arm` once per
+// `parts::struct_constant` once per variant; `#arms` is `parts::arm` once per
 // variant, and `#alternative_arms` `parts::alternative_arm` once per variant
 // that has alternatives.
 constexpr Str try_from_text = R"(
@@ -77,7 +77,7 @@ impl core::convert::From<#repr> for #ident {
     }
 }
 )";
-constexpr Str total_arm_text = "#disc::#variant => #ident::#variant,";
+constexpr Str total_arm_text = "#disc::#constant => #ident::#variant,";
 // The user's alternatives `7, 8..=9` are their own spelling of the values,
 // which clippy would ask to write as one range. A variant may list its own
 // discriminant among them, which leaves that value's pattern unreachable; an
@@ -117,14 +117,15 @@ TokenStream generate_into(const Input& input) {
     tpl::Bound(ts, into).emit(ts, fills);
     return ts;
   }
-  fills[disc] = Fill::of(emit::Name{discriminant_table::name(ts, input)});
+  fills[disc] = fills[ident];
+  const tpl::Naming names = naming(input, discriminant_table::into_prefix);
   const tpl::Bound each_arm(ts, table_arm);
   const tpl::Bound fallback_arm(ts, held_arm);
   const auto all_arms = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
+    tpl::per_variant(out, input, each_arm, &fallback_arm, fills, names);
   };
   fills[arms] = Fill::splice(all_arms);
-  item(ts, input, into_holding, fills);
+  item(ts, input, into_holding, fills, names.prefix);
   return ts;
 }
 
@@ -147,8 +148,8 @@ TokenStream generate_try_from(const Input& input) {
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   const bool holds = input.fallback_holds();
-  fills[disc] =
-      holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
+  fills[disc] = holds ? fills[ident] : tpl::word(ts, disc_name);
+  const tpl::Naming names = naming(input, discriminant_table::try_from_prefix);
   const bool alternates = !input.alternatives.empty();
   // `each` is the arm of one variant's alternatives, by whether every value
   // converts.
@@ -160,27 +161,27 @@ TokenStream generate_try_from(const Input& input) {
   if (!input.fallback_variant) {
     const tpl::Bound each_arm(ts, arm);
     const auto all_arms = [&](TokenStream& out) {
-      tpl::per_variant(out, input, each_arm, fills, variant);
+      tpl::per_variant(out, input, each_arm, fills, names);
     };
     fills[arms] = Fill::splice(all_arms);
     if (alternates) fills[alternative_arms] = Fill::splice(fallible_arms);
-    const auto whole = [&](TokenStream& out) { item(out, input, try_from, fills); };
-    constants(ts, input, fills, Fill::splice(whole));
+    const auto whole = [&](TokenStream& out) { item(out, input, try_from, fills, names.prefix); };
+    constants(ts, input, fills, Fill::splice(whole), names);
     return ts;
   }
   fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
   const tpl::Bound each_arm(ts, total_arm);
   const tpl::Bound* no_arm = nullptr;
   const auto all_arms = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_arm, holds ? no_arm : &each_arm, fills, variant);
+    tpl::per_variant(out, input, each_arm, holds ? no_arm : &each_arm, fills, names);
   };
   fills[arms] = Fill::splice(all_arms);
   if (alternates) fills[alternative_arms] = Fill::splice(total_arms);
   const tpl::Bound last(ts, holds ? held_value : fallback_value);
   const auto catch_all_value = [&](TokenStream& out) { last.emit(out, fills); };
   fills[catch_all] = Fill::splice(catch_all_value);
-  const auto whole = [&](TokenStream& out) { item(out, input, from, fills); };
-  constants(ts, input, fills, Fill::splice(whole));
+  const auto whole = [&](TokenStream& out) { item(out, input, from, fills, names.prefix); };
+  constants(ts, input, fills, Fill::splice(whole), names);
   return ts;
 }
 

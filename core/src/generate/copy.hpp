@@ -8,13 +8,6 @@
 
 namespace quarn_repr::emit {
 
-// What `Self` stands for in a copy that leaves the item `Self` meant: the
-// item's name, kept in the output's pool, and whether it is raw.
-struct SelfAs {
-  Text text;
-  bool raw = false;
-};
-
 // The token trees of `in` in [begin, end), with their spans. A group that
 // opens inside and closes outside the range, or closes inside and opened
 // outside it, can only be invisible (a parser range never cuts a visible
@@ -22,20 +15,14 @@ struct SelfAs {
 // whole, an invisible one with the delimiter `invisible`: the compiler
 // parses an invisible group in a macro's output as if it were not there, so
 // an expression keeps a `macro_rules!` fragment's grouping only as
-// parentheses (`$e * 2` with `$e` = `1 + 2` is 6, not 5). With `self`, the
-// identifier `Self` is written as `self` says, with its own span.
+// parentheses (`$e * 2` with `$e` = `1 + 2` is 6, not 5).
 inline void copy_range(TokenStream& out, const TokenStream& in, std::uint32_t begin,
-                       std::uint32_t end, Delim invisible = Delim::none,
-                       const SelfAs* self = nullptr) {
+                       std::uint32_t end, Delim invisible = Delim::none) {
   for (std::uint32_t i = begin; i < end; ++i) {
     const Token& t = in[i];
     switch (t.kind) {
       case Kind::ident:
-        if (self != nullptr && !t.raw && in.text(t) == "Self") {
-          out.ident(self->text, t.span, self->raw);
-        } else {
-          out.ident(in.text(t), t.span, t.raw);
-        }
+        out.ident(in.text(t), t.span, t.raw);
         break;
       case Kind::punct:
         out.punct(t.ch, t.spacing, t.span);

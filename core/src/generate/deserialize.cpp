@@ -63,13 +63,13 @@ TokenStream generate_deserialize(const Input& input) {
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   fills[d] = tpl::word(ts, unclashing("D", "__D", input.ident));
-  fills[disc] = input.fallback_holds() ? Fill::of(Name{discriminant_table::name(ts, input)})
-                                       : tpl::word(ts, disc_name);
+  fills[disc] = input.fallback_holds() ? fills[ident] : tpl::word(ts, disc_name);
+  const tpl::Naming names = naming(input, discriminant_table::deserialize_prefix);
   if (input.fallback_variant) fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
   const auto whole = [&](TokenStream& out) {
-    item(out, input, deserialize_templates::impl_item, fills);
+    item(out, input, deserialize_templates::impl_item, fills, names.prefix);
   };
-  number_to_variant(ts, input, fills, Fill::splice(whole));
+  number_to_variant(ts, input, fills, Fill::splice(whole), names);
   return ts;
 }
 

@@ -19,6 +19,14 @@ inline Name keep(TokenStream& ts, const Ident& id) {
   return Name{ts.keep(id.text), id.raw, id.span};
 }
 
+// The name of a variant's discriminant constant: `prefix` then the variant's
+// name, with its span; an ordinary identifier even for a raw variant
+// (`r#type` gives `__into_type`). With no prefix, the variant's own name.
+inline Name constant(TokenStream& ts, Str prefix, const Ident& variant) {
+  if (prefix.empty()) return keep(ts, variant);
+  return Name{ts.keep(prefix, variant.text), false, variant.span};
+}
+
 // The bytes of all variant names: what a generator that keeps each name once
 // per loop over the variants needs of the pool per loop.
 inline std::size_t variant_text(const Input& input) {

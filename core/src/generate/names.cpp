@@ -213,8 +213,8 @@ TokenStream generate_names_deserialize(const Input& input) {
   fills[d] = tpl::word(ts, emit::unclashing("D", "__D", input.ident));
   fills[e] = tpl::word(ts, emit::unclashing("__E", "__Error", input.ident));
   const bool holds = input.fallback_holds();
-  fills[disc] =
-      holds ? Fill::of(emit::Name{discriminant_table::name(ts, input)}) : tpl::word(ts, disc_name);
+  fills[disc] = holds ? fills[ident] : tpl::word(ts, disc_name);
+  const tpl::Naming names = naming(input, discriminant_table::deserialize_prefix);
   fills[visitor] = tpl::word(ts, emit::unclashing("__Visitor", "__NameVisitor", input.ident));
   if (input.fallback_variant) fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
 
@@ -269,8 +269,10 @@ TokenStream generate_names_deserialize(const Input& input) {
   };
   fills[unknown_name] = Fill::splice(unknown);
 
-  const auto whole = [&](TokenStream& out) { item(out, input, deserialize_impl, fills); };
-  number_to_variant(ts, input, fills, Fill::splice(whole));
+  const auto whole = [&](TokenStream& out) {
+    item(out, input, deserialize_impl, fills, names.prefix);
+  };
+  number_to_variant(ts, input, fills, Fill::splice(whole), names);
   return ts;
 }
 

@@ -17,9 +17,9 @@ impl #disc {
     #consts
 }
 )";
-constexpr Str constant_text = "const #variant: #repr = #ident::#variant as #repr;";
-constexpr Str arm_text = "#disc::#variant => core::result::Result::Ok(#ident::#variant),";
-constexpr Str table_arm_text = "#ident::#variant => #disc::#variant,";
+constexpr Str constant_text = "const #constant: #repr = #ident::#variant as #repr;";
+constexpr Str arm_text = "#disc::#constant => core::result::Result::Ok(#ident::#variant),";
+constexpr Str table_arm_text = "#ident::#variant => #disc::#constant,";
 constexpr Str held_arm_text = "#ident::#variant(__held) => __held,";
 // The user's alternatives `7, 8..=9` are their own spelling of the values,
 // which clippy would ask to write as one range. A variant may list its own
@@ -36,7 +36,7 @@ constexpr Str read_held_text = "core::result::Result::Ok(#ident::#fallback(__oth
 constexpr Str mismatch_text = R"(
 core::result::Result::Err(quarn::de::Error::custom(format_args!(#message, __other #accepted)))
 )";
-constexpr Str accepted_text = ", #disc::#variant";
+constexpr Str accepted_text = ", #disc::#constant";
 
 // format_args! takes at most 65,535 arguments, so an enum of 65,535 or more
 // variants without a fallback passes the accepted values as one argument that
@@ -61,7 +61,7 @@ constexpr Str mismatch_block_text = R"(
         "invalid value: {}, expected one of: {}", __other, __Accepted)))
 }
 )";
-constexpr Str listed_text = "#disc::#variant,";
+constexpr Str listed_text = "#disc::#constant,";
 
 // The same for an enum with alternatives: each discriminant with the text of
 // its alternatives, `#accepted` being `listed_more` once per variant.
@@ -85,12 +85,12 @@ constexpr Str mismatch_more_text = R"(
         "invalid value: {}, expected one of: {}", __other, __Accepted)))
 }
 )";
-constexpr Str listed_more_text = "(#disc::#variant, #more),";
+constexpr Str listed_more_text = "(#disc::#constant, #more),";
 
 }  // namespace parts_templates
 
 tpl::Template discriminants_block = tpl::make<parts_templates::discriminants_text, slots>();
-tpl::Template constant = tpl::make<parts_templates::constant_text, slots>();
+tpl::Template struct_constant = tpl::make<parts_templates::constant_text, slots>();
 tpl::Template arm = tpl::make<parts_templates::arm_text, slots>();
 tpl::Template table_arm = tpl::make<parts_templates::table_arm_text, slots>();
 tpl::Template held_arm = tpl::make<parts_templates::held_arm_text, slots>();
@@ -122,7 +122,8 @@ constexpr std::size_t max_format_args = 65535;
 
 // The last arm's value of `number_to_variant`. The splices made here fill a
 // copy of the fills that ends with them.
-void catch_all_value(TokenStream& out, const Input& input, const tpl::Fill (&fills)[slot_count]) {
+void catch_all_value(TokenStream& out, const Input& input, const tpl::Fill (&fills)[slot_count],
+                     const tpl::Naming& names) {
   using tpl::Fill;
   if (input.fallback_variant) {
     tpl::Bound(out, input.fallback_holds() ? read_held : read_fallback).emit(out, fills);
@@ -136,19 +137,19 @@ void catch_all_value(TokenStream& out, const Input& input, const tpl::Fill (&fil
     const String text = alternates ? alternatives::mismatch_message(input) : mismatch_message(n);
     inner[message] = Fill::string(text);
     const tpl::Bound each(out, accepted_value);
-    const auto all = [&](TokenStream& o) { tpl::per_variant(o, input, each, inner, variant); };
+    const auto all = [&](TokenStream& o) { tpl::per_variant(o, input, each, inner, names); };
     inner[accepted] = Fill::splice(all);
     tpl::Bound(out, mismatch).emit(out, inner);
   } else if (alternates) {
     const tpl::Bound each(out, listed_more);
     const auto all = [&](TokenStream& o) {
-      alternatives::listed(o, input, each, inner, variant, more);
+      alternatives::listed(o, input, each, inner, names, more);
     };
     inner[accepted] = Fill::splice(all);
     tpl::Bound(out, mismatch_more).emit(out, inner);
   } else {
     const tpl::Bound each(out, listed_value);
-    const auto all = [&](TokenStream& o) { tpl::per_variant(o, input, each, inner, variant); };
+    const auto all = [&](TokenStream& o) { tpl::per_variant(o, input, each, inner, names); };
     inner[accepted] = Fill::splice(all);
     tpl::Bound(out, mismatch_block).emit(out, inner);
   }
@@ -156,7 +157,12 @@ void catch_all_value(TokenStream& out, const Input& input, const tpl::Fill (&fil
 
 }  // namespace parts_templates
 
-void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fills)[slot_count]) {
+tpl::Naming naming(const Input& input, Str prefix) {
+  return tpl::Naming{variant, constant, input.fallback_holds() ? prefix : Str()};
+}
+
+void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fills)[slot_count],
+          Str prefix) {
   const auto whole = [&](TokenStream& out) {
     emit::impl_attrs(out, input);
     tpl::Bound(out, t).emit(out, fills);
@@ -166,34 +172,36 @@ void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fil
     return;
   }
   fills[impl] = tpl::Fill::splice(whole);
-  discriminant_table::enclose(ts, input, fills);
+  discriminant_table::enclose(ts, input, fills, prefix);
 }
 
 void constants(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
-               const tpl::Fill& rest) {
+               const tpl::Fill& rest, const tpl::Naming& names) {
   using tpl::Fill;
-  const tpl::Bound each_constant(ts, constant);
+  const tpl::Bound each_constant(ts, struct_constant);
   const auto all_constants = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_constant, fills, variant);
+    tpl::per_variant(out, input, each_constant, fills, names);
   };
   fills[consts] = Fill::splice(all_constants);
   const tpl::Bound block(ts, discriminants_block);
   const auto declare = [&](TokenStream& out) { block.emit(out, fills); };
   if (!input.fallback_holds()) fills[discriminants] = Fill::splice(declare);
-  const auto all_checks = [&](TokenStream& out) { alternatives::checks(out, input, fills[disc]); };
+  const auto all_checks = [&](TokenStream& out) {
+    alternatives::checks(out, input, fills[disc], names.prefix);
+  };
   if (!input.alternatives.empty()) fills[checks] = Fill::splice(all_checks);
   tpl::fill_other(ts, rest);
 }
 
 void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
-                       const tpl::Fill& rest) {
+                       const tpl::Fill& rest, const tpl::Naming& names) {
   using tpl::Fill;
   // A holding fallback has no arm of its own: the catch-all holds the value.
   const tpl::Bound each_arm(ts, arm);
   const tpl::Bound* no_arm = nullptr;
   const auto all_arms = [&](TokenStream& out) {
     tpl::per_variant(out, input, each_arm, input.fallback_holds() ? no_arm : &each_arm, fills,
-                     variant);
+                     names);
   };
   fills[arms] = Fill::splice(all_arms);
   const auto alternatives_arms = [&](TokenStream& out) {
@@ -201,9 +209,11 @@ void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[s
     alternatives::arms(out, input, each, fills, variant, patterns);
   };
   if (!input.alternatives.empty()) fills[alternative_arms] = Fill::splice(alternatives_arms);
-  const auto error = [&](TokenStream& out) { parts_templates::catch_all_value(out, input, fills); };
+  const auto error = [&](TokenStream& out) {
+    parts_templates::catch_all_value(out, input, fills, names);
+  };
   fills[catch_all] = Fill::splice(error);
-  constants(ts, input, fills, rest);
+  constants(ts, input, fills, rest, names);
 }
 
 }  // namespace quarn_repr::parts

@@ -16,13 +16,16 @@ namespace quarn_repr::parts {
 // `__D` when the enum has that name: the parameter would shadow it).
 // `#disc` names the type whose associated constants are the variants'
 // discriminants: the struct `discriminant` that a method declares
-// (`__discriminant` when the enum has that name), or the discriminant table
-// (generate/table.hpp). `#discriminants` is the method's declaration of that
-// struct, `#consts` its constants or the table's, one per variant. `#arms`
-// are a match's arms, one per variant, and `#catch_all` its last arm's value;
+// (`__discriminant` when the enum has that name), or, when the fallback holds
+// a value, the enum itself, whose discriminant table (generate/table.hpp)
+// holds them. `#constant` is the name of a variant's constant there: the
+// variant's name in the method's struct, the derive's prefix then the name in
+// the table. `#discriminants` is the method's declaration of that struct,
+// `#consts` its constants or the table's, one per variant. `#arms` are a
+// match's arms, one per variant, and `#catch_all` its last arm's value;
 // `#message` and `#accepted` the mismatch error's text and its arguments.
-// `#value` is a table constant's value; `#previous` the last variant before
-// it with an `= expression` and `#offset` how many variants after that one it
+// `#value` is a table constant's value; `#previous` the constant of the last
+// variant before it with an `= expression` and `#offset` how many variants after that one it
 // is; `#table` is the table's declaration and `#impl` the impl beside it.
 // `#checks` and `#alternative_arms` are empty unless a variant has
 // alternatives (generate/alternatives.hpp): then the compile-time checks
@@ -41,6 +44,7 @@ enum Slot {
   ident,
   repr,
   variant,
+  constant,
   fallback,
   s,
   d,
@@ -75,18 +79,22 @@ enum Slot {
   by_name,
   slot_count
 };
-inline constexpr Str slots[slot_count] = {
-    "ident",     "repr",       "variant",       "fallback",  "s",
-    "d",         "disc",       "discriminants", "consts",    "arms",
-    "catch_all", "message",    "accepted",      "value",     "previous",
-    "offset",    "table",      "impl",          "checks",    "alternative_arms",
-    "patterns",  "more",       "name",          "e",         "visitor",
-    "name_arms", "names_list", "unknown_name",  "expecting", "visits",
-    "visit",     "width",      "unexpected",    "kind",      "by_name"};
+inline constexpr Str slots[slot_count] = {"ident",      "repr",         "variant",
+                                          "constant",   "fallback",     "s",
+                                          "d",          "disc",         "discriminants",
+                                          "consts",     "arms",         "catch_all",
+                                          "message",    "accepted",     "value",
+                                          "previous",   "offset",       "table",
+                                          "impl",       "checks",       "alternative_arms",
+                                          "patterns",   "more",         "name",
+                                          "e",          "visitor",      "name_arms",
+                                          "names_list", "unknown_name", "expecting",
+                                          "visits",     "visit",        "width",
+                                          "unexpected", "kind",         "by_name"};
 
-// The method's `#disc` struct and its `#consts`, `constant` once per variant.
+// The method's `#disc` struct and its `#consts`, `struct_constant` once per variant.
 extern tpl::Template discriminants_block;
-extern tpl::Template constant;
+extern tpl::Template struct_constant;
 // A match arm from a discriminant to its variant, in a fallible conversion.
 extern tpl::Template arm;
 // The arms from a variant to its discriminant when the fallback holds it:
@@ -99,17 +107,24 @@ extern tpl::Template alternative_arm;
 // The fallback that does not hold the value, as a reader's result.
 extern tpl::Template read_fallback;
 
+// The holes `#variant` and `#constant` of a derive's loops over the
+// variants: the table's constants are named with `prefix` (the derive's, from
+// generate/table.hpp) when the fallback holds a value.
+tpl::Naming naming(const Input& input, Str prefix);
+
 // The impl `t` after the attributes the enum asks of it; when the fallback
-// holds a value, as `#impl` beside the discriminant table (generate/table.hpp).
-void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fills)[slot_count]);
+// holds a value, as `#impl` beside the discriminant table (generate/table.hpp)
+// whose constants' names begin with `prefix`.
+void item(TokenStream& ts, const Input& input, tpl::Template& t, tpl::Fill (&fills)[slot_count],
+          Str prefix);
 
 // A reader's constants, one per variant, and the checks of the variants'
 // alternatives: fills `#discriminants` (none when the fallback holds a value,
 // `#disc` is then the table), its `#consts`, and `#checks`; then emits
 // `rest`, a splice that must emit every use of them. `#ident`, `#repr` and
-// `#disc` are filled by the caller.
+// `#disc` are filled by the caller, and `names` is the caller's `naming`.
 void constants(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
-               const tpl::Fill& rest);
+               const tpl::Fill& rest, const tpl::Naming& names);
 
 // The match from a number read to its variant, the same in every mode of
 // Deserialize_repr: the `constants`, and `#arms`, `#alternative_arms` and
@@ -117,6 +132,6 @@ void constants(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_coun
 // `#accepted` list the accepted values; then emits `rest` as `constants`
 // does. A fallback's `#fallback` is filled by the caller too.
 void number_to_variant(TokenStream& ts, const Input& input, tpl::Fill (&fills)[slot_count],
-                       const tpl::Fill& rest);
+                       const tpl::Fill& rest, const tpl::Naming& names);
 
 }  // namespace quarn_repr::parts

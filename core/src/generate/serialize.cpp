@@ -57,16 +57,17 @@ TokenStream generate_serialize(const Input& input) {
   fills[repr] = tpl::copy(ts, input.repr);
   fills[s] = tpl::word(ts, unclashing("S", "__S", input.ident));
   const bool holds = input.fallback_holds();
-  if (holds) fills[disc] = Fill::of(Name{discriminant_table::name(ts, input)});
+  if (holds) fills[disc] = fills[ident];
+  const tpl::Naming names = naming(input, discriminant_table::serialize_prefix);
   const auto name_first = [&](TokenStream& out) { names_mode::name_first(out, input, fills); };
   if (input.names.on()) fills[by_name] = Fill::splice(name_first);
   const tpl::Bound each_arm(ts, holds ? table_arm : serialize_templates::arm);
   const tpl::Bound fallback_arm(ts, held_arm);
   const auto all_arms = [&](TokenStream& out) {
-    tpl::per_variant(out, input, each_arm, &fallback_arm, fills, variant);
+    tpl::per_variant(out, input, each_arm, &fallback_arm, fills, names);
   };
   fills[arms] = Fill::splice(all_arms);
-  item(ts, input, serialize_templates::impl_item, fills);
+  item(ts, input, serialize_templates::impl_item, fills, names.prefix);
   return ts;
 }
 

@@ -1,6 +1,5 @@
 #include "generate/table.hpp"
 
-#include "base/string.hpp"
 #include "generate/copy.hpp"
 #include "generate/emit.hpp"
 #include "generate/parts.hpp"
@@ -14,7 +13,7 @@ namespace table_templates {
 // of the constants below per variant, the fallback included. Beyond the
 // constants' names and the ones a derive does not read, the allows are for
 // what the copied expressions raise: each such lint is the enum's, and is
-// reported there once.
+// reported there once. Hidden: the enum's documentation shows no table.
 constexpr Str enclosure_text = R"(
 const _: () = {
     #table
@@ -22,8 +21,7 @@ const _: () = {
 };
 )";
 constexpr Str declaration_text = R"(
-#[allow(dead_code)]
-struct #disc;
+#[doc(hidden)]
 #[allow(
     dead_code,
     deprecated,
@@ -35,27 +33,26 @@ struct #disc;
     clippy::pedantic,
     clippy::restriction
 )]
-impl #disc {
+impl #ident {
     #consts
 }
 )";
-// `#value` is the `= expression` as written, but for `Self`, which is the
-// enum's name there, and the parentheses that keep a macro fragment's
-// grouping (generate/copy.hpp); for a variant without one and with none
-// before it, its place in the enum. After an explicit one, `#previous` is the
-// last such variant and `#offset` how far after it the variant is: a chain
-// from each constant to the one before would nest the compiler's evaluation
-// once per variant, past its limit in a large enum. The sum wraps where the
-// enum's numbering would overflow, so that the enum reports it, not the table.
-constexpr Str explicit_text = "const #variant: #repr = #value;";
-constexpr Str implicit_text = "const #variant: #repr = Self::#previous.wrapping_add(#offset);";
+// `#constant` is the variant's constant, `#value` the `= expression` as
+// written, but for the parentheses that keep a macro fragment's grouping
+// (generate/copy.hpp); for a variant without one and with none before it,
+// its place in the enum. After an explicit one, `#previous` is the constant
+// of the last such variant and `#offset` how far after it the variant is: a
+// chain from each constant to the one before would nest the compiler's
+// evaluation once per variant, past its limit in a large enum. The sum wraps
+// where the enum's numbering would overflow, so that the enum reports it,
+// not the table.
+constexpr Str explicit_text = "const #constant: #repr = #value;";
+constexpr Str implicit_text = "const #constant: #repr = Self::#previous.wrapping_add(#offset);";
 
 tpl::Template enclosure = tpl::make<enclosure_text, parts::slots>();
 tpl::Template declaration = tpl::make<declaration_text, parts::slots>();
 tpl::Template explicit_constant = tpl::make<explicit_text, parts::slots>();
 tpl::Template implicit_constant = tpl::make<implicit_text, parts::slots>();
-
-constexpr Str base_name = "__Discriminant";
 
 // Entries and text bytes of the tokens the table copies from the input.
 struct Copied {
@@ -95,33 +92,6 @@ void decimal(TokenStream& out, std::size_t value) {
 
 }  // namespace table_templates
 
-Text name(TokenStream& ts, const Input& input) {
-  using table_templates::base_name;
-  const TokenStream& in = *input.tokens;
-  bool taken = false;
-  std::size_t longest = 0;  // digits after the base name in such an identifier
-  const auto look = [&](Str text) {
-    if (!text.starts_with(base_name)) return;
-    for (std::size_t i = base_name.size(); i < text.size(); ++i) {
-      if (text[i] < '0' || text[i] > '9') return;
-    }
-    const std::size_t digits = text.size() - base_name.size();
-    if (digits == 0) taken = true;
-    if (digits > longest) longest = digits;
-  };
-  look(input.ident.text);
-  for (const VariantSource& v : input.sources) {
-    for (std::uint32_t i = v.discriminant_begin; i < v.discriminant_end; ++i) {
-      if (in[i].kind == Kind::ident) look(in.text(i));
-    }
-  }
-  if (!taken) return ts.keep(base_name);
-  // One digit more than any of them has: a name that none of them is.
-  String text = base_name;
-  text.append(longest + 1, '1');
-  return ts.keep(text);
-}
-
 std::size_t entries(const Input& input) {
   // 15 at most for each constant beyond its copied tokens, 64 for the
   // enclosing item and the table's declaration.
@@ -132,16 +102,17 @@ std::size_t entries(const Input& input) {
 
 std::size_t text_bytes(const Input& input) {
   if (!input.fallback_holds()) return 0;
-  // The copied words, and as much again for the table's name at most; each
-  // variant's name and a literal of at most as many digits as the count of
-  // variants has; the fixed words.
+  // The copied words; each constant's name three times (the longest prefix
+  // and the variant's name); a literal of at most as many digits as the
+  // count of variants has; the fixed words.
+  const std::size_t n = input.variants.size();
   std::size_t digits = 1;
-  for (std::size_t n = input.variants.size(); n >= 10; n /= 10) ++digits;
-  return 2 * table_templates::copied(input).bytes + emit::variant_text(input) +
-         digits * input.variants.size() + 256;
+  for (std::size_t m = n; m >= 10; m /= 10) ++digits;
+  const std::size_t names = deserialize_prefix.size() * n + emit::variant_text(input);
+  return table_templates::copied(input).bytes + 3 * names + digits * n + 256;
 }
 
-void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills) {
+void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills, Str prefix) {
   using namespace table_templates;
   using namespace parts;
   using tpl::Fill;
@@ -151,7 +122,6 @@ void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills)
   Fill fills[slot_count];
   for (std::size_t i = 0; i < slot_count; ++i) fills[i] = caller_fills[i];
 
-  const emit::SelfAs self{Text{fills[ident].token.text, fills[ident].token.len}, input.ident.raw};
   const VariantSource* current = nullptr;
   std::size_t place = 0;   // of the variant at hand
   std::size_t offset = 0;  // from the last variant with an `= expression`
@@ -160,8 +130,7 @@ void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills)
       decimal(out, place);
       return;
     }
-    emit::copy_range(out, in, current->discriminant_begin, current->discriminant_end, Delim::paren,
-                     &self);
+    emit::copy_range(out, in, current->discriminant_begin, current->discriminant_end, Delim::paren);
   };
   const auto distance = [&](TokenStream& out) { decimal(out, offset); };
   fills[value] = Fill::splice(expression);
@@ -173,12 +142,12 @@ void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills)
     bool after_explicit = false;
     for (place = 0; place < n; ++place) {
       current = &input.sources[place];
-      fills[variant].set(emit::keep(out, input.variants[place].ident));
+      fills[constant].set(emit::constant(out, prefix, input.variants[place].ident));
       const bool implicit = current->discriminant_begin == current->discriminant_end;
       ++offset;
       (implicit && after_explicit ? each_implicit : each_explicit).emit(out, fills);
       if (!implicit) {
-        fills[previous] = fills[variant];
+        fills[previous] = fills[constant];
         after_explicit = true;
         offset = 0;
       }

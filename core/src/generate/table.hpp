@@ -1,15 +1,17 @@
-// The discriminant table of an enum whose fallback holds a value: a private
-// unit struct with one associated constant per variant, named like the
-// variant and equal to its discriminant. Such an enum has a field, so its
-// variants cannot be cast with `as`; the table gives the impls the numbers.
-// An explicit discriminant's constant is its `= expression` as written,
-// `Self` in it read as the enum; an implicit one is the last explicit one
-// plus the distance to it (its place, with none before), so the fallback's
-// own place in the numbering counts as it does in the enum.
+// The discriminant table of an enum whose fallback holds a value: one
+// private associated constant of the enum per variant, equal to the
+// variant's discriminant. Such an enum has a field, so its variants cannot be
+// cast with `as`; the table gives the impls the numbers. An explicit
+// discriminant's constant is its `= expression` as written; an implicit one
+// is the last explicit one plus the distance to it (its place, with none
+// before), so the fallback's own place in the numbering counts as it does in
+// the enum.
 //
-// The table and the impl that uses it are one item, `const _: () = { .. };`,
-// next to the enum: the table's expressions then name what the enum's do,
-// and none of the names that the impl declares inside its method.
+// The table is an inherent impl of the enum, in one item with the impl that
+// uses it, `const _: () = { .. };`, next to the enum. An impl declares no
+// name that an expression could see, and `Self` in an associated constant of
+// the enum is the enum, as in its discriminants: each expression means there
+// what it means in the enum, whatever names it or a macro in it writes.
 #pragma once
 
 #include "analysis/parse.hpp"
@@ -18,18 +20,24 @@
 
 namespace quarn_repr::discriminant_table {
 
-// The table's name: `__Discriminant`, unless the enum or an identifier in its
-// discriminants has that name; then one that none of them has. Kept in `ts`.
-Text name(TokenStream& ts, const Input& input);
+// Each derive's prefix of its constants' names. The associated constants of
+// one type share one namespace across all its impls: one prefix per derive
+// keeps the derives' tables apart. A user's associated item of the same name
+// is refused by the compiler as a duplicate definition.
+inline constexpr Str serialize_prefix = "__serialize_";
+inline constexpr Str deserialize_prefix = "__deserialize_";
+inline constexpr Str into_prefix = "__into_";
+inline constexpr Str try_from_prefix = "__try_from_";
 
 // The room the table and its enclosing item take in an output, in entries
 // and pool bytes, beyond what the generator reserves for its impl; 0
-// without a holding fallback.
+// without a holding fallback. The bytes count the constants' names in the
+// table, in one loop of the impl's arms and in its alternatives' checks.
 std::size_t entries(const Input& input);
 std::size_t text_bytes(const Input& input);
 
-// `const _: () = { <the table> <fills[impl]> };`, the table named by
-// `fills[disc]`. The fills are the generators' (generate/parts.hpp).
-void enclose(TokenStream& ts, const Input& input, const tpl::Fill* fills);
+// `const _: () = { <the table> <fills[impl]> };`, the constants' names
+// begun with `prefix`. The fills are the generators' (generate/parts.hpp).
+void enclose(TokenStream& ts, const Input& input, const tpl::Fill* fills, Str prefix);
 
 }  // namespace quarn_repr::discriminant_table

@@ -131,19 +131,24 @@ void interpret(TokenStream& ts, View<const Step> steps, const char* words, std::
   }
 }
 
+void Naming::fill(TokenStream& ts, const Ident& v, Fill* fills) const {
+  fills[variant].set(emit::keep(ts, v));
+  fills[constant] = prefix.empty() ? fills[variant] : Fill::of(emit::constant(ts, prefix, v));
+}
+
 void per_variant(TokenStream& ts, const Input& input, const Bound& each, Fill* fills,
-                 std::size_t slot) {
+                 const Naming& names) {
   for (const Variant& v : input.variants) {
-    fills[slot].set(emit::keep(ts, v.ident));
+    names.fill(ts, v.ident, fills);
     each.replay(ts, fills);
   }
 }
 
 void per_variant(TokenStream& ts, const Input& input, const Bound& each, const Bound* held,
-                 Fill* fills, std::size_t slot) {
+                 Fill* fills, const Naming& names) {
   for (const Variant& v : input.variants) {
     if (v.holds && held == nullptr) continue;
-    fills[slot].set(emit::keep(ts, v.ident));
+    names.fill(ts, v.ident, fills);
     (v.holds ? *held : each).replay(ts, fills);
   }
 }

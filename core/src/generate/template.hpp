@@ -356,14 +356,26 @@ class Bound {
   const TokenStream* pool_;
 };
 
-// `each` once per variant, in declaration order, with hole `slot` of
-// `fills` filled by that variant's name (kept once per call of this).
+// The holes a loop over the variants fills for each variant: `variant` with
+// its name, `constant` with the name of its discriminant's constant, that
+// name after `prefix` (emit::constant), the name itself for none.
+struct Naming {
+  std::size_t variant = 0;
+  std::size_t constant = 0;
+  Str prefix;
+
+  // Both holes for variant `v`.
+  void fill(TokenStream& ts, const Ident& v, Fill* fills) const;
+};
+
+// `each` once per variant, in declaration order, with the holes of `names`
+// filled (each name kept once per call of this).
 void per_variant(TokenStream& ts, const Input& input, const Bound& each, Fill* fills,
-                 std::size_t slot);
+                 const Naming& names);
 
 // The same, with `held` in place of `each` for the fallback that holds the
 // value; `held` may be null to leave the fallback out.
 void per_variant(TokenStream& ts, const Input& input, const Bound& each, const Bound* held,
-                 Fill* fills, std::size_t slot);
+                 Fill* fills, const Naming& names);
 
 }  // namespace quarn_repr::tpl

@@ -19,6 +19,14 @@ Text TokenStream::keep(Str text) {
   return kept;
 }
 
+Text TokenStream::keep(Str first, Str second) {
+  Text kept;
+  kept.len = static_cast<std::uint32_t>(first.size() + second.size());
+  kept.offset = store(first);
+  store(second);
+  return kept;
+}
+
 void TokenStream::ident(Text text, SpanId span, bool raw) {
   Token t;
   t.kind = Kind::ident;

@@ -59,6 +59,8 @@ class TokenStream {
   void ident(Str text, SpanId span = call_site, bool raw = false);
   // Stores `text` without a token; ident(Text) then writes it again and again.
   Text keep(Str text);
+  // `first` then `second`, stored as one text: a name made of two parts.
+  Text keep(Str first, Str second);
   void ident(Text text, SpanId span = call_site, bool raw = false);
   void punct(char ch, Spacing spacing = Spacing::alone, SpanId span = call_site);
   // A two-character operator (`::`, `->`, `=>`): joint first, alone second.

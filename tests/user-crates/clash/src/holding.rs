@@ -1,7 +1,8 @@
 //! Enums whose fallback holds the value, with discriminants that name what
 //! the derived methods declare inside themselves (`discriminant`, `S`, `D`),
-//! the discriminant table's own name, `Self` and a `const fn`: each must
-//! resolve as it does in the enum, for every derive and every value.
+//! what the discriminant table was once named, `Self` and a `const fn`, some
+//! of them written by macros: each must resolve as it does in the enum, for
+//! every derive and every value.
 #![allow(non_snake_case, non_upper_case_globals)]
 
 use quarn::{tagged, text};
@@ -22,6 +23,21 @@ pub mod D {
 pub const __Discriminant: u16 = 40;
 pub mod __Discriminant1 {
     pub const X: u16 = 41;
+}
+pub mod __Discriminant {
+    pub const A: u16 = 5;
+}
+// Names that the derive cannot see where it reads the enum: a macro writes
+// them.
+macro_rules! table_base {
+    () => {
+        __Discriminant::A
+    };
+}
+macro_rules! assoc {
+    ($x:ident) => {
+        Self::$x
+    };
 }
 
 /// `A` is 12, not the 3 of a local struct's constant `B`.
@@ -74,6 +90,32 @@ impl __Discriminant11 {
     const X: u16 = 7;
 }
 
+/// Names written by macros, and a `Self` of an impl inside a discriminant.
+#[derive(
+    Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr,
+)]
+#[repr(u16)]
+pub enum Written {
+    A = 1,
+    B = table_base!() + 10,
+    Assoc = assoc!(K),
+    Nested = {
+        struct T;
+        impl T {
+            const V: u16 = 7;
+            const W: u16 = Self::V;
+        }
+        T::W
+    },
+    Next,
+    #[quarn(other)]
+    U(u16),
+}
+
+impl Written {
+    const K: u16 = 20;
+}
+
 /// `variant` against `value` through every derive and both formats, and
 /// `expected(v)` against every u16 read and converted.
 fn round_trips<T>(named: &[(T, u16)], held: fn(u16) -> T)
@@ -116,4 +158,14 @@ pub fn check() {
         Names::Other,
     );
     round_trips(&[(__Discriminant11::A, 27)], __Discriminant11::O);
+    round_trips(
+        &[
+            (Written::A, 1),
+            (Written::B, 15),
+            (Written::Assoc, 20),
+            (Written::Nested, 7),
+            (Written::Next, 8),
+        ],
+        Written::U,
+    );
 }

@@ -127,8 +127,7 @@ impl<'de> quarn::Deserialize<'de> for Color {
 
 // enum Token (cases/names.rs:11)
 const _: () = {
-    #[allow(dead_code)]
-    struct __Discriminant;
+    #[doc(hidden)]
     #[allow(
         dead_code,
         deprecated,
@@ -140,10 +139,10 @@ const _: () = {
         clippy::pedantic,
         clippy::restriction
     )]
-    impl __Discriminant {
-        const LeftParen: i128 = -1;
-        const r#type: i128 = Self::LeftParen.wrapping_add(1);
-        const Unknown: i128 = Self::LeftParen.wrapping_add(2);
+    impl Token {
+        const __serialize_LeftParen: i128 = -1;
+        const __serialize_type: i128 = Self::__serialize_LeftParen.wrapping_add(1);
+        const __serialize_Unknown: i128 = Self::__serialize_LeftParen.wrapping_add(2);
     }
     impl quarn::Serialize for Token {
         #[allow(clippy::use_self)]
@@ -162,8 +161,8 @@ const _: () = {
                 return quarn::Serializer::serialize_str(__serializer, __name);
             }
             let __value: i128 = match *self {
-                Token::LeftParen => __Discriminant::LeftParen,
-                Token::r#type => __Discriminant::r#type,
+                Token::LeftParen => Token::__serialize_LeftParen,
+                Token::r#type => Token::__serialize_type,
                 Token::Unknown(__held) => __held,
             };
             quarn::Serialize::serialize(&__value, __serializer)
@@ -172,8 +171,7 @@ const _: () = {
 };
 
 const _: () = {
-    #[allow(dead_code)]
-    struct __Discriminant;
+    #[doc(hidden)]
     #[allow(
         dead_code,
         deprecated,
@@ -185,10 +183,10 @@ const _: () = {
         clippy::pedantic,
         clippy::restriction
     )]
-    impl __Discriminant {
-        const LeftParen: i128 = -1;
-        const r#type: i128 = Self::LeftParen.wrapping_add(1);
-        const Unknown: i128 = Self::LeftParen.wrapping_add(2);
+    impl Token {
+        const __deserialize_LeftParen: i128 = -1;
+        const __deserialize_type: i128 = Self::__deserialize_LeftParen.wrapping_add(1);
+        const __deserialize_Unknown: i128 = Self::__deserialize_LeftParen.wrapping_add(2);
     }
     impl<'de> quarn::Deserialize<'de> for Token {
         #[allow(clippy::use_self)]
@@ -201,8 +199,8 @@ const _: () = {
                 __E: quarn::de::Error,
             {
                 match __value {
-                    __Discriminant::LeftParen => core::result::Result::Ok(Token::LeftParen),
-                    __Discriminant::r#type => core::result::Result::Ok(Token::r#type),
+                    Token::__deserialize_LeftParen => core::result::Result::Ok(Token::LeftParen),
+                    Token::__deserialize_type => core::result::Result::Ok(Token::r#type),
                     __other => core::result::Result::Ok(Token::Unknown(__other)),
                 }
             }
