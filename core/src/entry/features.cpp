@@ -60,9 +60,10 @@ namespace alternatives {
 std::size_t entries(const Input&) { return 0; }
 std::size_t text_bytes(const Input&) { return 0; }
 void arms(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*, std::size_t, std::size_t) {}
-void checks(TokenStream&, const Input&, const tpl::Fill&) {}
+void checks(TokenStream&, const Input&, const tpl::Fill&, Str) {}
 String mismatch_message(const Input&) { return String(); }
-void listed(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*, std::size_t, std::size_t) {}
+void listed(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*, const tpl::Naming&,
+            std::size_t) {}
 
 }  // namespace alternatives
 }  // namespace quarn_repr
