@@ -1165,7 +1165,11 @@ class Generator {
       word("-");
       b.text = "-";
     }
-    if (negated && in_.below(2) == 0) {
+    if (in_.chance(10)) {  // a macro's `$lit:literal`: read as the literal
+      word("$(");
+      word(b.literal);
+      word(")");
+    } else if (negated && in_.below(2) == 0) {
       out_ += b.literal;
     } else {
       word(b.literal);
@@ -1176,6 +1180,8 @@ class Generator {
 
   // The list after `alternatives =`; returns the first error reading it.
   std::string alternative_list(std::size_t variant) {
+    const bool wrap = in_.chance(12);
+    if (wrap) word("$(");
     word("[");
     const std::uint32_t n = in_.chance(16) ? in_.below(24) : in_.below(4);
     std::string error;
@@ -1199,6 +1205,8 @@ class Generator {
       }
       Alt a;
       a.variant = variant;
+      const bool wrap = in_.chance(10);
+      if (wrap) word("$(");
       const Bound start = bound();
       a.text = start.text;
       a.start_literal = start.literal;
@@ -1219,10 +1227,12 @@ class Generator {
         }
         if (a.error.empty() && empty) a.error = "the range `" + a.text + "` holds no value";
       }
+      if (wrap) word(")");
       p_.alts.push_back(std::move(a));
       if (k + 1 < n || in_.chance(64)) word(",");
     }
     word("]");
+    if (wrap) word(")");
     return error;
   }
 
@@ -1292,7 +1302,10 @@ class Generator {
         const std::uint32_t form = in_.below(20);
         if (form < 16) {
           word("=");
+          const bool wrap = in_.chance(12);
+          if (wrap) word("$(");
           word(rename_values[form].literal);
+          if (wrap) word(")");
           w.is_string = true;
           w.value = rename_values[form].value;
         } else if (form == 16) {
@@ -1542,7 +1555,7 @@ void run(Choices& in) {
     FUZZ_CHECK(p.deep && lexed.error().message.starts_with("too deeply nested"));
     return;
   }
-  const TokenStream& input = *lexed;
+  const TokenStream input = with_invisible_groups(*lexed);
   TokenStream out;
   const fuzz::Answer answer = fuzz::check_entries(input, map.size(), &out);
   const std::string got(answer == fuzz::Answer::compile_error ? fuzz::message_literal(out) : "");
@@ -1559,6 +1572,12 @@ void run(Choices& in) {
                  got.c_str());
   }
   FUZZ_CHECK(right);
+  // The conversions read the same words: the same error, or an impl of theirs.
+  for (const Derive derive : {Derive::into, Derive::try_from}) {
+    const TokenStream conversion = expand(derive, input);
+    FUZZ_CHECK(fuzz::check_answer(conversion, map.size()) == answer);
+    if (answer == fuzz::Answer::compile_error) fuzz::check_same_error(out, conversion);
+  }
   if (answer == fuzz::Answer::compile_error) {
     // At the words, but for the second fallback, which is the enum's error.
     FUZZ_CHECK((out[0].span == call_site) ==
