@@ -221,6 +221,11 @@ TEST(Alternatives, ReadOrRefused) {
        "literal out of range for `i8` @ 1:53-1:54 to 1:54-1:57"},
       {"#[quarn(alternatives = [1])] #[quarn(alternatives = [])] A", "u8",
        "`alternatives` given twice for this variant @ 1:60-1:72"},
+      // An empty list counts as given.
+      {"#[quarn(alternatives = [])] #[quarn(alternatives = [1])] A", "u8",
+       "`alternatives` given twice for this variant @ 1:59-1:71"},
+      {"#[quarn(alternatives = [], alternatives = [])] A", "u8",
+       "`alternatives` given twice for this variant @ 1:50-1:62"},
       // Overlaps: at the later alternative, naming the earlier one.
       {"#[quarn(alternatives = [1..=5])] A, #[quarn(alternatives = [5])] B", "u8",
        "alternative `5` of `B` overlaps alternative `1..=5` of `A` @ 1:83-1:84"},

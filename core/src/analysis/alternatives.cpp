@@ -275,17 +275,14 @@ void append_source(const TokenStream& ts, const Alternative& a, String& out) {
 }
 
 Status read_alternatives(const TokenStream& ts, const MetaItem& item, std::uint32_t variant,
-                         Input& input) {
+                         bool again, Input& input) {
   const SpanId word = ts[item.path.first].span;
   if (item.shape != MetaShape::name_value || ts[item.value].kind != Kind::group) {
     const SpanId end = item.shape == MetaShape::name_value ? ts[item.value].span : word;
     const Str message = "expected `alternatives = [..]`, a list of integer literals and ranges";
     return failure(word, end, &message, 1);
   }
-  // The variants are read in order: this one's alternatives come last.
-  if (!input.alternatives.empty() && input.alternatives.back().variant == variant) {
-    return failure(word, "`alternatives` given twice for this variant");
-  }
+  if (again) return failure(word, "`alternatives` given twice for this variant");
   const Token& group = ts[item.value];
   Cursor c(ts, item.value + 1, group.link, ts.close_span(group));
   while (!c.eof()) {

@@ -70,10 +70,10 @@ struct Alternative {
 // Reads the nested item `item` of a `quarn` attribute, whose path is
 // `alternatives`, into input.alternatives for the variant `variant` (the
 // last one read): `alternatives = [..]` with literals and ranges of them,
-// by their tokens. Fails at any other spelling, and at a variant that has
-// them already.
+// by their tokens. Fails at any other spelling, and when `again`: the
+// variant has had the word already, an empty list included.
 Status read_alternatives(const TokenStream& ts, const MetaItem& item, std::uint32_t variant,
-                         Input& input);
+                         bool again, Input& input);
 
 // Once the repr is known: each alternative's values (an integer literal of
 // the repr, a range that holds a value, a half-open range's end within the

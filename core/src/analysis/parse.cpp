@@ -39,7 +39,7 @@ Status apply_quarn_meta(VariantAttrs& attrs, const TokenStream& ts, const Meta& 
       attrs.is_fallback = true;
     } else if (nested.shape != MetaShape::literal && path_is(ts, nested.path, "alternatives")) {
       const auto variant = static_cast<std::uint32_t>(input.variants.size());
-      QUARN_TRY(read_alternatives(ts, nested, variant, input));
+      QUARN_TRY(read_alternatives(ts, nested, variant, alternatives != no_index, input));
       alternatives = nested.path.first;
     }
   }
