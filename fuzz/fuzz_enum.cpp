@@ -1070,7 +1070,7 @@ class Generator {
       }
       default: {
         static constexpr std::array<std::string_view, 5> noise = {
-            "tag = \"t\"", "other", "alternatives = [1, 2]", "default = 3", "r#human_readable"};
+            "label = \"t\"", "other", "alternatives = [1, 2]", "default = 3", "r#human_readable"};
         word(in_.pick(noise));
         break;
       }
@@ -1464,8 +1464,13 @@ class Generator {
     const NameWord* hr = nullptr;
     const NameWord* ra = nullptr;
     for (const auto& attr : enum_attrs) {
-      bool malformed = false;
-      for (const NameWord& w : attr) malformed |= w.value == "\x01malformed";
+      // An attribute with a word of the mode that does not read as meta
+      // items is the meta parser's error (`= names`: no literal).
+      for (const NameWord& w : attr) {
+        if (w.value != "\x01malformed") continue;
+        m = "expected literal";
+        return;
+      }
       for (const NameWord& w : attr) {
         const NameWord** slot = w.kind == NameWord::human_readable ? &hr
                                 : w.kind == NameWord::rename_all   ? &ra
@@ -1477,10 +1482,6 @@ class Generator {
           return;
         }
         *slot = &w;
-        if (malformed) {
-          static const NameWord valueless;
-          *slot = &valueless;
-        }
       }
     }
     if (hr == nullptr) return;
@@ -1596,25 +1597,17 @@ void run(Choices& in) {
     for (const Alt& a : p.alts) FUZZ_CHECK(has_literal(de, a.start_literal));
   }
   if (!p.holds) return;
-  // The table: a name that no identifier of the enum's discriminants (nor
-  // the enum) has, and one constant per variant.
+  // The table: the enum's own associated constants, one per variant, named
+  // for the derive, in an impl that declares nothing an expression could see.
   FUZZ_CHECK(out.text(0) == "const");
-  std::string_view table;
-  for (std::uint32_t i = 0; i + 1 < out.size(); ++i) {
-    if (out[i].kind == Kind::ident && out.text(i) == "struct" && out[i + 1].kind == Kind::ident) {
-      table = out.text(i + 1);
-      break;
-    }
-  }
-  FUZZ_CHECK(table.starts_with("__Discriminant"));
-  FUZZ_CHECK(table.find_first_not_of("0123456789", 14) == std::string_view::npos);
-  FUZZ_CHECK(table != p.name);
-  for (const std::string& id : p.disc_idents) FUZZ_CHECK(table != id);
   for (const VariantFacts& v : p.variants) {
+    const std::string_view ident = v.ident;
+    const std::string constant =
+        "__serialize_" + std::string(ident.starts_with("r#") ? ident.substr(2) : ident);
     bool found = false;
     for (std::uint32_t i = 0; i + 2 < out.size() && !found; ++i) {
       found = out[i].kind == Kind::ident && out.text(i) == "const" &&
-              out[i + 1].kind == Kind::ident && out.text(i + 1) == v.ident &&
+              out[i + 1].kind == Kind::ident && out.text(i + 1) == constant &&
               out[i + 2].kind == Kind::punct && out[i + 2].ch == ':';
     }
     FUZZ_CHECK(found);
