@@ -4,14 +4,16 @@
 // turn on. Only the refusals are reached: the rest stand in for generators
 // that no accepted input calls. With every feature, as CMake and the tool
 // build the core, this file is empty.
+//
+// Each stub is defined by its qualified name, so that one whose declaration
+// has changed does not compile (CMake compiles this file with every feature
+// left out, in every build with tests).
 
 #ifdef QUARN_REPR_WITHOUT_NAMES
 #include "analysis/names.hpp"
 #include "generate/names.hpp"
 
-namespace quarn_repr {
-
-Status read_names(const DeriveInput& item, const TokenStream& ts, Input&) {
+quarn_repr::Status quarn_repr::read_names(const DeriveInput& item, const TokenStream& ts, Input&) {
   Word human_readable;
   Word rename_all;
   bool names = false;
@@ -22,17 +24,13 @@ Status read_names(const DeriveInput& item, const TokenStream& ts, Input&) {
 }
 
 // Input::names stays empty, so the derives never hand over to these.
-TokenStream generate_names_deserialize(const Input&) { return TokenStream(); }
-
-namespace names_mode {
-
-void name_first(TokenStream&, const Input&, const tpl::Fill (&)[parts::slot_count]) {}
-std::size_t entries(const Input&) { return 0; }
-std::size_t text_bytes(const Input&) { return 0; }
-
-}  // namespace names_mode
-
-}  // namespace quarn_repr
+quarn_repr::TokenStream quarn_repr::generate_names_deserialize(const Input&) {
+  return TokenStream();
+}
+void quarn_repr::names_mode::name_first(TokenStream&, const Input&,
+                                        const tpl::Fill (&)[parts::slot_count]) {}
+std::size_t quarn_repr::names_mode::entries(const Input&) { return 0; }
+std::size_t quarn_repr::names_mode::text_bytes(const Input&) { return 0; }
 #endif
 
 #ifdef QUARN_REPR_WITHOUT_ALTERNATIVES
@@ -40,9 +38,8 @@ std::size_t text_bytes(const Input&) { return 0; }
 #include "generate/alternatives.hpp"
 #include "syntax/syntax.hpp"
 
-namespace quarn_repr {
-
-Status read_alternatives(const TokenStream& ts, const MetaItem& item, std::uint32_t, Input&) {
+quarn_repr::Status quarn_repr::read_alternatives(const TokenStream& ts, const MetaItem& item,
+                                                 std::uint32_t, bool, Input&) {
   const SpanId start = ts[item.path.first].span;
   SpanId end = start;
   if (item.shape == MetaShape::list) end = ts[item.path.first + 1].span;
@@ -53,20 +50,15 @@ Status read_alternatives(const TokenStream& ts, const MetaItem& item, std::uint3
 
 // Input::alternatives stays empty: nothing to check, and no generator
 // writes an alternative.
-Status check_alternatives(const TokenStream&, Input&) { return Ok{}; }
-
-namespace alternatives {
-
-std::size_t entries(const Input&) { return 0; }
-std::size_t text_bytes(const Input&) { return 0; }
-void arms(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*, std::size_t, std::size_t) {}
-void checks(TokenStream&, const Input&, const tpl::Fill&, Str) {}
-String mismatch_message(const Input&) { return String(); }
-void listed(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*, const tpl::Naming&,
-            std::size_t) {}
-
-}  // namespace alternatives
-}  // namespace quarn_repr
+quarn_repr::Status quarn_repr::check_alternatives(const TokenStream&, Input&) { return Ok{}; }
+std::size_t quarn_repr::alternatives::entries(const Input&) { return 0; }
+std::size_t quarn_repr::alternatives::text_bytes(const Input&) { return 0; }
+void quarn_repr::alternatives::arms(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*,
+                                    std::size_t, std::size_t) {}
+void quarn_repr::alternatives::checks(TokenStream&, const Input&, const tpl::Fill&, Str) {}
+quarn_repr::String quarn_repr::alternatives::mismatch_message(const Input&) { return String(); }
+void quarn_repr::alternatives::listed(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*,
+                                      const tpl::Naming&, std::size_t) {}
 #endif
 
 #ifdef QUARN_REPR_WITHOUT_TAGGED
@@ -75,11 +67,10 @@ void listed(TokenStream&, const Input&, const tpl::Bound&, tpl::Fill*, const tpl
 #include "generate/generate.hpp"
 #include "syntax/syntax.hpp"
 
-namespace quarn_repr {
-
 // The enum's `tag` or `content`, in a `quarn` attribute that reads as meta
 // items (any other is not read, as without the feature before it existed).
-Status read_tagging(const DeriveInput& item, const TokenStream& ts, Tagging&) {
+quarn_repr::Status quarn_repr::read_tagging(const DeriveInput& item, const TokenStream& ts,
+                                            Tagging&) {
   for (std::uint32_t i = 0; i < item.item_attrs; ++i) {
     const Attribute& attr = item.attrs[i];
     if (!path_is(ts, attr.path, "quarn")) continue;
@@ -102,10 +93,14 @@ Status read_tagging(const DeriveInput& item, const TokenStream& ts, Tagging&) {
 }
 
 // Input::tagging stays off, so nothing reaches these.
-Status describe_tagged(const DeriveInput&, const TokenStream&, Input&) { return Ok{}; }
-Status check_conversion(const Input&, Str) { return Ok{}; }
-TokenStream generate_tagged_serialize(const Input&) { return TokenStream(); }
-TokenStream generate_tagged_deserialize(const Input&) { return TokenStream(); }
-
-}  // namespace quarn_repr
+quarn_repr::Status quarn_repr::describe_tagged(const DeriveInput&, const TokenStream&, Input&) {
+  return Ok{};
+}
+quarn_repr::Status quarn_repr::check_conversion(const Input&, Str) { return Ok{}; }
+quarn_repr::TokenStream quarn_repr::generate_tagged_serialize(const Input&) {
+  return TokenStream();
+}
+quarn_repr::TokenStream quarn_repr::generate_tagged_deserialize(const Input&) {
+  return TokenStream();
+}
 #endif
