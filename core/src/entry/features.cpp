@@ -42,7 +42,7 @@ std::size_t text_bytes(const Input&) { return 0; }
 
 namespace quarn_repr {
 
-Status read_alternatives(const TokenStream& ts, const MetaItem& item, std::uint32_t, Input&) {
+Status read_alternatives(const TokenStream& ts, const MetaItem& item, std::uint32_t, bool, Input&) {
   const SpanId start = ts[item.path.first].span;
   SpanId end = start;
   if (item.shape == MetaShape::list) end = ts[item.path.first + 1].span;
