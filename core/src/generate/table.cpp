@@ -74,8 +74,7 @@ Range range(const Input& input, std::size_t place) {
 // Fewer recorded than variants only when memory ran out while they were
 // recorded: the call is failing then, and must not read past them.
 std::size_t recorded(const Input& input) {
-  const std::size_t known =
-      input.tagging.on ? input.tagging.variants.size() : input.sources.size();
+  const std::size_t known = input.tagging.on ? input.tagging.variants.size() : input.sources.size();
   return known < input.variants.size() ? known : input.variants.size();
 }
 
@@ -109,20 +108,20 @@ void decimal(TokenStream& out, std::size_t value) {
   out.literal(Str(digits + at, sizeof digits - at));
 }
 
-}  // namespace table_templates
-
 bool needed(const Input& input) { return input.fallback_holds() || input.tagging.on; }
+
+}  // namespace table_templates
 
 std::size_t entries(const Input& input) {
   // 15 at most for each constant beyond its copied tokens, 64 for the
   // enclosing item and the table's declaration.
-  return needed(input)
+  return table_templates::needed(input)
              ? table_templates::copied(input).entries + 15 * input.variants.size() + 64
              : 0;
 }
 
 std::size_t text_bytes(const Input& input) {
-  if (!needed(input)) return 0;
+  if (!table_templates::needed(input)) return 0;
   // The copied words; each constant's name three times (the longest prefix
   // and the variant's name); a literal of at most as many digits as the
   // count of variants has; the fixed words.

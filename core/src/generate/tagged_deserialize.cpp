@@ -837,10 +837,10 @@ tpl::Template second_tag_tpl = tpl::make<second_tag_text, slots>();
 tpl::Template other_map_tpl = tpl::make<other_map_text, slots>();
 tpl::Template other_tag_tpl = tpl::make<other_tag_text, slots>();
 
-constexpr Str item_names[] = {"Key",     "KeyVisitor", "Slots",   "ContentSeed",
-                              "Unit",     "Fields",  "Early",      "Visitor", "Direct",
-                              "known",    "unknown", "absent",     "skip",    "Accepted",
-                              "ACCEPTED", "D",       "A",          "E",       "T"};
+constexpr Str item_names[] = {"Key",   "KeyVisitor", "Slots",    "ContentSeed", "Unit",    "Fields",
+                              "Early", "Visitor",    "Direct",   "known",       "unknown", "absent",
+                              "skip",  "Accepted",   "ACCEPTED", "D",           "A",       "E",
+                              "T"};
 static_assert(sizeof item_names / sizeof item_names[0] == T - Key + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates
@@ -908,8 +908,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const auto set_variant = [&](TokenStream& out, std::size_t i) {
     at = i;
     fills[variant].set(emit::keep(out, input.variants[i].ident));
-    fills[constant].set(emit::constant(out, discriminant_table::deserialize_prefix,
-                                       input.variants[i].ident));
+    fills[constant].set(
+        emit::constant(out, discriminant_table::deserialize_prefix, input.variants[i].ident));
     fills[vname] = Fill::string(input.variants[i].ident.text);
   };
   // `each` once per variant (`only` picks them), once per field of the

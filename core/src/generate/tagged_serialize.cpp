@@ -40,9 +40,9 @@ enum Slot {
   slot_count
 };
 constexpr Str slots[slot_count] = {
-    "ident",   "repr",  "name",   "tag",    "content",          "Content",      "S",
-    "variant", "constant", "vname", "count", "arms",    "content_arms", "content_impl", "binds",
-    "writes",  "has",   "member", "bind",   "fname",   "one",          "zero"};
+    "ident",    "repr",   "name",  "tag",   "content",      "Content",      "S",     "variant",
+    "constant", "vname",  "count", "arms",  "content_arms", "content_impl", "binds", "writes",
+    "has",      "member", "bind",  "fname", "one",          "zero"};
 
 // The impl is the discriminant table's neighbour (generate/table.hpp):
 // `#constant` is a variant's constant there, `#S` is `__S` (or longer, see
@@ -78,8 +78,9 @@ constexpr Str field_text =
 // The adjacent form: `#arms` is `adjacent_arm` once per variant, with
 // `#binds` each field as `ignored` and `#has` whether the variant has a
 // payload; `#content_impl` writes the payload through `#Content`, a view of
-// the enum, in a block of its own that the table's expressions do not see, with `#content_arms` once per variant: `struct_payload`,
-// `tuple_payload`, `newtype_payload` or `unit_payload` (never written), and for each field
+// the enum, in a block of its own that the table's expressions do not see, with `#content_arms`
+// once per variant: `struct_payload`, `tuple_payload`, `newtype_payload` or `unit_payload` (never
+// written), and for each field
 // `#writes` `field` or `element`.
 constexpr Str adjacent_text = R"(
 const _: () = {
@@ -212,8 +213,8 @@ TokenStream generate_tagged_serialize(const Input& input) {
   const auto per_variant = [&](TokenStream& out, const auto& each) {
     for (at = 0; at < tagging.variants.size() && at < input.variants.size(); ++at) {
       fills[variant].set(emit::keep(out, input.variants[at].ident));
-      fills[constant].set(emit::constant(out, discriminant_table::serialize_prefix,
-                                         input.variants[at].ident));
+      fills[constant].set(
+          emit::constant(out, discriminant_table::serialize_prefix, input.variants[at].ident));
       fills[vname] = Fill::string(input.variants[at].ident.text);
       each(out, tagging.variants[at]);
     }
