@@ -531,3 +531,114 @@ fn the_docs_show_the_expansions() {
         }
     }
 }
+
+// Discriminants that name what the tagged impls once declared beside them
+// (`__Tag`) or declare in their block now (`__Content`, `__Visitor`), a
+// `Self` that a macro writes, and the `Self` of an impl inside a block: each
+// is what it is in the enum. The names are written by macros, where the
+// derive cannot see them.
+mod written {
+    use super::round_trip;
+    use quarn_repr::{Deserialize_repr, Serialize_repr};
+
+    #[allow(non_snake_case)]
+    mod __Tag {
+        pub const A: u8 = 5;
+    }
+    #[allow(non_snake_case)]
+    mod __Content {
+        pub const A: u8 = 6;
+    }
+    #[allow(non_snake_case)]
+    mod __Visitor {
+        pub const A: u8 = 7;
+    }
+    macro_rules! tag_base {
+        () => {
+            __Tag::A
+        };
+    }
+    macro_rules! content_base {
+        () => {
+            __Content::A
+        };
+    }
+    macro_rules! visitor_base {
+        () => {
+            __Visitor::A
+        };
+    }
+    macro_rules! assoc {
+        ($x:ident) => {
+            Self::$x
+        };
+    }
+
+    #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+    #[repr(u8)]
+    #[quarn(tag = "op", content = "d")]
+    enum WrittenAdjacent {
+        A {
+            x: u8,
+        } = tag_base!() + 10,
+        Content = content_base!() + 20,
+        Visit(u8) = visitor_base!() + 30,
+        Assoc = assoc!(K),
+        Nested = {
+            struct T;
+            impl T {
+                const V: u8 = 70;
+                const W: u8 = Self::V;
+            }
+            T::W
+        },
+        Next,
+    }
+
+    impl WrittenAdjacent {
+        const K: u8 = 40;
+    }
+
+    #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+    #[repr(u8)]
+    #[quarn(tag = "t")]
+    enum WrittenInternal {
+        A {
+            x: u8,
+        } = tag_base!() + 10,
+        Content = content_base!() + 20,
+        Visit {
+            y: u8,
+        } = visitor_base!() + 30,
+        Assoc = assoc!(K),
+        Nested = {
+            struct T;
+            impl T {
+                const V: u8 = 70;
+                const W: u8 = Self::V;
+            }
+            T::W
+        },
+        Next,
+    }
+
+    impl WrittenInternal {
+        const K: u8 = 41;
+    }
+
+    #[test]
+    fn discriminants_mean_what_they_mean_in_the_enum() {
+        round_trip(&WrittenAdjacent::A { x: 1 }, r#"{"op":15,"d":{"x":1}}"#);
+        round_trip(&WrittenAdjacent::Content, r#"{"op":26}"#);
+        round_trip(&WrittenAdjacent::Visit(2), r#"{"op":37,"d":2}"#);
+        round_trip(&WrittenAdjacent::Assoc, r#"{"op":40}"#);
+        round_trip(&WrittenAdjacent::Nested, r#"{"op":70}"#);
+        round_trip(&WrittenAdjacent::Next, r#"{"op":71}"#);
+        round_trip(&WrittenInternal::A { x: 1 }, r#"{"t":15,"x":1}"#);
+        round_trip(&WrittenInternal::Content, r#"{"t":26}"#);
+        round_trip(&WrittenInternal::Visit { y: 2 }, r#"{"t":37,"y":2}"#);
+        round_trip(&WrittenInternal::Assoc, r#"{"t":41}"#);
+        round_trip(&WrittenInternal::Nested, r#"{"t":70}"#);
+        round_trip(&WrittenInternal::Next, r#"{"t":71}"#);
+    }
+}

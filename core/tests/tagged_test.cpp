@@ -159,15 +159,18 @@ TEST(Tagged, TokenForTokenAsTheGoldens) {
   }
 }
 
-// A generated name gives way to any identifier of the copied types and
-// expressions that starts like it.
-TEST(Tagged, NamesGiveWayToTheCopiedTokens) {
+// A generated item's name gives way to any identifier of the copied field
+// types that starts like it. The discriminants' expressions are the table's,
+// in a block that sees none of the items: theirs do not count.
+TEST(Tagged, NamesGiveWayToTheCopiedTypes) {
   auto in =
-      lexed("#[repr(u8)] #[quarn(tag = \"t\")] enum E { A { x: __Tag } = ___m::X, B { y: u8 } }");
+      lexed("#[repr(u8)] #[quarn(tag = \"t\")] enum E { A { x: __Key } = ____m::X, B { y: u8 } }");
   const std::string out = texts(expand(Derive::deserialize, in.ts));
-  EXPECT_EQ(out.find("\n___Tag\n"), std::string::npos);
-  EXPECT_NE(out.find("\n____Tag\n"), std::string::npos);
-  EXPECT_NE(out.find("\n____D\n"), std::string::npos);
+  EXPECT_EQ(out.find("\n__KeyVisitor\n"), std::string::npos);
+  EXPECT_NE(out.find("\n___KeyVisitor\n"), std::string::npos);
+  EXPECT_NE(out.find("\n___D\n"), std::string::npos);
+  EXPECT_EQ(out.find("\n____KeyVisitor\n"), std::string::npos);
+  EXPECT_NE(out.find("\n__deserialize_A\n"), std::string::npos);
 }
 
 }  // namespace

@@ -54,6 +54,30 @@ tpl::Template declaration = tpl::make<declaration_text, parts::slots>();
 tpl::Template explicit_constant = tpl::make<explicit_text, parts::slots>();
 tpl::Template implicit_constant = tpl::make<implicit_text, parts::slots>();
 
+// A variant's `= expression`: tokens [begin, end) of the input.
+struct Range {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+};
+
+// A tagged enum's analysis records the expressions with the variants'
+// shapes; the holding fallback's, as the table's sources.
+Range range(const Input& input, std::size_t place) {
+  if (input.tagging.on) {
+    const TaggedVariant& v = input.tagging.variants[place];
+    return Range{v.discriminant_begin, v.discriminant_end};
+  }
+  const VariantSource& v = input.sources[place];
+  return Range{v.discriminant_begin, v.discriminant_end};
+}
+
+// Fewer recorded than variants only when memory ran out while they were
+// recorded: the call is failing then, and must not read past them.
+std::size_t recorded(const Input& input) {
+  const std::size_t known = input.tagging.on ? input.tagging.variants.size() : input.sources.size();
+  return known < input.variants.size() ? known : input.variants.size();
+}
+
 // Entries and text bytes of the tokens the table copies from the input.
 struct Copied {
   std::size_t entries = 0;
@@ -63,20 +87,14 @@ struct Copied {
 Copied copied(const Input& input) {
   Copied c;
   const TokenStream& in = *input.tokens;
-  for (const VariantSource& v : input.sources) {
-    c.entries += v.discriminant_end - v.discriminant_begin;
-    for (std::uint32_t i = v.discriminant_begin; i < v.discriminant_end; ++i) {
+  for (std::size_t place = 0; place < recorded(input); ++place) {
+    const Range r = range(input, place);
+    c.entries += r.end - r.begin;
+    for (std::uint32_t i = r.begin; i < r.end; ++i) {
       c.bytes += in[i].kind == Kind::ident || in[i].kind == Kind::literal ? in[i].len : 0;
     }
   }
   return c;
-}
-
-// Fewer sources than variants only when memory ran out while they were
-// recorded: the call is failing then, and must not read past them.
-std::size_t recorded(const Input& input) {
-  return input.sources.size() < input.variants.size() ? input.sources.size()
-                                                      : input.variants.size();
 }
 
 // `value` as an integer literal.
@@ -90,18 +108,20 @@ void decimal(TokenStream& out, std::size_t value) {
   out.literal(Str(digits + at, sizeof digits - at));
 }
 
+bool needed(const Input& input) { return input.fallback_holds() || input.tagging.on; }
+
 }  // namespace table_templates
 
 std::size_t entries(const Input& input) {
   // 15 at most for each constant beyond its copied tokens, 64 for the
   // enclosing item and the table's declaration.
-  return input.fallback_holds()
+  return table_templates::needed(input)
              ? table_templates::copied(input).entries + 15 * input.variants.size() + 64
              : 0;
 }
 
 std::size_t text_bytes(const Input& input) {
-  if (!input.fallback_holds()) return 0;
+  if (!table_templates::needed(input)) return 0;
   // The copied words; each constant's name three times (the longest prefix
   // and the variant's name); a literal of at most as many digits as the
   // count of variants has; the fixed words.
@@ -122,15 +142,15 @@ void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills,
   Fill fills[slot_count];
   for (std::size_t i = 0; i < slot_count; ++i) fills[i] = caller_fills[i];
 
-  const VariantSource* current = nullptr;
+  Range current;
   std::size_t place = 0;   // of the variant at hand
   std::size_t offset = 0;  // from the last variant with an `= expression`
   const auto expression = [&](TokenStream& out) {
-    if (current->discriminant_begin == current->discriminant_end) {
+    if (current.begin == current.end) {
       decimal(out, place);
       return;
     }
-    emit::copy_range(out, in, current->discriminant_begin, current->discriminant_end, Delim::paren);
+    emit::copy_range(out, in, current.begin, current.end, Delim::paren);
   };
   const auto distance = [&](TokenStream& out) { decimal(out, offset); };
   fills[value] = Fill::splice(expression);
@@ -141,9 +161,9 @@ void enclose(TokenStream& ts, const Input& input, const tpl::Fill* caller_fills,
   const auto all_constants = [&](TokenStream& out) {
     bool after_explicit = false;
     for (place = 0; place < n; ++place) {
-      current = &input.sources[place];
+      current = range(input, place);
       fills[constant].set(emit::constant(out, prefix, input.variants[place].ident));
-      const bool implicit = current->discriminant_begin == current->discriminant_end;
+      const bool implicit = current.begin == current.end;
       ++offset;
       (implicit && after_explicit ? each_implicit : each_explicit).emit(out, fills);
       if (!implicit) {

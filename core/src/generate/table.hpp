@@ -1,4 +1,5 @@
-// The discriminant table of an enum whose fallback holds a value: one
+// The discriminant table of an enum whose fallback holds a value, or of a
+// tagged enum (`#[quarn(tag = "..")]`): one
 // private associated constant of the enum per variant, equal to the
 // variant's discriminant. Such an enum has a field, so its variants cannot be
 // cast with `as`; the table gives the impls the numbers. An explicit
@@ -31,13 +32,16 @@ inline constexpr Str try_from_prefix = "__try_from_";
 
 // The room the table and its enclosing item take in an output, in entries
 // and pool bytes, beyond what the generator reserves for its impl; 0
-// without a holding fallback. The bytes count the constants' names in the
+// for an enum that needs no table. The bytes count the constants' names in the
 // table, in one loop of the impl's arms and in its alternatives' checks.
 std::size_t entries(const Input& input);
 std::size_t text_bytes(const Input& input);
 
 // `const _: () = { <the table> <fills[impl]> };`, the constants' names
-// begun with `prefix`. The fills are the generators' (generate/parts.hpp).
+// begun with `prefix`. The fills are the generators' (generate/parts.hpp);
+// a tagged generator fills `ident`, `repr` and `impl`. Every name that
+// `impl` declares at its top is seen by the table's expressions: an impl
+// whose items are named keeps them in a block of their own.
 void enclose(TokenStream& ts, const Input& input, const tpl::Fill* fills, Str prefix);
 
 }  // namespace quarn_repr::discriminant_table

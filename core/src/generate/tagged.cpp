@@ -1,51 +1,9 @@
 #include "generate/tagged.hpp"
 
-#include "generate/emit.hpp"
-
 namespace quarn_repr::tagged {
 
 // Named, not anonymous: build.rs compiles several sources as one unit.
 namespace tagged_templates {
-
-enum Slot { Tag, repr, variant, prev, value, consts, offset, slot_count };
-constexpr Str slots[slot_count] = {"Tag", "repr", "variant", "prev", "value", "consts", "offset"};
-
-// `#consts` is `explicit_constant` or `implicit_constant` once per variant.
-// The allows are for what the copied expressions raise: each such lint is
-// the enum's, and is reported there.
-constexpr Str tags_text = R"(
-#[allow(dead_code)]
-struct #Tag;
-#[allow(
-    dead_code,
-    deprecated,
-    non_upper_case_globals,
-    overflowing_literals,
-    unused_parens,
-    clippy::all,
-    clippy::nursery,
-    clippy::pedantic,
-    clippy::restriction
-)]
-impl #Tag {
-    #consts
-}
-)";
-// `#value` is the expression as written (`Self` the enum's name). Without
-// one: after an explicit one, `#prev` is the last such variant and `#offset`
-// how far after it the variant is (a chain from each constant to the one
-// before nests the compiler's evaluation once per variant, past its limit in
-// a large enum); with none before, `#offset` is the variant's place. The sum
-// wraps where the enum's numbering would overflow, so that the enum reports
-// it.
-constexpr Str explicit_text = "const #variant: #repr = #value;";
-constexpr Str implicit_text = "const #variant: #repr = #Tag::#prev.wrapping_add(#offset);";
-constexpr Str first_text = "const #variant: #repr = #offset;";
-
-tpl::Template tags = tpl::make<tags_text, slots>();
-tpl::Template explicit_constant = tpl::make<explicit_text, slots>();
-tpl::Template implicit_constant = tpl::make<implicit_text, slots>();
-tpl::Template first_constant = tpl::make<first_text, slots>();
 
 bool starts_with_prefix(const TokenStream& in, std::uint32_t begin, std::uint32_t end, Str p) {
   for (std::uint32_t i = begin; i < end; ++i) {
@@ -62,9 +20,6 @@ String prefix(const Input& input) {
   String p = "__";
   for (;;) {
     bool clash = input.ident.text.starts_with(p) || input.repr.text.starts_with(p);
-    for (const TaggedVariant& v : input.tagging.variants) {
-      clash = clash || starts_with_prefix(in, v.discriminant_begin, v.discriminant_end, p);
-    }
     for (const TaggedField& f : input.tagging.fields) {
       clash = clash || starts_with_prefix(in, f.type_begin, f.type_end, p);
     }
@@ -133,46 +88,6 @@ void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std:
 }
 
 void decimal(TokenStream& out, std::size_t value) { numbered(out, Str(), value); }
-
-void declare_tags(TokenStream& out, const Input& input, const tpl::Fill& tag_struct) {
-  using namespace tagged_templates;
-  using tpl::Fill;
-  tpl::Fill fills[slot_count];
-  fills[Tag] = tag_struct;
-  fills[repr] = tpl::copy(out, input.repr);
-  const TaggedVariant* current = nullptr;
-  const auto expression = [&](TokenStream& o) {
-    copy_tokens(o, input, current->discriminant_begin, current->discriminant_end);
-  };
-  fills[value] = Fill::splice(expression);
-  std::size_t distance = 0;
-  const auto distance_literal = [&](TokenStream& o) { decimal(o, distance); };
-  fills[offset] = Fill::splice(distance_literal);
-  const tpl::Bound each_explicit(out, explicit_constant);
-  const tpl::Bound each_implicit(out, implicit_constant);
-  const tpl::Bound each_first(out, first_constant);
-  const auto all = [&](TokenStream& o) {
-    const std::size_t n = input.tagging.variants.size();
-    std::size_t last_explicit = n;  // none yet
-    for (std::size_t i = 0; i < n && i < input.variants.size(); ++i) {
-      current = &input.tagging.variants[i];
-      fills[variant].set(emit::keep(o, input.variants[i].ident));
-      if (current->discriminant_begin != current->discriminant_end) {
-        last_explicit = i;
-        each_explicit.emit(o, fills);
-      } else if (last_explicit == n) {
-        distance = i;
-        each_first.emit(o, fills);
-      } else {
-        distance = i - last_explicit;
-        fills[prev].set(emit::keep(o, input.variants[last_explicit].ident));
-        each_implicit.emit(o, fills);
-      }
-    }
-  };
-  fills[consts] = Fill::splice(all);
-  tpl::Bound(out, tags).emit(out, fills);
-}
 
 void member(TokenStream& out, const Input& input, std::uint32_t field, std::uint32_t index) {
   const TokenStream& in = *input.tokens;

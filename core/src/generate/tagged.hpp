@@ -1,7 +1,7 @@
 // What the tagged forms' generators (tagged_serialize.cpp and
-// tagged_deserialize.cpp) share: the names of the items they declare, the
-// discriminants as constants, and the copies of the input's types and
-// expressions.
+// tagged_deserialize.cpp) share: the names of the items they declare and the
+// copies of the input's types. The discriminants are the table's
+// (generate/table.hpp).
 #pragma once
 
 #include <cstddef>
@@ -16,18 +16,19 @@
 namespace quarn_repr::tagged {
 
 // The generated items and type parameters are named `__Word`. The impls
-// live in a `const _: () = { .. };` block with those items, where the
-// copied types and expressions are read too: the prefix grows by an
-// underscore while any identifier there (or the enum's name) starts with
-// it, so that no generated name shadows one the input names.
+// live in a `const _: () = { .. };` block with those items, nested in the
+// table's, so that the discriminants' expressions see none of them. The
+// copied field types are read beside them: the prefix grows by an
+// underscore while any identifier there (or the enum's name or repr)
+// starts with it, so that no generated name shadows one the input names.
 String prefix(const Input& input);
 
 // `prefix` and `word`, as an identifier with the call-site span.
 tpl::Fill named(TokenStream& ts, Str prefix, Str word);
 
-// Tokens [begin, end) of the input with their spans, `Self` written as the
-// enum's name (the block's items are not the enum's impl), and invisible
-// groups as parentheses.
+// A field type's tokens [begin, end) of the input with their spans, `Self`
+// written as the enum's name (the block's items are not the enum's impl),
+// and invisible groups as parentheses.
 void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std::uint32_t end);
 
 // A decimal integer literal without suffix.
@@ -35,12 +36,6 @@ void decimal(TokenStream& out, std::size_t value);
 // The identifier `stem` and `n` in decimal, `__f3` (a stem of at most 24
 // bytes).
 void numbered(TokenStream& out, Str stem, std::size_t n);
-
-// `struct #Tag;` and one constant per variant, named like the variant,
-// whose value is the variant's discriminant: its expression as written, or
-// the previous one's plus one (0 for the first). An enum with fields cannot
-// be cast with `as`.
-void declare_tags(TokenStream& out, const Input& input, const tpl::Fill& tag_struct);
 
 // A field's name in a pattern or an expression: a named field's identifier
 // with its span, or a tuple field's index.

@@ -5,6 +5,8 @@
 // other variants' fields skipped. The templates below are the generated code.
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
+#include "generate/parts.hpp"
+#include "generate/table.hpp"
 #include "generate/tagged.hpp"
 #include "generate/template.hpp"
 
@@ -21,10 +23,10 @@ enum Slot {
   tag,
   content,
   variant,
+  constant,
   vname,
   fallback,
   // The block's items and type parameters (tagged::prefix).
-  Tag,
   Key,
   KeyVisitor,
   Slots,
@@ -45,7 +47,6 @@ enum Slot {
   E,
   T,
   // Splices.
-  consts,
   items,
   variants,
   accepted,
@@ -99,9 +100,9 @@ constexpr Str slots[slot_count] = {"ident",
                                    "tag",
                                    "content",
                                    "variant",
+                                   "constant",
                                    "vname",
                                    "fallback",
-                                   "Tag",
                                    "Key",
                                    "KeyVisitor",
                                    "Slots",
@@ -121,7 +122,6 @@ constexpr Str slots[slot_count] = {"ident",
                                    "A",
                                    "E",
                                    "T",
-                                   "consts",
                                    "items",
                                    "variants",
                                    "accepted",
@@ -167,15 +167,16 @@ constexpr Str slots[slot_count] = {"ident",
                                    "local_arms",
                                    "local_takes"};
 
-// The block. `#consts` declares `#Tag` (generate/tagged.hpp); `#items` are
-// the form's own (`internal_items`, or `adjacent_items`); `#variants` lists
-// every variant's tag as `#Tag::#variant`, joined by `|`, `#accepted` as
-// `#Tag::#variant,`;
+// The block, beside the discriminant table (generate/table.hpp) and nested
+// in its block, so that the table's expressions see none of the items:
+// `#constant` is a variant's constant there. `#items` are the form's own
+// (`internal_items`, or `adjacent_items`); `#variants` lists every
+// variant's tag as `#ident::#constant`, joined by `|`, `#accepted` as
+// `#ident::#constant,`;
 // `#message` and `#separator` word the mismatch as Deserialize_repr does.
 // `#field_names`: the tag, and the content key or every field name.
 constexpr Str block_text = R"(
 const _: () = {
-    #consts
     fn #known(__value: #repr) -> bool {
         core::matches!(__value, #variants)
     }
@@ -277,14 +278,14 @@ const _: () = {
     }
 };
 )";
-constexpr Str variant_tag_text = "#Tag::#variant";
-constexpr Str next_variant_tag_text = "| #Tag::#variant";
-constexpr Str accepted_text = "#Tag::#variant,";
+constexpr Str variant_tag_text = "#ident::#constant";
+constexpr Str next_variant_tag_text = "| #ident::#constant";
+constexpr Str accepted_text = "#ident::#constant,";
 constexpr Str key_text = "#key,";
 constexpr Str key_arm_text = "#fname => #Key::#key,";
 constexpr Str slot_decl_text = "#slot: core::option::Option<#type>,";
 constexpr Str slot_init_text = "#slot: core::option::Option::None,";
-// `#owners`: `#Tag::#variant` for every variant with a field of that name,
+// `#owners`: `#ident::#constant` for every variant with a field of that name,
 // joined by `|`.
 constexpr Str read_arm_text = R"(
 #Key::#key if __tag.map_or(true, |__t| core::matches!(__t, #owners)) => {
@@ -296,7 +297,7 @@ constexpr Str read_arm_text = R"(
 )";
 // `#takes` is `take` once per field (none for a unit variant).
 constexpr Str build_arm_text =
-    "#Tag::#variant => core::result::Result::Ok(#ident::#variant { #takes }),";
+    "#ident::#constant => core::result::Result::Ok(#ident::#variant { #takes }),";
 constexpr Str take_text = R"(
 #member: match self.#slot {
     core::option::Option::Some(__value) => __value,
@@ -305,7 +306,7 @@ constexpr Str take_text = R"(
 )";
 // Of the adjacent form: a map as the content of a tuple or newtype variant.
 constexpr Str build_refused_text = R"(
-#Tag::#variant => core::result::Result::Err(#E::invalid_type(
+#ident::#constant => core::result::Result::Err(#E::invalid_type(
     quarn::de::Unexpected::Map,
     &"the content of a tuple or newtype variant",
 )),
@@ -336,7 +337,7 @@ if self.slots.#place.is_none() {
 // `#too_long` is `longer` when a longer tuple variant has a place after
 // this one's last, `#place_takes` is `place_take` once per field.
 constexpr Str build_tuple_text = R"(
-#Tag::#variant => {
+#ident::#constant => {
     if !self.__by_place {
         return core::result::Result::Err(#E::invalid_type(
             quarn::de::Unexpected::Map,
@@ -369,7 +370,7 @@ constexpr Str element_text = R"(
 },
 )";
 constexpr Str seq_arm_text =
-    "#Tag::#variant => core::result::Result::Ok(#ident::#variant { #elements }),";
+    "#ident::#constant => core::result::Result::Ok(#ident::#variant { #elements }),";
 
 // With the tag known, a map of the variant's fields is read into locals of
 // their types: `#direct_arms` is `direct_arm` once per variant read so (the
@@ -394,7 +395,7 @@ impl #Direct {
 }
 )";
 constexpr Str direct_arm_text = R"(
-#Tag::#variant => {
+#ident::#constant => {
     #locals
     while let core::option::Option::Some(__key) =
         quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
@@ -764,10 +765,10 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
 // Once per unit variant: `#unit_arm` (a unit variant's tag alone), and
 // `absent_arm`.
 constexpr Str unit_seq_arm_text =
-    "#Tag::#variant => core::result::Result::Ok(#ident::#variant {}),";
+    "#ident::#constant => core::result::Result::Ok(#ident::#variant {}),";
 constexpr Str absent_arm_text = unit_seq_arm_text;
 constexpr Str content_struct_text = R"(
-#Tag::#variant => quarn::Deserializer::deserialize_struct(
+#ident::#constant => quarn::Deserializer::deserialize_struct(
     __deserializer,
     #vname,
     &[#variant_fields],
@@ -775,15 +776,15 @@ constexpr Str content_struct_text = R"(
 ),
 )";
 constexpr Str content_tuple_text = R"(
-#Tag::#variant => quarn::Deserializer::deserialize_tuple(__deserializer, #count, #Fields { tag: self.tag }),
+#ident::#constant => quarn::Deserializer::deserialize_tuple(__deserializer, #count, #Fields { tag: self.tag }),
 )";
 constexpr Str content_newtype_text = R"(
-#Tag::#variant => core::result::Result::Ok(#ident::#variant(
+#ident::#constant => core::result::Result::Ok(#ident::#variant(
     <#type as quarn::Deserialize>::deserialize(__deserializer)?,
 )),
 )";
 constexpr Str content_unit_text = R"(
-#Tag::#variant => {
+#ident::#constant => {
     quarn::Deserializer::deserialize_any(__deserializer, #Unit)?;
     core::result::Result::Ok(#ident::#variant {})
 }
@@ -836,11 +837,11 @@ tpl::Template second_tag_tpl = tpl::make<second_tag_text, slots>();
 tpl::Template other_map_tpl = tpl::make<other_map_text, slots>();
 tpl::Template other_tag_tpl = tpl::make<other_tag_text, slots>();
 
-constexpr Str item_names[] = {"Tag",      "Key",     "KeyVisitor", "Slots",   "ContentSeed",
-                              "Unit",     "Fields",  "Early",      "Visitor", "Direct",
-                              "known",    "unknown", "absent",     "skip",    "Accepted",
-                              "ACCEPTED", "D",       "A",          "E",       "T"};
-static_assert(sizeof item_names / sizeof item_names[0] == T - Tag + 1, "one name per item slot");
+constexpr Str item_names[] = {"Key",   "KeyVisitor", "Slots",    "ContentSeed", "Unit",    "Fields",
+                              "Early", "Visitor",    "Direct",   "known",       "unknown", "absent",
+                              "skip",  "Accepted",   "ACCEPTED", "D",           "A",       "E",
+                              "T"};
+static_assert(sizeof item_names / sizeof item_names[0] == T - Key + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates
 
@@ -855,7 +856,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
                                                                         : input.variants.size();
 
   TokenStream ts;
-  ts.reserve(120 * n + 120 * tagging.fields.size() + 2400, 6 * emit::variant_text(input) + 4096);
+  ts.reserve(120 * n + 120 * tagging.fields.size() + 2400 + discriminant_table::entries(input),
+             6 * emit::variant_text(input) + 4096 + discriminant_table::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
@@ -865,10 +867,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[expecting] = Fill::string(expecting_text);
   fills[tag] = Fill::string(tagging.tag);
   fills[content] = Fill::string(tagging.content);
-  for (int k = Tag; k <= T; ++k) fills[k] = tagged::named(ts, p, item_names[k - Tag]);
+  for (int k = Key; k <= T; ++k) fills[k] = tagged::named(ts, p, item_names[k - Key]);
   if (input.fallback_variant) fills[fallback] = tpl::copy(ts, input.fallback_variant->ident);
-  const auto tags = [&](TokenStream& out) { tagged::declare_tags(out, input, fills[Tag]); };
-  fills[consts] = Fill::splice(tags);
   const auto zero_literal = [](TokenStream& out) { tagged::decimal(out, 0); };
   const auto one_literal = [](TokenStream& out) { tagged::decimal(out, 1); };
   fills[zero] = Fill::splice(zero_literal);
@@ -908,6 +908,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const auto set_variant = [&](TokenStream& out, std::size_t i) {
     at = i;
     fills[variant].set(emit::keep(out, input.variants[i].ident));
+    fills[constant].set(
+        emit::constant(out, discriminant_table::deserialize_prefix, input.variants[i].ident));
     fills[vname] = Fill::string(input.variants[i].ident.text);
   };
   // `each` once per variant (`only` picks them), once per field of the
@@ -1200,8 +1202,13 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   };
   fills[items] = Fill::splice(form_items);
 
+  const auto whole = [&](TokenStream& out) { tpl::Bound(out, block).emit(out, fills); };
+  Fill table_fills[parts::slot_count];
+  table_fills[parts::ident] = fills[ident];
+  table_fills[parts::repr] = fills[repr];
+  table_fills[parts::impl] = Fill::splice(whole);
   emit::impl_attrs(ts, input);
-  tpl::Bound(ts, block).emit(ts, fills);
+  discriminant_table::enclose(ts, input, table_fills, discriminant_table::deserialize_prefix);
   return ts;
 }
 

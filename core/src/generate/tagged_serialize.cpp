@@ -4,6 +4,8 @@
 // templates below are the generated code.
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
+#include "generate/parts.hpp"
+#include "generate/table.hpp"
 #include "generate/tagged.hpp"
 #include "generate/template.hpp"
 
@@ -18,13 +20,12 @@ enum Slot {
   name,
   tag,
   content,
-  Tag,
   Content,
   S,
   variant,
+  constant,
   vname,
   count,
-  consts,
   arms,
   content_arms,
   content_impl,
@@ -39,36 +40,33 @@ enum Slot {
   slot_count
 };
 constexpr Str slots[slot_count] = {
-    "ident",   "repr",  "name",   "tag",    "content", "Tag",          "Content",      "S",
-    "variant", "vname", "count",  "consts", "arms",    "content_arms", "content_impl", "binds",
-    "writes",  "has",   "member", "bind",   "fname",   "one",          "zero"};
+    "ident",    "repr",   "name",  "tag",   "content",      "Content",      "S",     "variant",
+    "constant", "vname",  "count", "arms",  "content_arms", "content_impl", "binds", "writes",
+    "has",      "member", "bind",  "fname", "one",          "zero"};
 
-// Every generated item is declared in the block, beside the impl: `#Tag`
-// holds the discriminants (generate/tagged.hpp), `#S` is `__S` (or longer,
-// see tagged::prefix). The internal form: `#arms` is `internal_arm` once
-// per variant, `#binds` the variant's fields bound as `__f0`, `__f1`, ..
+// The impl is the discriminant table's neighbour (generate/table.hpp):
+// `#constant` is a variant's constant there, `#S` is `__S` (or longer, see
+// tagged::prefix). The internal form: `#arms` is `internal_arm` once per
+// variant, `#binds` the variant's fields bound as `__f0`, `__f1`, ..
 // (`bound`), `#writes` `field` once per field, `#count` the fields and the
 // tag.
 constexpr Str internal_text = R"(
-const _: () = {
-    #consts
-    impl quarn::Serialize for #ident {
-        #[allow(clippy::use_self)]
-        fn serialize<#S>(&self, __serializer: #S) -> core::result::Result<#S::Ok, #S::Error>
-        where
-            #S: quarn::Serializer,
-        {
-            match self {
-                #arms
-            }
+impl quarn::Serialize for #ident {
+    #[allow(clippy::use_self)]
+    fn serialize<#S>(&self, __serializer: #S) -> core::result::Result<#S::Ok, #S::Error>
+    where
+        #S: quarn::Serializer,
+    {
+        match self {
+            #arms
         }
     }
-};
+}
 )";
 constexpr Str internal_arm_text = R"(
 #ident::#variant { #binds } => {
     let mut __state = quarn::Serializer::serialize_struct(__serializer, #name, #count)?;
-    quarn::ser::SerializeStruct::serialize_field(&mut __state, #tag, &#Tag::#variant)?;
+    quarn::ser::SerializeStruct::serialize_field(&mut __state, #tag, &#ident::#constant)?;
     #writes
     quarn::ser::SerializeStruct::end(__state)
 }
@@ -80,12 +78,12 @@ constexpr Str field_text =
 // The adjacent form: `#arms` is `adjacent_arm` once per variant, with
 // `#binds` each field as `ignored` and `#has` whether the variant has a
 // payload; `#content_impl` writes the payload through `#Content`, a view of
-// the enum, with `#content_arms` once per variant: `struct_payload`,
-// `tuple_payload`, `newtype_payload` or `unit_payload` (never written), and for each field
+// the enum, in a block of its own that the table's expressions do not see, with `#content_arms`
+// once per variant: `struct_payload`, `tuple_payload`, `newtype_payload` or `unit_payload` (never
+// written), and for each field
 // `#writes` `field` or `element`.
 constexpr Str adjacent_text = R"(
 const _: () = {
-    #consts
     #content_impl
     impl quarn::Serialize for #ident {
         #[allow(clippy::use_self)]
@@ -107,7 +105,7 @@ const _: () = {
     }
 };
 )";
-constexpr Str adjacent_arm_text = "#ident::#variant { #binds } => (#Tag::#variant, #has),";
+constexpr Str adjacent_arm_text = "#ident::#variant { #binds } => (#ident::#constant, #has),";
 constexpr Str ignored_text = "#member: _,";
 constexpr Str content_impl_text = R"(
 struct #Content<'a>(&'a #ident);
@@ -167,19 +165,17 @@ TokenStream generate_tagged_serialize(const Input& input) {
   const String p = tagged::prefix(input);
 
   TokenStream ts;
-  ts.reserve(64 * input.variants.size() + 40 * tagging.fields.size() + 400,
-             4 * emit::variant_text(input) + 1024);
+  ts.reserve(64 * input.variants.size() + 40 * tagging.fields.size() + 400 +
+                 discriminant_table::entries(input),
+             4 * emit::variant_text(input) + 1024 + discriminant_table::text_bytes(input));
   Fill fills[slot_count];
   fills[ident] = tpl::copy(ts, input.ident);
   fills[repr] = tpl::copy(ts, input.repr);
   fills[name] = Fill::string(input.ident.text);
   fills[tag] = Fill::string(tagging.tag);
   fills[content] = Fill::string(tagging.content);
-  fills[Tag] = tagged::named(ts, p, "Tag");
   fills[Content] = tagged::named(ts, p, "Content");
   fills[S] = tagged::named(ts, p, "S");
-  const auto tags = [&](TokenStream& out) { tagged::declare_tags(out, input, fills[Tag]); };
-  fills[consts] = Fill::splice(tags);
 
   // The variant and field that the splices below are at.
   std::size_t at = 0;
@@ -217,11 +213,20 @@ TokenStream generate_tagged_serialize(const Input& input) {
   const auto per_variant = [&](TokenStream& out, const auto& each) {
     for (at = 0; at < tagging.variants.size() && at < input.variants.size(); ++at) {
       fills[variant].set(emit::keep(out, input.variants[at].ident));
+      fills[constant].set(
+          emit::constant(out, discriminant_table::serialize_prefix, input.variants[at].ident));
       fills[vname] = Fill::string(input.variants[at].ident.text);
       each(out, tagging.variants[at]);
     }
   };
 
+  // The form's impl, beside the table.
+  tpl::Template* form = &internal;
+  const auto whole = [&](TokenStream& out) { tpl::Bound(out, *form).emit(out, fills); };
+  Fill table_fills[parts::slot_count];
+  table_fills[parts::ident] = fills[ident];
+  table_fills[parts::repr] = fills[repr];
+  table_fills[parts::impl] = Fill::splice(whole);
   emit::impl_attrs(ts, input);
   if (!tagging.adjacent()) {
     const tpl::Bound each_bound(ts, bound);
@@ -235,7 +240,7 @@ TokenStream generate_tagged_serialize(const Input& input) {
       per_variant(out, [&](TokenStream& o, const TaggedVariant&) { each_arm.emit(o, fills); });
     };
     fills[arms] = Fill::splice(all_arms);
-    tpl::Bound(ts, internal).emit(ts, fills);
+    discriminant_table::enclose(ts, input, table_fills, discriminant_table::serialize_prefix);
     return ts;
   }
 
@@ -286,7 +291,8 @@ TokenStream generate_tagged_serialize(const Input& input) {
   fills[content_arms] = Fill::splice(all_payloads);
   const auto view = [&](TokenStream& out) { tpl::Bound(out, content_view).emit(out, fills); };
   fills[content_impl] = Fill::splice(view);
-  tpl::Bound(ts, adjacent).emit(ts, fills);
+  form = &adjacent;
+  discriminant_table::enclose(ts, input, table_fills, discriminant_table::serialize_prefix);
   return ts;
 }
 

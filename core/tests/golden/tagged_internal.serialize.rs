@@ -1,6 +1,5 @@
 const _: () = {
-    #[allow(dead_code)]
-    struct __Tag;
+    #[doc(hidden)]
     #[allow(
         dead_code,
         deprecated,
@@ -12,9 +11,9 @@ const _: () = {
         clippy::pedantic,
         clippy::restriction
     )]
-    impl __Tag {
-        const Created: u8 = 1;
-        const Ping: u8 = __Tag::Created.wrapping_add(1);
+    impl Event {
+        const __serialize_Created: u8 = 1;
+        const __serialize_Ping: u8 = Self::__serialize_Created.wrapping_add(1);
     }
     impl quarn::Serialize for Event {
         #[allow(clippy::use_self)]
@@ -35,7 +34,7 @@ const _: () = {
                     quarn::ser::SerializeStruct::serialize_field(
                         &mut __state,
                         "type",
-                        &__Tag::Created
+                        &Event::__serialize_Created
                     )?;
                     quarn::ser::SerializeStruct::serialize_field(&mut __state, "id", __f0)?;
                     quarn::ser::SerializeStruct::end(__state)
@@ -50,7 +49,7 @@ const _: () = {
                     quarn::ser::SerializeStruct::serialize_field(
                         &mut __state,
                         "type",
-                        &__Tag::Ping
+                        &Event::__serialize_Ping
                     )?;
                     quarn::ser::SerializeStruct::end(__state)
                 }
