@@ -470,7 +470,7 @@ def clean_rows(clean, cxx, cxx_features):
                      f"quarn_repr {fmt_s(wall['quarn_repr'])} · syn stack {fmt_s(wall['syn'])} · "
                      f"empty proc-macro {fmt_s(wall['empty'])}", "", ""))
         with_features = wall["quarn_repr+features"]
-        rows.append(("  quarn_repr with its features names and alternatives",
+        rows.append(("  quarn_repr with its features names, alternatives and tagged",
                      f"{fmt_s(with_features)} ({with_features - wall['quarn_repr']:+.2f} s)",
                      "", ""))
         ratio = wall["quarn_repr"] / wall["syn"]
@@ -516,7 +516,7 @@ def clean_rows(clean, cxx, cxx_features):
                      f"≤ {limit} s" if limit else "",
                      verdict(c["wall"] <= limit) if limit else ""))
         f = cxx_features[(profile, j)]
-        rows.append(("  the same with the features names and alternatives",
+        rows.append(("  the same with the features names, alternatives and tagged",
                      f"{fmt_s(f['wall'])} ({f['wall'] - c['wall']:+.2f} s); CPU "
                      f"{fmt_s(f['cpu'])} against {fmt_s(c['cpu'])} without", "", ""))
     return rows
