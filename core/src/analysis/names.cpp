@@ -17,12 +17,6 @@ bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 char lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::uint32_t hash(Str s) {
-  std::uint32_t h = 2166136261u;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
-
 // The error at variant `later` whose name variant `earlier` already has.
 detail::Boxed taken(const Input& input, std::size_t earlier, std::size_t later, SpanId at) {
   String quoted = "\"";

@@ -120,12 +120,6 @@ class SlotNames {
   }
 
  private:
-  static std::size_t hash(Str name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h);
-  }
-
   Vec<std::uint32_t> table_;  // slot + 1, 0 for an empty entry
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "base/assert.hpp"
 #include "base/meta.hpp"
@@ -147,6 +148,13 @@ constexpr bool operator!=(const A& a, const B& b) noexcept {
 template <class A, class B, class = detail::text_pair<A, B>>
 constexpr bool operator<(const A& a, const B& b) noexcept {
   return Str(a).compare(Str(b)) < 0;
+}
+
+// FNV-1a of the text, for the open-addressing tables of names.
+constexpr std::uint32_t hash(Str s) noexcept {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < s.size(); ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
+  return h;
 }
 
 // For test output: any stream with write(), without including <ostream>.
