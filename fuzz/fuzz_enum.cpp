@@ -915,9 +915,8 @@ struct Prediction {
   std::string name;
   std::vector<VariantFacts> variants;
   std::vector<Alt> alts;
-  std::vector<std::string> overlaps;     // the messages an overlap may have
-  std::vector<std::string> names;        // names mode: each variant's, "" for none
-  std::vector<std::string> disc_idents;  // identifiers in the discriminants
+  std::vector<std::string> overlaps;  // the messages an overlap may have
+  std::vector<std::string> names;     // names mode: each variant's, "" for none
   bool holds = false;
 };
 
@@ -1377,25 +1376,9 @@ class Generator {
       e += in_.below(2) ? "Self::BASE" : "1";
       e.append(d, ')');
       word(e);
-      if (e.find("Self") != std::string::npos) p_.disc_idents.push_back("Self");
       return;
     }
-    const std::string_view f = forms[c];
-    word(f);
-    for (std::size_t i = 0; i < f.size();) {
-      const char ch = f[i];
-      if (!(ch == '_' || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < f.size() && (f[j] == '_' || (f[j] >= 'a' && f[j] <= 'z') ||
-                              (f[j] >= 'A' && f[j] <= 'Z') || (f[j] >= '0' && f[j] <= '9'))) {
-        ++j;
-      }
-      if (i == 0 || f[i - 1] != '0') p_.disc_idents.emplace_back(f.substr(i, j - i));
-      i = j;
-    }
+    word(forms[c]);
   }
 
   // The first error, in the order the core reads the enum.
