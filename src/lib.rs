@@ -568,24 +568,37 @@
 //! errors in the framework's wording (``missing field `op` ``, ``duplicate
 //! field `seq` ``), and so is content of the wrong shape.
 //!
-//! Nothing read is buffered, and no allocator is needed. With the tag first,
-//! every field or payload is read straight into its type. A field that comes
-//! before the tag goes into a typed slot, one `Option` per field name across
-//! the variants, and the variant is built from the slots once the tag is
-//! known; so fields of one name must have one type (else
-//! ``field `id` has another type in `Deleted` than in `Created`: ..``), and a
-//! field read before the tag is read with its slot's type even when the tag
-//! then names a variant without it: `{"d": {"seq": "x"}, "op": 10}` is an
-//! error about `seq`, though `Hello` has no such field (after the tag it
-//! would be skipped). A tuple variant's content before the tag goes into one
-//! slot per place, when the tuple variants agree on the type at each place
-//! (else it must follow the tag). The
-//! content of a newtype variant before the tag is refused with the error
-//! ``invalid type: .., expected the fields of a struct or tuple variant, or
-//! null: the content of a newtype variant must follow the tag``: it cannot
-//! be read before its type is known without a buffer, and a buffer could not
-//! hand a value on to every type through the framework's traits (an `Option`
-//! payload needs `visit_some`). Every writer writes the tag first.
+//! With the tag first, every field or payload is read straight into its
+//! type: nothing is held. Content that comes before the tag is read one of
+//! two ways, chosen by the enum's variants.
+//!
+//! - **Into typed slots, with no allocator**: in the internal form, and in
+//!   the adjacent form when every variant's content can be read before the
+//!   variant is known (struct, unit, and tuple variants that agree on the
+//!   type at each place). A field goes into a slot, one `Option` per field
+//!   name across the variants (a tuple's element, one per place), and the
+//!   variant is built from the slots once the tag is known. So fields of one
+//!   name must have one type (else ``field `id` has another type in
+//!   `Deleted` than in `Created`: ..``), and a field read before the tag is
+//!   read with its slot's type even when the tag then names a variant
+//!   without it: in the internal form `{"name": 5, "type": 2, "id": 7}` is
+//!   an error about `name`, though `Deleted` has no such field (after the
+//!   tag it would be skipped).
+//! - **Held, with an allocator**: in the adjacent form when a newtype
+//!   variant, or tuple variants that differ at a place, make the content's
+//!   type depend on the variant (`Gateway` above). The content is held as
+//!   the format describes it (integers, floats, booleans, strings, bytes,
+//!   null, sequences and maps), and handed to the variant's types once the
+//!   tag is known, so that it reads as it would after the tag, with the
+//!   same errors. The generated code declares `extern crate alloc;`: a
+//!   `#![no_std]` crate needs a global allocator to link it. Two kinds of
+//!   payload cannot be handed on from what is held, and are errors before
+//!   the tag though they read after it: an enum that the framework's own
+//!   derive reads (it asks for `deserialize_enum`, which a held value does
+//!   not answer), and a map whose integer keys the format writes as strings
+//!   (JSON's `{"7": ..}` for a `u8` key arrives as the string `7`).
+//!
+//! Every writer writes the tag first.
 //!
 //! The refusals, each one error: a tuple or newtype variant in the internal
 //! form (``an internally tagged enum takes unit and struct variants; for a
@@ -677,7 +690,9 @@
 //! # `no_std`
 //!
 //! The generated code names only `core`, `quarn` and the `format_args!`
-//! macro, so it compiles in a `#![no_std]` crate, and in one that forbids
+//! macro (and `alloc` for [content held before the
+//! tag](#enums-with-data-the-tagged-forms)), so it compiles in a
+//! `#![no_std]` crate, and in one that forbids
 //! `unsafe` code. The macros themselves run inside the compiler, as every
 //! procedural macro does, and need nothing from the crate that uses them.
 //! The paths are written without a leading `::` and resolve where the derive
@@ -753,7 +768,6 @@
 //! #[quarn(tag = "op", content = "d")]
 //! enum Message {
 //!     Hello { interval: u32 } = 1,
-//!     Beat(u64),
 //!     Pair(u8, bool),
 //!     Ack = 9,
 //! }
@@ -777,8 +791,7 @@
 //!     )]
 //!     impl Message {
 //!         const __serialize_Hello: u8 = 1;
-//!         const __serialize_Beat: u8 = Self::__serialize_Hello.wrapping_add(1);
-//!         const __serialize_Pair: u8 = Self::__serialize_Hello.wrapping_add(2);
+//!         const __serialize_Pair: u8 = Self::__serialize_Hello.wrapping_add(1);
 //!         const __serialize_Ack: u8 = 9;
 //!     }
 //!     const _: () = {
@@ -807,10 +820,6 @@
 //!                         )?;
 //!                         quarn::ser::SerializeStruct::end(__state)
 //!                     }
-//!                     Message::Beat {
-//!                         0: __f0
-//!                     }
-//!                     => quarn::Serialize::serialize(__f0, __serializer),
 //!                     Message::Pair {
 //!                         0: __f0,
 //!                         1: __f1,
@@ -837,10 +846,6 @@
 //!                         interval: _,
 //!                     }
 //!                     => (Message::__serialize_Hello, true),
-//!                     Message::Beat {
-//!                         0: _,
-//!                     }
-//!                     => (Message::__serialize_Beat, true),
 //!                     Message::Pair {
 //!                         0: _,
 //!                         1: _,
@@ -887,21 +892,20 @@
 //!     )]
 //!     impl Message {
 //!         const __deserialize_Hello: u8 = 1;
-//!         const __deserialize_Beat: u8 = Self::__deserialize_Hello.wrapping_add(1);
-//!         const __deserialize_Pair: u8 = Self::__deserialize_Hello.wrapping_add(2);
+//!         const __deserialize_Pair: u8 = Self::__deserialize_Hello.wrapping_add(1);
 //!         const __deserialize_Ack: u8 = 9;
 //!     }
 //!     const _: () = {
 //!         fn __known(__value: u8) -> bool {
 //!             core::matches!(
 //!                 __value,
-//!                 Message::__deserialize_Hello | Message::__deserialize_Beat | Message::__deserialize_Pair | Message::__deserialize_Ack
+//!                 Message::__deserialize_Hello | Message::__deserialize_Pair | Message::__deserialize_Ack
 //!             )
 //!         }
 //!         #[cold]
 //!         #[inline(never)]
 //!         fn __unknown<__E: quarn::de::Error>(__value: u8) -> __E {
-//!             const __ACCEPTED: &[u8] = &[Message::__deserialize_Hello, Message::__deserialize_Beat, Message::__deserialize_Pair, Message::__deserialize_Ack,];
+//!             const __ACCEPTED: &[u8] = &[Message::__deserialize_Hello, Message::__deserialize_Pair, Message::__deserialize_Ack,];
 //!             struct __Accepted;
 //!             impl core::fmt::Display for __Accepted {
 //!                 fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
@@ -1009,10 +1013,6 @@
 //!                             )),
 //!                         },
 //!                     }),
-//!                     Message::__deserialize_Beat => core::result::Result::Err(__E::invalid_type(
-//!                         quarn::de::Unexpected::Map,
-//!                         &"the content of a tuple or newtype variant",
-//!                     )),
 //!                     Message::__deserialize_Pair => {
 //!                         if !self.__by_place {
 //!                             return core::result::Result::Err(__E::invalid_type(
@@ -1044,6 +1044,476 @@
 //!                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
 //!                     _ => core::result::Result::Err(__unknown(__tag)),
 //!                 }
+//!             }
+//!         }
+//!         struct __Direct {
+//!             tag: u8,
+//!         }
+//!         impl __Direct {
+//!             fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!             where
+//!                 __A: quarn::de::MapAccess<'de>,
+//!             {
+//!                 match self.tag {
+//!                     Message::__deserialize_Hello => {
+//!                         let mut __f0: core::option::Option<u32> = core::option::Option::None;
+//!                         while let core::option::Option::Some(
+//!                             __key
+//!                         ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                             match __key {
+//!                                 __Key::F0 => {
+//!                                     if __f0.is_some() {
+//!                                         return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                             "interval"
+//!                                         ));
+//!                                     }
+//!                                     __f0 = core::option::Option::Some(
+//!                                         quarn::de::MapAccess::next_value(&mut __map)?
+//!                                     );
+//!                                 }
+//!                                 _ => {
+//!                                     quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                         &mut __map
+//!                                     )?;
+//!                                 }
+//!                             }
+//!                         }
+//!                         core::result::Result::Ok(Message::Hello {
+//!                             interval: match __f0 {
+//!                                 core::option::Option::Some(__value) => __value,
+//!                                 core::option::Option::None => {
+//!                                     return core::result::Result::Err(quarn::de::Error::missing_field(
+//!                                         "interval"
+//!                                     ));
+//!                                 }
+//!                             },
+//!                         })
+//!                     }
+//!                     _ => core::result::Result::Err(quarn::de::Error::invalid_type(
+//!                         quarn::de::Unexpected::Map,
+//!                         &"the variant's content",
+//!                     )),
+//!                 }
+//!             }
+//!         }
+//!         fn __absent<__E: quarn::de::Error>(__tag: u8) -> core::result::Result<Message, __E> {
+//!             match __tag {
+//!                 Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+//!                 _ => core::result::Result::Err(__E::missing_field("d")),
+//!             }
+//!         }
+//!         struct __ContentSeed {
+//!             tag: u8,
+//!         }
+//!         impl<'de> quarn::de::DeserializeSeed<'de> for __ContentSeed {
+//!             type Value = Message;
+//!             fn deserialize<__D>(
+//!                 self,
+//!                 __deserializer: __D
+//!             ) -> core::result::Result<Message, __D::Error>
+//!             where
+//!                 __D: quarn::Deserializer<'de>,
+//!             {
+//!                 match self.tag {
+//!                     Message::__deserialize_Hello => quarn::Deserializer::deserialize_struct(__deserializer, "Hello", &["interval",], __Fields {
+//!                         tag: self.tag
+//!                     },),
+//!                     Message::__deserialize_Pair => quarn::Deserializer::deserialize_tuple(__deserializer, 2, __Fields {
+//!                         tag: self.tag
+//!                     }),
+//!                     Message::__deserialize_Ack => {
+//!                         quarn::Deserializer::deserialize_any(__deserializer, __Unit)?;
+//!                         core::result::Result::Ok(Message::Ack {})
+//!                     }
+//!                     _ => core::result::Result::Err(__unknown(self.tag)),
+//!                 }
+//!             }
+//!         }
+//!         #[allow(dead_code)]
+//!         struct __Unit;
+//!         impl<'de> quarn::de::Visitor<'de> for __Unit {
+//!             type Value = ();
+//!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 __f.write_str("null")
+//!             }
+//!             fn visit_unit<__E: quarn::de::Error>(self) -> core::result::Result<(), __E> {
+//!                 core::result::Result::Ok(())
+//!             }
+//!             fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<(), __E> {
+//!                 core::result::Result::Ok(())
+//!             }
+//!         }
+//!         #[allow(dead_code)]
+//!         struct __Fields {
+//!             tag: u8,
+//!         }
+//!         impl<'de> quarn::de::Visitor<'de> for __Fields {
+//!             type Value = Message;
+//!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 __f.write_str("the variant's content")
+//!             }
+//!             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
+//!             where
+//!                 __A: quarn::de::MapAccess<'de>,
+//!             {
+//!                 __Direct {
+//!                     tag: self.tag
+//!                 }.read(__map)
+//!             }
+//!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
+//!             where
+//!                 __A: quarn::de::SeqAccess<'de>,
+//!             {
+//!                 match self.tag {
+//!                     Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
+//!                         interval: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                     0,
+//!                                     &self
+//!                                 ));
+//!                             }
+//!                         },
+//!                     }),
+//!                     Message::__deserialize_Pair => core::result::Result::Ok(Message::Pair {
+//!                         0: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                     0,
+//!                                     &self
+//!                                 ));
+//!                             }
+//!                         },
+//!                         1: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                             core::option::Option::Some(__value) => __value,
+//!                             core::option::Option::None => {
+//!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                                     1,
+//!                                     &self
+//!                                 ));
+//!                             }
+//!                         },
+//!                     }),
+//!                     _ => core::result::Result::Err(quarn::de::Error::invalid_type(
+//!                         quarn::de::Unexpected::Seq,
+//!                         &self,
+//!                     )),
+//!                 }
+//!             }
+//!         }
+//!         struct __Early<'a> {
+//!             slots: &'a mut __Slots,
+//!         }
+//!         impl __Early<'_> {
+//!             #[inline(never)]
+//!             fn rest<'de, __A>(mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!             where
+//!                 __A: quarn::de::MapAccess<'de>,
+//!             {
+//!                 let mut __slots = __Slots::new();
+//!                 let __fields = quarn::de::MapAccess::next_value_seed(&mut __map, __Early {
+//!                     slots: &mut __slots
+//!                 })?;
+//!                 let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!                 while let core::option::Option::Some(
+//!                     __key
+//!                 ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                     match __key {
+//!                         __Key::Tag => {
+//!                             if __tag_read.is_some() {
+//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                     "op"
+//!                                 ));
+//!                             }
+//!                             let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                             if !__known(__tag) {
+//!                                 return core::result::Result::Err(__unknown(__tag));
+//!                             }
+//!                             __tag_read = core::option::Option::Some(__tag);
+//!                         }
+//!                         __Key::Content => {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "d"
+//!                             ));
+//!                         }
+//!                         _ => {
+//!                             quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+//!                         }
+//!                     }
+//!                 }
+//!                 match __tag_read {
+//!                     core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
+//!                     core::option::Option::Some(__tag) => Self::null(__tag),
+//!                     core::option::Option::None => {
+//!                         core::result::Result::Err(quarn::de::Error::missing_field("op"))
+//!                     }
+//!                 }
+//!             }
+//!             fn null<__E: quarn::de::Error>(__tag: u8) -> core::result::Result<Message, __E> {
+//!                 match __tag {
+//!                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+//!                     _ => core::result::Result::Err(__E::invalid_type(
+//!                         quarn::de::Unexpected::Unit,
+//!                         &"the variant's content",
+//!                     )),
+//!                 }
+//!             }
+//!         }
+//!         impl<'de> quarn::de::DeserializeSeed<'de> for __Early<'_> {
+//!             type Value = bool;
+//!             fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<bool, __D::Error>
+//!             where
+//!                 __D: quarn::Deserializer<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(__deserializer, self)
+//!             }
+//!         }
+//!         impl<'de> quarn::de::Visitor<'de> for __Early<'_> {
+//!             type Value = bool;
+//!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 __f.write_str("the fields of a struct or tuple variant, or null")
+//!             }
+//!             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<bool, __A::Error>
+//!             where
+//!                 __A: quarn::de::MapAccess<'de>,
+//!             {
+//!                 while let core::option::Option::Some(
+//!                     __key
+//!                 ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                     self.slots.read(&mut __map, __key, core::option::Option::None)?;
+//!                 }
+//!                 core::result::Result::Ok(true)
+//!             }
+//!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<bool, __A::Error>
+//!             where
+//!                 __A: quarn::de::SeqAccess<'de>,
+//!             {
+//!                 self.slots.__by_place = true;
+//!                 self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!                 if self.slots.__p0.is_none() {
+//!                     return core::result::Result::Ok(true);
+//!                 }
+//!                 self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!                 if self.slots.__p1.is_none() {
+//!                     return core::result::Result::Ok(true);
+//!                 }
+//!                 core::result::Result::Ok(true)
+//!             }
+//!             fn visit_unit<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
+//!                 core::result::Result::Ok(false)
+//!             }
+//!             fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
+//!                 core::result::Result::Ok(false)
+//!             }
+//!         }
+//!         struct __Visitor;
+//!         impl<'de> quarn::de::Visitor<'de> for __Visitor {
+//!             type Value = Message;
+//!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 __f.write_str("enum Message")
+//!             }
+//!             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
+//!             where
+//!                 __A: quarn::de::MapAccess<'de>,
+//!             {
+//!                 let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!                 let mut __value: core::option::Option<Message> = core::option::Option::None;
+//!                 while let core::option::Option::Some(
+//!                     __key
+//!                 ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                     match __key {
+//!                         __Key::Tag => {
+//!                             if __tag_read.is_some() {
+//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                     "op"
+//!                                 ));
+//!                             }
+//!                             let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                             if !__known(__tag) {
+//!                                 return core::result::Result::Err(__unknown(__tag));
+//!                             }
+//!                             __tag_read = core::option::Option::Some(__tag);
+//!                         }
+//!                         __Key::Content => {
+//!                             if __value.is_some() {
+//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                     "d"
+//!                                 ));
+//!                             }
+//!                             match __tag_read {
+//!                                 core::option::Option::Some(__tag) => {
+//!                                     __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
+//!                                         tag: __tag
+//!                                     },)?,);
+//!                                 }
+//!                                 core::option::Option::None => return __Early::rest(__map),
+//!                             }
+//!                         }
+//!                         _ => {
+//!                             quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+//!                         }
+//!                     }
+//!                 }
+//!                 let __tag = match __tag_read {
+//!                     core::option::Option::Some(__tag) => __tag,
+//!                     core::option::Option::None => {
+//!                         return core::result::Result::Err(quarn::de::Error::missing_field("op"));
+//!                     }
+//!                 };
+//!                 match __value {
+//!                     core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                     core::option::Option::None => __absent(__tag),
+//!                 }
+//!             }
+//!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
+//!             where
+//!                 __A: quarn::de::SeqAccess<'de>,
+//!             {
+//!                 let __tag: u8 = match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                     core::option::Option::Some(__tag) => __tag,
+//!                     core::option::Option::None => {
+//!                         return core::result::Result::Err(quarn::de::Error::invalid_length(
+//!                             0,
+//!                             &self
+//!                         ));
+//!                     }
+//!                 };
+//!                 if !__known(__tag) {
+//!                     return core::result::Result::Err(__unknown(__tag));
+//!                 }
+//!                 match __tag {
+//!                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+//!                     _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, __ContentSeed {
+//!                         tag: __tag
+//!                     })? {
+//!                         core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                         core::option::Option::None => {
+//!                             core::result::Result::Err(quarn::de::Error::invalid_length(1, &self))
+//!                         }
+//!                     },
+//!                 }
+//!             }
+//!         }
+//!         impl<'de> quarn::Deserialize<'de> for Message {
+//!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
+//!             where
+//!                 __D: quarn::Deserializer<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_struct(
+//!                     __deserializer,
+//!                     "Message",
+//!                     &["op", "d",],
+//!                     __Visitor,
+//!                 )
+//!             }
+//!         }
+//!     };
+//! };
+//! ```
+//!
+//! With a newtype variant beside them, content that comes before the tag
+//! is held (see [the tagged forms](#enums-with-data-the-tagged-forms)):
+//! `__Slots` and the slots' `__Early` give way to an `__Early` that holds
+//! it (`__Buffered`) and replays it (`__Replay`). For
+//!
+//! ```ignore
+//! #[derive(Serialize_repr, Deserialize_repr)]
+//! #[repr(u8)]
+//! #[quarn(tag = "op", content = "d")]
+//! enum Message {
+//!     Hello { interval: u32 } = 1,
+//!     Beat(u64),
+//!     Pair(u8, bool),
+//!     Ack = 9,
+//! }
+//! ```
+//!
+//! `Deserialize_repr` is (`Serialize_repr` is as above, with an arm for
+//! `Beat` that writes its value as the content):
+//!
+//! <details><summary>the expansion</summary>
+//!
+//! ```ignore
+//! const _: () = {
+//!     #[doc(hidden)]
+//!     #[allow(
+//!         dead_code,
+//!         deprecated,
+//!         non_upper_case_globals,
+//!         overflowing_literals,
+//!         unused_parens,
+//!         clippy::all,
+//!         clippy::nursery,
+//!         clippy::pedantic,
+//!         clippy::restriction
+//!     )]
+//!     impl Message {
+//!         const __deserialize_Hello: u8 = 1;
+//!         const __deserialize_Beat: u8 = Self::__deserialize_Hello.wrapping_add(1);
+//!         const __deserialize_Pair: u8 = Self::__deserialize_Hello.wrapping_add(2);
+//!         const __deserialize_Ack: u8 = 9;
+//!     }
+//!     const _: () = {
+//!         fn __known(__value: u8) -> bool {
+//!             core::matches!(
+//!                 __value,
+//!                 Message::__deserialize_Hello | Message::__deserialize_Beat | Message::__deserialize_Pair | Message::__deserialize_Ack
+//!             )
+//!         }
+//!         #[cold]
+//!         #[inline(never)]
+//!         fn __unknown<__E: quarn::de::Error>(__value: u8) -> __E {
+//!             const __ACCEPTED: &[u8] = &[Message::__deserialize_Hello, Message::__deserialize_Beat, Message::__deserialize_Pair, Message::__deserialize_Ack,];
+//!             struct __Accepted;
+//!             impl core::fmt::Display for __Accepted {
+//!                 fn fmt(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                     let mut __separator = "";
+//!                     for __accepted in __ACCEPTED {
+//!                         __f.write_str(__separator)?;
+//!                         __separator = ", ";
+//!                         core::fmt::Display::fmt(__accepted, __f)?;
+//!                     }
+//!                     core::result::Result::Ok(())
+//!                 }
+//!             }
+//!             __E::custom(format_args!(
+//!                 "invalid value: {}, expected one of: {}",
+//!                 __value,
+//!                 __Accepted
+//!             ))
+//!         }
+//!         enum __Key {
+//!             Tag,
+//!             Content,
+//!             F0,
+//!             Other,
+//!         }
+//!         struct __KeyVisitor;
+//!         impl<'de> quarn::de::Visitor<'de> for __KeyVisitor {
+//!             type Value = __Key;
+//!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 __f.write_str("a field name")
+//!             }
+//!             fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
+//!             where
+//!                 __E: quarn::de::Error,
+//!             {
+//!                 core::result::Result::Ok(match __value {
+//!                     "op" => __Key::Tag,
+//!                     "d" => __Key::Content,
+//!                     "interval" => __Key::F0,
+//!                     _ => __Key::Other,
+//!                 })
+//!             }
+//!         }
+//!         impl<'de> quarn::Deserialize<'de> for __Key {
+//!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
+//!             where
+//!                 __D: quarn::Deserializer<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_identifier(__deserializer, __KeyVisitor)
 //!             }
 //!         }
 //!         struct __Direct {
@@ -1206,19 +1676,18 @@
 //!                 }
 //!             }
 //!         }
-//!         struct __Early<'a> {
-//!             slots: &'a mut __Slots,
-//!         }
-//!         impl __Early<'_> {
+//!         extern crate alloc;
+//!         struct __Early;
+//!         impl __Early {
 //!             #[inline(never)]
 //!             fn rest<'de, __A>(mut __map: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
 //!             {
-//!                 let mut __slots = __Slots::new();
-//!                 let __fields = quarn::de::MapAccess::next_value_seed(&mut __map, __Early {
-//!                     slots: &mut __slots
-//!                 })?;
+//!                 let (
+//!                     __content,
+//!                     __readable
+//!                 ) = quarn::de::MapAccess::next_value_seed(&mut __map, __Early)?;
 //!                 let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
 //!                 while let core::option::Option::Some(
 //!                     __key
@@ -1247,61 +1716,531 @@
 //!                     }
 //!                 }
 //!                 match __tag_read {
-//!                     core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
-//!                     core::option::Option::Some(__tag) => __absent(__tag),
+//!                     core::option::Option::Some(__tag) => quarn::de::DeserializeSeed::deserialize(__ContentSeed {
+//!                         tag: __tag
+//!                     }, __Replay::new(__content, __readable),),
 //!                     core::option::Option::None => {
 //!                         core::result::Result::Err(quarn::de::Error::missing_field("op"))
 //!                     }
 //!                 }
 //!             }
 //!         }
-//!         impl<'de> quarn::de::DeserializeSeed<'de> for __Early<'_> {
-//!             type Value = bool;
-//!             fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<bool, __D::Error>
+//!         impl<'de> quarn::de::DeserializeSeed<'de> for __Early {
+//!             type Value = (__Buffered<'de>, bool);
+//!             fn deserialize<__D>(
+//!                 self,
+//!                 __deserializer: __D,
+//!             ) -> core::result::Result<(__Buffered<'de>, bool), __D::Error>
 //!             where
 //!                 __D: quarn::Deserializer<'de>,
 //!             {
-//!                 quarn::Deserializer::deserialize_any(__deserializer, self)
+//!                 let __readable = quarn::Deserializer::is_human_readable(&__deserializer);
+//!                 let __content = quarn::Deserializer::deserialize_any(__deserializer, __Capture)?;
+//!                 core::result::Result::Ok((__content, __readable))
 //!             }
 //!         }
-//!         impl<'de> quarn::de::Visitor<'de> for __Early<'_> {
-//!             type Value = bool;
-//!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-//!                 __f.write_str(
-//!                     "the fields of a struct or tuple variant, or null: the content of a newtype variant must follow the tag"
-//!                 )
-//!             }
-//!             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<bool, __A::Error>
+//!         enum __Buffered<'de> {
+//!             Bool(bool),
+//!             U64(u64),
+//!             I64(i64),
+//!             U128(u128),
+//!             I128(i128),
+//!             F64(f64),
+//!             Str(&'de str),
+//!             String(alloc::string::String),
+//!             Bytes(alloc::vec::Vec<u8>),
+//!             Unit,
+//!             Seq(alloc::vec::Vec<__Buffered<'de>>),
+//!             Map(alloc::vec::Vec<(__Buffered<'de>, __Buffered<'de>)>),
+//!         }
+//!         impl<'de> quarn::Deserialize<'de> for __Buffered<'de> {
+//!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
 //!             where
-//!                 __A: quarn::de::MapAccess<'de>,
+//!                 __D: quarn::Deserializer<'de>,
 //!             {
-//!                 while let core::option::Option::Some(
-//!                     __key
-//!                 ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
-//!                     self.slots.read(&mut __map, __key, core::option::Option::None)?;
-//!                 }
-//!                 core::result::Result::Ok(true)
+//!                 quarn::Deserializer::deserialize_any(__deserializer, __Capture)
 //!             }
-//!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<bool, __A::Error>
+//!         }
+//!         struct __Capture;
+//!         impl<'de> quarn::de::Visitor<'de> for __Capture {
+//!             type Value = __Buffered<'de>;
+//!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+//!                 __f.write_str("any value")
+//!             }
+//!             fn visit_bool<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: bool
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::Bool(__v))
+//!             }
+//!             fn visit_u64<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: u64
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::U64(__v))
+//!             }
+//!             fn visit_i64<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: i64
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::I64(__v))
+//!             }
+//!             fn visit_u128<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: u128
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::U128(__v))
+//!             }
+//!             fn visit_i128<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: i128
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::I128(__v))
+//!             }
+//!             fn visit_f64<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: f64
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::F64(__v))
+//!             }
+//!             fn visit_str<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: &str
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::String(alloc::string::String::from(__v)))
+//!             }
+//!             fn visit_borrowed_str<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: &'de str,
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::Str(__v))
+//!             }
+//!             fn visit_bytes<__E: quarn::de::Error>(
+//!                 self,
+//!                 __v: &[u8]
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::Bytes(alloc::vec::Vec::from(__v)))
+//!             }
+//!             fn visit_unit<__E: quarn::de::Error>(
+//!                 self
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::Unit)
+//!             }
+//!             fn visit_none<__E: quarn::de::Error>(
+//!                 self
+//!             ) -> core::result::Result<__Buffered<'de>, __E> {
+//!                 core::result::Result::Ok(__Buffered::Unit)
+//!             }
+//!             fn visit_seq<__A>(
+//!                 self,
+//!                 mut __seq: __A
+//!             ) -> core::result::Result<__Buffered<'de>, __A::Error>
 //!             where
 //!                 __A: quarn::de::SeqAccess<'de>,
 //!             {
-//!                 self.slots.__by_place = true;
-//!                 self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
-//!                 if self.slots.__p0.is_none() {
-//!                     return core::result::Result::Ok(true);
+//!                 let mut __elements = alloc::vec::Vec::new();
+//!                 while let core::option::Option::Some(
+//!                     __element
+//!                 ) = quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                     __elements.push(__element);
 //!                 }
-//!                 self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
-//!                 if self.slots.__p1.is_none() {
-//!                     return core::result::Result::Ok(true);
+//!                 core::result::Result::Ok(__Buffered::Seq(__elements))
+//!             }
+//!             fn visit_map<__A>(
+//!                 self,
+//!                 mut __map: __A
+//!             ) -> core::result::Result<__Buffered<'de>, __A::Error>
+//!             where
+//!                 __A: quarn::de::MapAccess<'de>,
+//!             {
+//!                 let mut __entries = alloc::vec::Vec::new();
+//!                 while let core::option::Option::Some(
+//!                     __key
+//!                 ) = quarn::de::MapAccess::next_key(&mut __map)? {
+//!                     __entries.push((__key, quarn::de::MapAccess::next_value(&mut __map)?));
 //!                 }
-//!                 core::result::Result::Ok(true)
+//!                 core::result::Result::Ok(__Buffered::Map(__entries))
 //!             }
-//!             fn visit_unit<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
-//!                 core::result::Result::Ok(false)
+//!         }
+//!         struct __Replay<'de, __E> {
+//!             content: __Buffered<'de>,
+//!             readable: bool,
+//!             error: core::marker::PhantomData<__E>,
+//!         }
+//!         impl<'de, __E> __Replay<'de, __E> {
+//!             fn new(__content: __Buffered<'de>, __readable: bool) -> Self {
+//!                 __Replay {
+//!                     content: __content,
+//!                     readable: __readable,
+//!                     error: core::marker::PhantomData,
+//!                 }
 //!             }
-//!             fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
-//!                 core::result::Result::Ok(false)
+//!         }
+//!         impl<'de, __E: quarn::de::Error> quarn::Deserializer<'de> for __Replay<'de, __E> {
+//!             type Error = __E;
+//!             fn deserialize_any<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 match self.content {
+//!                     __Buffered::Bool(__v) => quarn::de::Visitor::visit_bool(__visitor, __v),
+//!                     __Buffered::U64(__v) => quarn::de::Visitor::visit_u64(__visitor, __v),
+//!                     __Buffered::I64(__v) => quarn::de::Visitor::visit_i64(__visitor, __v),
+//!                     __Buffered::U128(__v) => quarn::de::Visitor::visit_u128(__visitor, __v),
+//!                     __Buffered::I128(__v) => quarn::de::Visitor::visit_i128(__visitor, __v),
+//!                     __Buffered::F64(__v) => quarn::de::Visitor::visit_f64(__visitor, __v),
+//!                     __Buffered::Str(__v) => quarn::de::Visitor::visit_borrowed_str(__visitor, __v),
+//!                     __Buffered::String(__v) => quarn::de::Visitor::visit_str(__visitor, &__v),
+//!                     __Buffered::Bytes(__v) => quarn::de::Visitor::visit_bytes(__visitor, &__v),
+//!                     __Buffered::Unit => quarn::de::Visitor::visit_unit(__visitor),
+//!                     __Buffered::Seq(__v) => {
+//!                         let __len = __v.len();
+//!                         let mut __rest = core::iter::IntoIterator::into_iter(__v);
+//!                         let __value = quarn::de::Visitor::visit_seq(__visitor, __Elements {
+//!                             rest: &mut __rest,
+//!                             readable: self.readable,
+//!                             error: core::marker::PhantomData,
+//!                         },)?;
+//!                         if core::iter::ExactSizeIterator::len(&__rest) != 0 {
+//!                             return core::result::Result::Err(__E::invalid_length(
+//!                                 __len,
+//!                                 &"fewer elements in array"
+//!                             ));
+//!                         }
+//!                         core::result::Result::Ok(__value)
+//!                     }
+//!                     __Buffered::Map(__v) => {
+//!                         let __len = __v.len();
+//!                         let mut __rest = core::iter::IntoIterator::into_iter(__v);
+//!                         let __value = quarn::de::Visitor::visit_map(__visitor, __Entries {
+//!                             rest: &mut __rest,
+//!                             value: core::option::Option::None,
+//!                             readable: self.readable,
+//!                             error: core::marker::PhantomData,
+//!                         },)?;
+//!                         if core::iter::ExactSizeIterator::len(&__rest) != 0 {
+//!                             return core::result::Result::Err(__E::invalid_length(
+//!                                 __len,
+//!                                 &"fewer elements in map"
+//!                             ));
+//!                         }
+//!                         core::result::Result::Ok(__value)
+//!                     }
+//!                 }
+//!             }
+//!             fn deserialize_option<__V>(
+//!                 self,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 match self.content {
+//!                     __Buffered::Unit => quarn::de::Visitor::visit_none(__visitor),
+//!                     _ => quarn::de::Visitor::visit_some(__visitor, self),
+//!                 }
+//!             }
+//!             fn deserialize_newtype_struct<__V>(
+//!                 self,
+//!                 _: &'static str,
+//!                 __visitor: __V,
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::de::Visitor::visit_newtype_struct(__visitor, self)
+//!             }
+//!             fn deserialize_bool<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_i8<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_i16<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_i32<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_i64<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_i128<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_u8<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_u16<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_u32<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_u64<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_u128<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_f32<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_f64<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_char<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_str<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_string<__V>(
+//!                 self,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_bytes<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_byte_buf<__V>(
+//!                 self,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_unit<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_unit_struct<__V>(
+//!                 self,
+//!                 _: &'static str,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_seq<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_tuple<__V>(
+//!                 self,
+//!                 _: usize,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_tuple_struct<__V>(
+//!                 self,
+//!                 _: &'static str,
+//!                 _: usize,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_map<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_struct<__V>(
+//!                 self,
+//!                 _: &'static str,
+//!                 _: &'static [&'static str],
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_enum<__V>(
+//!                 self,
+//!                 _: &'static str,
+//!                 _: &'static [&'static str],
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_identifier<__V>(
+//!                 self,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn deserialize_ignored_any<__V>(
+//!                 self,
+//!                 __visitor: __V
+//!             ) -> core::result::Result<__V::Value, __E>
+//!             where
+//!                 __V: quarn::de::Visitor<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_any(self, __visitor)
+//!             }
+//!             fn is_human_readable(&self) -> bool {
+//!                 self.readable
+//!             }
+//!         }
+//!         struct __Elements<'a, 'de, __E> {
+//!             rest: &'a mut alloc::vec::IntoIter<__Buffered<'de>>,
+//!             readable: bool,
+//!             error: core::marker::PhantomData<__E>,
+//!         }
+//!         impl<'de, __E: quarn::de::Error> quarn::de::SeqAccess<'de> for __Elements<'_, 'de, __E> {
+//!             type Error = __E;
+//!             fn next_element_seed<__T>(
+//!                 &mut self,
+//!                 __seed: __T,
+//!             ) -> core::result::Result<core::option::Option<__T::Value>, __E>
+//!             where
+//!                 __T: quarn::de::DeserializeSeed<'de>,
+//!             {
+//!                 match core::iter::Iterator::next(self.rest) {
+//!                     core::option::Option::Some(
+//!                         __content
+//!                     ) => core::result::Result::Ok(
+//!                         core::option::Option::Some(
+//!                             quarn::de::DeserializeSeed::deserialize(
+//!                                 __seed,
+//!                                 __Replay::new(__content, self.readable),
+//!                             )?
+//!                         ),
+//!                     ),
+//!                     core::option::Option::None => core::result::Result::Ok(
+//!                         core::option::Option::None
+//!                     ),
+//!                 }
+//!             }
+//!             fn size_hint(&self) -> core::option::Option<usize> {
+//!                 core::option::Option::Some(core::iter::ExactSizeIterator::len(&*self.rest))
+//!             }
+//!         }
+//!         struct __Entries<'a, 'de, __E> {
+//!             rest: &'a mut alloc::vec::IntoIter<(__Buffered<'de>, __Buffered<'de>)>,
+//!             value: core::option::Option<__Buffered<'de>>,
+//!             readable: bool,
+//!             error: core::marker::PhantomData<__E>,
+//!         }
+//!         impl<'de, __E: quarn::de::Error> quarn::de::MapAccess<'de> for __Entries<'_, 'de, __E> {
+//!             type Error = __E;
+//!             fn next_key_seed<__T>(
+//!                 &mut self,
+//!                 __seed: __T,
+//!             ) -> core::result::Result<core::option::Option<__T::Value>, __E>
+//!             where
+//!                 __T: quarn::de::DeserializeSeed<'de>,
+//!             {
+//!                 match core::iter::Iterator::next(self.rest) {
+//!                     core::option::Option::Some((__key, __value)) => {
+//!                         self.value = core::option::Option::Some(__value);
+//!                         core::result::Result::Ok(core::option::Option::Some(
+//!                             quarn::de::DeserializeSeed::deserialize(
+//!                                 __seed,
+//!                                 __Replay::new(__key, self.readable),
+//!                             )?,
+//!                         ))
+//!                     }
+//!                     core::option::Option::None => core::result::Result::Ok(
+//!                         core::option::Option::None
+//!                     ),
+//!                 }
+//!             }
+//!             fn next_value_seed<__T>(&mut self, __seed: __T) -> core::result::Result<__T::Value, __E>
+//!             where
+//!                 __T: quarn::de::DeserializeSeed<'de>,
+//!             {
+//!                 match self.value.take() {
+//!                     core::option::Option::Some(
+//!                         __value
+//!                     ) => quarn::de::DeserializeSeed::deserialize(
+//!                         __seed,
+//!                         __Replay::new(__value, self.readable),
+//!                     ),
+//!                     core::option::Option::None => {
+//!                         core::result::Result::Err(__E::custom(
+//!                             "a map value asked for before its key"
+//!                         ))
+//!                     }
+//!                 }
+//!             }
+//!             fn size_hint(&self) -> core::option::Option<usize> {
+//!                 core::option::Option::Some(core::iter::ExactSizeIterator::len(&*self.rest))
 //!             }
 //!         }
 //!         struct __Visitor;
@@ -1408,6 +2347,8 @@
 //!     };
 //! };
 //! ```
+//!
+//! </details>
 //!
 //! For an enum of the internal form:
 //!

@@ -66,8 +66,8 @@ fn names_mode_works_without_std() {
     assert_eq!(bin::from_bytes(&[1]), Ok(Named::FirstOne));
 }
 
-// The tagged forms read without an allocator: their fields go into typed
-// slots, never into a buffer.
+// The tagged forms in a `no_std` crate. `Beat`'s content before the tag is
+// held, through `alloc`; nothing else needs it.
 #[cfg(feature = "tagged")]
 #[derive(Serialize_repr, Deserialize_repr, Debug, PartialEq)]
 #[repr(u8)]
@@ -102,6 +102,10 @@ fn tagged_forms_work_without_std() {
     assert_eq!(
         json::from_str::<Frame>(r#"{"d":{"interval":5},"op":10}"#).unwrap(),
         Frame::Hello { interval: 5 }
+    );
+    assert_eq!(
+        json::from_str::<Frame>(r#"{"d":3,"op":11}"#).unwrap(),
+        Frame::Beat(Some(3))
     );
     for frame in [
         Frame::Hello { interval: 1 },

@@ -292,9 +292,9 @@ fn a_payload_of_the_wrong_shape_is_an_error() {
     }
 }
 
-// Before the tag a struct variant's content is read into the slots by name
-// and a tuple variant's by place; a newtype variant's cannot be read before
-// the tag says its type.
+// Content before the tag: every kind reads as it does after it, and fails
+// with the same error. Gateway's content type depends on the variant, so
+// it is held until the tag says which.
 #[test]
 fn content_before_the_tag() {
     let cases = [
@@ -304,56 +304,144 @@ fn content_before_the_tag() {
             Gateway::Pair(2, "y".into()),
         ),
         (
-            r#"{"d":{"seq":1,"name":"n"},"op":0}"#,
+            r#"{"d":{"seq":1,"name":"a\"b"},"op":0}"#,
+            Gateway::Dispatch {
+                seq: 1,
+                name: "a\"b".into(),
+            },
+        ),
+        (
+            r#"{"d":[1,"n"],"op":0}"#,
             Gateway::Dispatch {
                 seq: 1,
                 name: "n".into(),
             },
         ),
+        (r#"{"d":5,"x":{},"op":1}"#, Gateway::Heartbeat(Some(5))),
+        (r#"{"d":null,"op":1}"#, Gateway::Heartbeat(None)),
+        (r#"{"d":null,"op":11}"#, Gateway::Ack),
     ];
     for (text, value) in cases {
         assert_eq!(read_everywhere::<Gateway>(text), Ok(value), "{text}");
     }
-    let cases = [
+    let errors = [
         (
-            r#"{"d":5,"op":1}"#,
-            "invalid type: integer `5`, expected the fields of a struct or tuple variant, or \
-             null: the content of a newtype variant must follow the tag",
+            "0",
+            r#"{"seq":"7","name":"x"}"#,
+            "invalid type: string \"7\", expected u64",
+        ),
+        ("0", r#"{"seq":1,"seq":2}"#, "duplicate field `seq`"),
+        ("0", r#"{"seq":1}"#, "missing field `name`"),
+        ("1", r#"{"seq":1}"#, "invalid type: map, expected u64"),
+        ("1", r#""x""#, "invalid type: string \"x\", expected u64"),
+        (
+            "3",
+            "[2]",
+            "invalid length 1, expected the variant's content",
         ),
         (
-            r#"{"d":[2],"op":3}"#,
-            "invalid length 1, expected the variant's fields",
+            "3",
+            r#"[2,"y",4]"#,
+            "invalid length 3, expected fewer elements in array",
         ),
         (
-            r#"{"d":{"seq":1},"op":1}"#,
-            "invalid type: map, expected the content of a tuple or newtype variant",
+            "3",
+            r#"{"a":1}"#,
+            "invalid type: map, expected the variant's content",
         ),
+        ("10", r#"{"seq":"x"}"#, "missing field `heartbeat_interval`"),
+        ("11", "1", "invalid type: integer `1`, expected null"),
         (
-            r#"{"d":{"a":1},"op":3}"#,
-            "invalid type: map, expected the content of a tuple variant",
+            "9",
+            "1",
+            "invalid value: 9, expected one of: 0, 1, 3, 10, 11",
         ),
-        (r#"{"d":[2,"y"],"op":0}"#, "missing field `seq`"),
     ];
-    for (text, message) in cases {
-        assert_eq!(json_error::<Gateway>(text), message, "{text}");
+    for (tag, content, message) in errors {
+        let first = format!(r#"{{"op":{tag},"d":{content}}}"#);
+        let last = format!(r#"{{"d":{content},"op":{tag}}}"#);
+        assert_eq!(json_error::<Gateway>(&first), message, "{first}");
+        assert_eq!(json_error::<Gateway>(&last), message, "{last}");
     }
-    // Tuple variants that differ in the type at a place cannot be read by
-    // place: their content must follow the tag.
     assert_eq!(
-        json::from_str::<Mixed>(r#"{"t":0,"d":[1,2]}"#).unwrap(),
-        Mixed::A(1, 2)
+        json_error::<Gateway>(r#"{"d":1,"d":2,"op":1}"#),
+        "duplicate field `d`"
+    );
+    assert_eq!(json_error::<Gateway>(r#"{"d":1}"#), "missing field `op`");
+    // Tuple variants that differ in the type at a place are held too.
+    assert_eq!(
+        read_everywhere::<Mixed>(r#"{"d":[1,2],"t":0}"#),
+        Ok(Mixed::A(1, 2))
+    );
+    assert_eq!(
+        read_everywhere::<Mixed>(r#"{"d":[1,"x"],"t":1}"#),
+        Ok(Mixed::B(1, "x".into()))
     );
     assert_eq!(
         json_error::<Mixed>(r#"{"d":[1,2],"t":1}"#),
-        "invalid type: sequence, expected the fields of a struct variant, or null: the content \
-         of a tuple or newtype variant must follow the tag"
+        "invalid type: integer `2`, expected a string"
     );
-    // A field read before the tag is read with its slot's type, even when
-    // the tag then names a variant without it.
+}
+
+// Where every variant's content can be read before its tag is known (struct
+// fields by name, tuples that agree at each place), it goes into typed slots
+// and nothing is held.
+#[test]
+fn content_before_the_tag_into_slots() {
     assert_eq!(
-        json_error::<Gateway>(r#"{"d":{"seq":"x"},"op":10}"#),
-        "invalid type: string \"x\", expected u64"
+        read_everywhere::<Slotted>(r#"{"d":{"y":"n","x":1},"t":0}"#),
+        Ok(Slotted::Named {
+            x: 1,
+            y: "n".into()
+        })
     );
+    assert_eq!(
+        read_everywhere::<Slotted>(r#"{"d":[1,2],"t":1}"#),
+        Ok(Slotted::Pair(1, 2))
+    );
+    assert_eq!(
+        read_everywhere::<Slotted>(r#"{"d":[1,2,3],"t":2}"#),
+        Ok(Slotted::Triple(1, 2, 3))
+    );
+    assert_eq!(
+        read_everywhere::<Slotted>(r#"{"d":null,"t":3}"#),
+        Ok(Slotted::Unit)
+    );
+    for (text, message) in [
+        (
+            r#"{"d":[1],"t":1}"#,
+            "invalid length 1, expected the variant's fields",
+        ),
+        (
+            r#"{"d":[1,2,3],"t":1}"#,
+            "invalid length 3, expected the variant's fields",
+        ),
+        (
+            r#"{"d":{"x":1},"t":1}"#,
+            "invalid type: map, expected the content of a tuple variant",
+        ),
+        (r#"{"d":[1,2],"t":0}"#, "missing field `x`"),
+        (
+            r#"{"d":5,"t":0}"#,
+            "invalid type: integer `5`, expected the fields of a struct or tuple variant, or null",
+        ),
+        (
+            r#"{"d":null,"t":0}"#,
+            "invalid type: unit value, expected the variant's content",
+        ),
+        (
+            r#"{"t":0,"d":null}"#,
+            "invalid type: unit value, expected the variant's content",
+        ),
+        // A field read before the tag is read with its slot's type, even
+        // when the tag then names a variant without it.
+        (
+            r#"{"d":{"x":"a"},"t":1}"#,
+            "invalid type: string \"a\", expected u8",
+        ),
+    ] {
+        assert_eq!(json_error::<Slotted>(text), message, "{text}");
+    }
 }
 
 #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
@@ -362,6 +450,16 @@ fn content_before_the_tag() {
 enum Mixed {
     A(u8, u8),
     B(u8, String),
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "d")]
+enum Slotted {
+    Named { x: u8, y: String },
+    Pair(u8, u8),
+    Triple(u8, u8, u8),
+    Unit,
 }
 
 #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
@@ -511,24 +609,31 @@ fn names_and_types_as_written() {
 fn the_docs_show_the_expansions() {
     let root = std::path::Path::new(env!("CARGO_MANIFEST_DIR"));
     let docs = std::fs::read_to_string(root.join("src/lib.rs")).unwrap();
-    for form in ["adjacent", "internal"] {
-        for part in ["input", "serialize", "deserialize"] {
-            let name = format!("tagged_{form}.{part}.rs");
-            let golden =
-                std::fs::read_to_string(root.join("core/tests/golden").join(&name)).unwrap();
-            let block: String = golden
-                .lines()
-                .map(|line| {
-                    if line.is_empty() {
-                        "//!\n".to_owned()
-                    } else {
-                        format!("//! {line}\n")
-                    }
-                })
-                .collect();
-            let fenced = format!("//! ```ignore\n{block}//! ```\n");
-            assert!(docs.contains(&fenced), "src/lib.rs lacks {name}");
-        }
+    let shown = [
+        ("adjacent_slots", "input"),
+        ("adjacent_slots", "serialize"),
+        ("adjacent_slots", "deserialize"),
+        ("adjacent", "input"),
+        ("adjacent", "deserialize"),
+        ("internal", "input"),
+        ("internal", "serialize"),
+        ("internal", "deserialize"),
+    ];
+    for (form, part) in shown {
+        let name = format!("tagged_{form}.{part}.rs");
+        let golden = std::fs::read_to_string(root.join("core/tests/golden").join(&name)).unwrap();
+        let block: String = golden
+            .lines()
+            .map(|line| {
+                if line.is_empty() {
+                    "//!\n".to_owned()
+                } else {
+                    format!("//! {line}\n")
+                }
+            })
+            .collect();
+        let fenced = format!("//! ```ignore\n{block}//! ```\n");
+        assert!(docs.contains(&fenced), "src/lib.rs lacks {name}");
     }
 }
 

@@ -148,7 +148,7 @@ std::string texts(const TokenStream& ts) {
 }
 
 TEST(Tagged, TokenForTokenAsTheGoldens) {
-  for (const char* form : {"adjacent", "internal"}) {
+  for (const char* form : {"adjacent", "adjacent_slots", "internal"}) {
     auto in = lexed(golden(std::string("tagged_") + form + ".input.rs"));
     for (Derive derive : {Derive::serialize, Derive::deserialize}) {
       const std::string name = std::string("tagged_") + form +
@@ -156,6 +156,33 @@ TEST(Tagged, TokenForTokenAsTheGoldens) {
       auto expected = lexed(golden(name));
       EXPECT_EQ(texts(expand(derive, in.ts)), texts(expected.ts)) << name;
     }
+  }
+}
+
+// Only content read before the tag that no slot can take is held, and only
+// holding it names the allocator: every other tagged enum reads in a crate
+// without one.
+TEST(Tagged, OnlyHeldContentNeedsAnAllocator) {
+  const struct {
+    const char* source;
+    bool held;
+  } cases[] = {
+      {"#[repr(u8)] #[quarn(tag = \"t\", content = \"c\")] enum E { A { x: u8 }, B(u8, u16), C }",
+       false},
+      {"#[repr(u8)] #[quarn(tag = \"t\", content = \"c\")] enum E { A(u8, u8), B(u8, u8, u8) }",
+       false},
+      {"#[repr(u8)] #[quarn(tag = \"t\")] enum E { A { x: u8 }, B { y: String }, C }", false},
+      {"#[repr(u8)] #[quarn(tag = \"t\", content = \"c\")] enum E { A { x: u8 }, B(u8) }", true},
+      {"#[repr(u8)] #[quarn(tag = \"t\", content = \"c\")] enum E { A(u8, u8), B(u8, u16) }", true},
+  };
+  for (const auto& c : cases) {
+    auto in = lexed(c.source);
+    const std::string out = texts(expand(Derive::deserialize, in.ts));
+    EXPECT_EQ(out.find("\nalloc\n") != std::string::npos, c.held) << c.source;
+    EXPECT_EQ(out.find("\nalloc\n") != std::string::npos,
+              out.find("\n__Buffered\n") != std::string::npos)
+        << c.source;
+    EXPECT_EQ(texts(expand(Derive::serialize, in.ts)).find("\nalloc\n"), std::string::npos);
   }
 }
 

@@ -1,8 +1,10 @@
 // Deserialize_repr for a tagged enum: a struct read as a map (keys in any
-// order) or as a sequence (the tag first). Fields read before the tag go
-// into typed slots, one per field name across the variants, so that no
-// value is ever buffered; read after it they go into the same slots, the
-// other variants' fields skipped. The templates below are the generated code.
+// order) or as a sequence (the tag first). With the tag first every field
+// is read straight into its type. Fields read before it go into typed
+// slots, one per field name across the variants, where every variant's
+// can; the adjacent form's content whose type depends on the variant is
+// held as read and replayed once the tag is known. The templates below are
+// the generated code.
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/parts.hpp"
@@ -42,9 +44,15 @@ enum Slot {
   skip,
   Accepted,
   ACCEPTED,
+  Buffered,
+  Capture,
+  Replay,
+  Elements,
+  Entries,
   D,
   A,
   E,
+  V,
   T,
   // Splices.
   items,
@@ -91,6 +99,12 @@ enum Slot {
   locals,
   local_arms,
   local_takes,
+  slots_items,
+  early_items,
+  tag_after,
+  forwarded,
+  method,
+  params,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",
@@ -118,9 +132,15 @@ constexpr Str slots[slot_count] = {"ident",
                                    "skip",
                                    "Accepted",
                                    "ACCEPTED",
+                                   "Buffered",
+                                   "Capture",
+                                   "Replay",
+                                   "Elements",
+                                   "Entries",
                                    "D",
                                    "A",
                                    "E",
+                                   "V",
                                    "T",
                                    "items",
                                    "variants",
@@ -165,7 +185,13 @@ constexpr Str slots[slot_count] = {"ident",
                                    "tag_arm",
                                    "locals",
                                    "local_arms",
-                                   "local_takes"};
+                                   "local_takes",
+                                   "slots_items",
+                                   "early_items",
+                                   "tag_after",
+                                   "forwarded",
+                                   "method",
+                                   "params"};
 
 // The block, beside the discriminant table (generate/table.hpp) and nested
 // in its block, so that the table's expressions see none of the items:
@@ -226,42 +252,7 @@ const _: () = {
             quarn::Deserializer::deserialize_identifier(__deserializer, #KeyVisitor)
         }
     }
-    struct #Slots {
-        #slot_decls
-    }
-    impl #Slots {
-        fn new() -> Self {
-            #Slots {
-                #slot_inits
-            }
-        }
-        fn read<'de, #A>(
-            &mut self,
-            __map: &mut #A,
-            __key: #Key,
-            __tag: core::option::Option<#repr>,
-        ) -> core::result::Result<(), #A::Error>
-        where
-            #A: quarn::de::MapAccess<'de>,
-        {
-            match __key {
-                #read_arms
-                _ => {
-                    quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
-                }
-            }
-            core::result::Result::Ok(())
-        }
-        fn build<#E>(self, __tag: #repr) -> core::result::Result<#ident, #E>
-        where
-            #E: quarn::de::Error,
-        {
-            match __tag {
-                #build_arms
-                _ => core::result::Result::Err(#unknown(__tag)),
-            }
-        }
-    }
+    #slots_items
     #items
     impl<'de> quarn::Deserialize<'de> for #ident {
         fn deserialize<#D>(__deserializer: #D) -> core::result::Result<Self, #D::Error>
@@ -277,6 +268,46 @@ const _: () = {
         }
     }
 };
+)";
+// The slots that fields read before the tag go into: the internal form's
+// every field, the adjacent form's struct fields and tuple places.
+constexpr Str slots_items_text = R"(
+struct #Slots {
+    #slot_decls
+}
+impl #Slots {
+    fn new() -> Self {
+        #Slots {
+            #slot_inits
+        }
+    }
+    fn read<'de, #A>(
+        &mut self,
+        __map: &mut #A,
+        __key: #Key,
+        __tag: core::option::Option<#repr>,
+    ) -> core::result::Result<(), #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        match __key {
+            #read_arms
+            _ => {
+                quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
+            }
+        }
+        core::result::Result::Ok(())
+    }
+    fn build<#E>(self, __tag: #repr) -> core::result::Result<#ident, #E>
+    where
+        #E: quarn::de::Error,
+    {
+        match __tag {
+            #build_arms
+            _ => core::result::Result::Err(#unknown(__tag)),
+        }
+    }
+}
 )";
 constexpr Str variant_tag_text = "#ident::#constant";
 constexpr Str next_variant_tag_text = "| #ident::#constant";
@@ -303,13 +334,6 @@ constexpr Str take_text = R"(
     core::option::Option::Some(__value) => __value,
     core::option::Option::None => return core::result::Result::Err(#E::missing_field(#fname)),
 },
-)";
-// Of the adjacent form: a map as the content of a tuple or newtype variant.
-constexpr Str build_refused_text = R"(
-#ident::#constant => core::result::Result::Err(#E::invalid_type(
-    quarn::de::Unexpected::Map,
-    &"the content of a tuple or newtype variant",
-)),
 )";
 // A tuple before the tag, one slot per place (Tagging::places): `#place`
 // is `__p0`, `__p1`, ..
@@ -531,13 +555,11 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
 
 // The adjacent form: the payload under its own key. After the tag it is
 // read straight into the variant's types (`#ContentSeed`); before the tag
-// only a struct variant's fields can be, into slots made for them
-// (`#Early`, which reads the rest of the map, out of line: the reader with
-// the tag first never goes there), and `null`. `#absent_arms` is `absent_arm` once per unit
-// variant,
-// `#content_arms` one of the `content_*` once per variant, `#seq_arms`
-// `seq_arm` once per struct or tuple variant, the fields' `#index` counted
-// from 0.
+// `#early_items` reads it and the rest of the map, out of line: the reader
+// with the tag first never goes there. `#absent_arms` is `absent_arm` once
+// per unit variant, `#content_arms` one of the `content_*` once per
+// variant, `#seq_arms` `seq_arm` once per struct or tuple variant, the
+// fields' `#index` counted from 0.
 constexpr Str adjacent_items_text = R"(
 fn #absent<#E: quarn::de::Error>(__tag: #repr) -> core::result::Result<#ident, #E> {
     match __tag {
@@ -602,83 +624,7 @@ impl<'de> quarn::de::Visitor<'de> for #Fields {
         }
     }
 }
-struct #Early<'a> {
-    slots: &'a mut #Slots,
-}
-impl #Early<'_> {
-    #[inline(never)]
-    fn rest<'de, #A>(mut __map: #A) -> core::result::Result<#ident, #A::Error>
-    where
-        #A: quarn::de::MapAccess<'de>,
-    {
-        let mut __slots = #Slots::new();
-        let __fields =
-            quarn::de::MapAccess::next_value_seed(&mut __map, #Early { slots: &mut __slots })?;
-        let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
-        while let core::option::Option::Some(__key) =
-            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
-        {
-            match __key {
-                #Key::Tag => {
-                    if __tag_read.is_some() {
-                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
-                    }
-                    let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
-                    if !#known(__tag) {
-                        #on_unknown_map
-                    }
-                    __tag_read = core::option::Option::Some(__tag);
-                }
-                #Key::Content => {
-                    return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
-                }
-                _ => {
-                    quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
-                }
-            }
-        }
-        match __tag_read {
-            core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
-            core::option::Option::Some(__tag) => #absent(__tag),
-            core::option::Option::None => {
-                core::result::Result::Err(quarn::de::Error::missing_field(#tag))
-            }
-        }
-    }
-}
-impl<'de> quarn::de::DeserializeSeed<'de> for #Early<'_> {
-    type Value = bool;
-    fn deserialize<#D>(self, __deserializer: #D) -> core::result::Result<bool, #D::Error>
-    where
-        #D: quarn::Deserializer<'de>,
-    {
-        quarn::Deserializer::deserialize_any(__deserializer, self)
-    }
-}
-impl<'de> quarn::de::Visitor<'de> for #Early<'_> {
-    type Value = bool;
-    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-        __f.write_str(#early_expecting)
-    }
-    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<bool, #A::Error>
-    where
-        #A: quarn::de::MapAccess<'de>,
-    {
-        while let core::option::Option::Some(__key) =
-            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
-        {
-            self.slots.read(&mut __map, __key, core::option::Option::None)?;
-        }
-        core::result::Result::Ok(true)
-    }
-    #early_seq
-    fn visit_unit<#E: quarn::de::Error>(self) -> core::result::Result<bool, #E> {
-        core::result::Result::Ok(false)
-    }
-    fn visit_none<#E: quarn::de::Error>(self) -> core::result::Result<bool, #E> {
-        core::result::Result::Ok(false)
-    }
-}
+#early_items
 struct #Visitor;
 impl<'de> quarn::de::Visitor<'de> for #Visitor {
     type Value = #ident;
@@ -762,6 +708,404 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
     }
 }
 )";
+// Before the tag, a struct variant's fields go into the slots, a tuple's
+// elements into the places; `null` is a unit variant's content, and the
+// wrong shape for any other (`null`).
+constexpr Str early_slots_text = R"(
+struct #Early<'a> {
+    slots: &'a mut #Slots,
+}
+impl #Early<'_> {
+    #[inline(never)]
+    fn rest<'de, #A>(mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        let mut __slots = #Slots::new();
+        let __fields =
+            quarn::de::MapAccess::next_value_seed(&mut __map, #Early { slots: &mut __slots })?;
+        #tag_after
+        match __tag_read {
+            core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
+            core::option::Option::Some(__tag) => Self::null(__tag),
+            core::option::Option::None => {
+                core::result::Result::Err(quarn::de::Error::missing_field(#tag))
+            }
+        }
+    }
+    fn null<#E: quarn::de::Error>(__tag: #repr) -> core::result::Result<#ident, #E> {
+        match __tag {
+            #absent_arms
+            _ => core::result::Result::Err(#E::invalid_type(
+                quarn::de::Unexpected::Unit,
+                &"the variant's content",
+            )),
+        }
+    }
+}
+impl<'de> quarn::de::DeserializeSeed<'de> for #Early<'_> {
+    type Value = bool;
+    fn deserialize<#D>(self, __deserializer: #D) -> core::result::Result<bool, #D::Error>
+    where
+        #D: quarn::Deserializer<'de>,
+    {
+        quarn::Deserializer::deserialize_any(__deserializer, self)
+    }
+}
+impl<'de> quarn::de::Visitor<'de> for #Early<'_> {
+    type Value = bool;
+    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        __f.write_str(#early_expecting)
+    }
+    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<bool, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        while let core::option::Option::Some(__key) =
+            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+        {
+            self.slots.read(&mut __map, __key, core::option::Option::None)?;
+        }
+        core::result::Result::Ok(true)
+    }
+    #early_seq
+    fn visit_unit<#E: quarn::de::Error>(self) -> core::result::Result<bool, #E> {
+        core::result::Result::Ok(false)
+    }
+    fn visit_none<#E: quarn::de::Error>(self) -> core::result::Result<bool, #E> {
+        core::result::Result::Ok(false)
+    }
+}
+)";
+// The rest of the map once the content is read before the tag: the tag,
+// and no second content.
+constexpr Str tag_after_text = R"(
+let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
+while let core::option::Option::Some(__key) =
+    quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+{
+    match __key {
+        #Key::Tag => {
+            if __tag_read.is_some() {
+                return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+            }
+            let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+            if !#known(__tag) {
+                #on_unknown_map
+            }
+            __tag_read = core::option::Option::Some(__tag);
+        }
+        #Key::Content => {
+            return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
+        }
+        _ => {
+            quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+        }
+    }
+}
+)";
+// Before the tag, when the content's type depends on the variant (a
+// newtype variant, or tuple variants that differ at a place): the content
+// is held as read (`#Buffered`, which needs an allocator) and replayed
+// into the variant's types once the tag is known (`#Replay`).
+constexpr Str early_buffer_text = R"(
+extern crate alloc;
+struct #Early;
+impl #Early {
+    #[inline(never)]
+    fn rest<'de, #A>(mut __map: #A) -> core::result::Result<#ident, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        let (__content, __readable) = quarn::de::MapAccess::next_value_seed(&mut __map, #Early)?;
+        #tag_after
+        match __tag_read {
+            core::option::Option::Some(__tag) => quarn::de::DeserializeSeed::deserialize(
+                #ContentSeed { tag: __tag },
+                #Replay::new(__content, __readable),
+            ),
+            core::option::Option::None => {
+                core::result::Result::Err(quarn::de::Error::missing_field(#tag))
+            }
+        }
+    }
+}
+impl<'de> quarn::de::DeserializeSeed<'de> for #Early {
+    type Value = (#Buffered<'de>, bool);
+    fn deserialize<#D>(
+        self,
+        __deserializer: #D,
+    ) -> core::result::Result<(#Buffered<'de>, bool), #D::Error>
+    where
+        #D: quarn::Deserializer<'de>,
+    {
+        let __readable = quarn::Deserializer::is_human_readable(&__deserializer);
+        let __content = quarn::Deserializer::deserialize_any(__deserializer, #Capture)?;
+        core::result::Result::Ok((__content, __readable))
+    }
+}
+enum #Buffered<'de> {
+    Bool(bool),
+    U64(u64),
+    I64(i64),
+    U128(u128),
+    I128(i128),
+    F64(f64),
+    Str(&'de str),
+    String(alloc::string::String),
+    Bytes(alloc::vec::Vec<u8>),
+    Unit,
+    Seq(alloc::vec::Vec<#Buffered<'de>>),
+    Map(alloc::vec::Vec<(#Buffered<'de>, #Buffered<'de>)>),
+}
+impl<'de> quarn::Deserialize<'de> for #Buffered<'de> {
+    fn deserialize<#D>(__deserializer: #D) -> core::result::Result<Self, #D::Error>
+    where
+        #D: quarn::Deserializer<'de>,
+    {
+        quarn::Deserializer::deserialize_any(__deserializer, #Capture)
+    }
+}
+struct #Capture;
+impl<'de> quarn::de::Visitor<'de> for #Capture {
+    type Value = #Buffered<'de>;
+    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        __f.write_str("any value")
+    }
+    fn visit_bool<#E: quarn::de::Error>(self, __v: bool) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::Bool(__v))
+    }
+    fn visit_u64<#E: quarn::de::Error>(self, __v: u64) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::U64(__v))
+    }
+    fn visit_i64<#E: quarn::de::Error>(self, __v: i64) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::I64(__v))
+    }
+    fn visit_u128<#E: quarn::de::Error>(self, __v: u128) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::U128(__v))
+    }
+    fn visit_i128<#E: quarn::de::Error>(self, __v: i128) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::I128(__v))
+    }
+    fn visit_f64<#E: quarn::de::Error>(self, __v: f64) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::F64(__v))
+    }
+    fn visit_str<#E: quarn::de::Error>(self, __v: &str) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::String(alloc::string::String::from(__v)))
+    }
+    fn visit_borrowed_str<#E: quarn::de::Error>(
+        self,
+        __v: &'de str,
+    ) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::Str(__v))
+    }
+    fn visit_bytes<#E: quarn::de::Error>(self, __v: &[u8]) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::Bytes(alloc::vec::Vec::from(__v)))
+    }
+    fn visit_unit<#E: quarn::de::Error>(self) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::Unit)
+    }
+    fn visit_none<#E: quarn::de::Error>(self) -> core::result::Result<#Buffered<'de>, #E> {
+        core::result::Result::Ok(#Buffered::Unit)
+    }
+    fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#Buffered<'de>, #A::Error>
+    where
+        #A: quarn::de::SeqAccess<'de>,
+    {
+        let mut __elements = alloc::vec::Vec::new();
+        while let core::option::Option::Some(__element) =
+            quarn::de::SeqAccess::next_element(&mut __seq)?
+        {
+            __elements.push(__element);
+        }
+        core::result::Result::Ok(#Buffered::Seq(__elements))
+    }
+    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<#Buffered<'de>, #A::Error>
+    where
+        #A: quarn::de::MapAccess<'de>,
+    {
+        let mut __entries = alloc::vec::Vec::new();
+        while let core::option::Option::Some(__key) = quarn::de::MapAccess::next_key(&mut __map)? {
+            __entries.push((__key, quarn::de::MapAccess::next_value(&mut __map)?));
+        }
+        core::result::Result::Ok(#Buffered::Map(__entries))
+    }
+}
+struct #Replay<'de, #E> {
+    content: #Buffered<'de>,
+    readable: bool,
+    error: core::marker::PhantomData<#E>,
+}
+impl<'de, #E> #Replay<'de, #E> {
+    fn new(__content: #Buffered<'de>, __readable: bool) -> Self {
+        #Replay {
+            content: __content,
+            readable: __readable,
+            error: core::marker::PhantomData,
+        }
+    }
+}
+impl<'de, #E: quarn::de::Error> quarn::Deserializer<'de> for #Replay<'de, #E> {
+    type Error = #E;
+    fn deserialize_any<#V>(self, __visitor: #V) -> core::result::Result<#V::Value, #E>
+    where
+        #V: quarn::de::Visitor<'de>,
+    {
+        match self.content {
+            #Buffered::Bool(__v) => quarn::de::Visitor::visit_bool(__visitor, __v),
+            #Buffered::U64(__v) => quarn::de::Visitor::visit_u64(__visitor, __v),
+            #Buffered::I64(__v) => quarn::de::Visitor::visit_i64(__visitor, __v),
+            #Buffered::U128(__v) => quarn::de::Visitor::visit_u128(__visitor, __v),
+            #Buffered::I128(__v) => quarn::de::Visitor::visit_i128(__visitor, __v),
+            #Buffered::F64(__v) => quarn::de::Visitor::visit_f64(__visitor, __v),
+            #Buffered::Str(__v) => quarn::de::Visitor::visit_borrowed_str(__visitor, __v),
+            #Buffered::String(__v) => quarn::de::Visitor::visit_str(__visitor, &__v),
+            #Buffered::Bytes(__v) => quarn::de::Visitor::visit_bytes(__visitor, &__v),
+            #Buffered::Unit => quarn::de::Visitor::visit_unit(__visitor),
+            #Buffered::Seq(__v) => {
+                let __len = __v.len();
+                let mut __rest = core::iter::IntoIterator::into_iter(__v);
+                let __value = quarn::de::Visitor::visit_seq(
+                    __visitor,
+                    #Elements {
+                        rest: &mut __rest,
+                        readable: self.readable,
+                        error: core::marker::PhantomData,
+                    },
+                )?;
+                if core::iter::ExactSizeIterator::len(&__rest) != #zero {
+                    return core::result::Result::Err(#E::invalid_length(__len, &"fewer elements in array"));
+                }
+                core::result::Result::Ok(__value)
+            }
+            #Buffered::Map(__v) => {
+                let __len = __v.len();
+                let mut __rest = core::iter::IntoIterator::into_iter(__v);
+                let __value = quarn::de::Visitor::visit_map(
+                    __visitor,
+                    #Entries {
+                        rest: &mut __rest,
+                        value: core::option::Option::None,
+                        readable: self.readable,
+                        error: core::marker::PhantomData,
+                    },
+                )?;
+                if core::iter::ExactSizeIterator::len(&__rest) != #zero {
+                    return core::result::Result::Err(#E::invalid_length(__len, &"fewer elements in map"));
+                }
+                core::result::Result::Ok(__value)
+            }
+        }
+    }
+    fn deserialize_option<#V>(self, __visitor: #V) -> core::result::Result<#V::Value, #E>
+    where
+        #V: quarn::de::Visitor<'de>,
+    {
+        match self.content {
+            #Buffered::Unit => quarn::de::Visitor::visit_none(__visitor),
+            _ => quarn::de::Visitor::visit_some(__visitor, self),
+        }
+    }
+    fn deserialize_newtype_struct<#V>(
+        self,
+        _: &'static str,
+        __visitor: #V,
+    ) -> core::result::Result<#V::Value, #E>
+    where
+        #V: quarn::de::Visitor<'de>,
+    {
+        quarn::de::Visitor::visit_newtype_struct(__visitor, self)
+    }
+    #forwarded
+    fn is_human_readable(&self) -> bool {
+        self.readable
+    }
+}
+struct #Elements<'a, 'de, #E> {
+    rest: &'a mut alloc::vec::IntoIter<#Buffered<'de>>,
+    readable: bool,
+    error: core::marker::PhantomData<#E>,
+}
+impl<'de, #E: quarn::de::Error> quarn::de::SeqAccess<'de> for #Elements<'_, 'de, #E> {
+    type Error = #E;
+    fn next_element_seed<#T>(
+        &mut self,
+        __seed: #T,
+    ) -> core::result::Result<core::option::Option<#T::Value>, #E>
+    where
+        #T: quarn::de::DeserializeSeed<'de>,
+    {
+        match core::iter::Iterator::next(self.rest) {
+            core::option::Option::Some(__content) => core::result::Result::Ok(
+                core::option::Option::Some(quarn::de::DeserializeSeed::deserialize(
+                    __seed,
+                    #Replay::new(__content, self.readable),
+                )?),
+            ),
+            core::option::Option::None => core::result::Result::Ok(core::option::Option::None),
+        }
+    }
+    fn size_hint(&self) -> core::option::Option<usize> {
+        core::option::Option::Some(core::iter::ExactSizeIterator::len(&*self.rest))
+    }
+}
+struct #Entries<'a, 'de, #E> {
+    rest: &'a mut alloc::vec::IntoIter<(#Buffered<'de>, #Buffered<'de>)>,
+    value: core::option::Option<#Buffered<'de>>,
+    readable: bool,
+    error: core::marker::PhantomData<#E>,
+}
+impl<'de, #E: quarn::de::Error> quarn::de::MapAccess<'de> for #Entries<'_, 'de, #E> {
+    type Error = #E;
+    fn next_key_seed<#T>(
+        &mut self,
+        __seed: #T,
+    ) -> core::result::Result<core::option::Option<#T::Value>, #E>
+    where
+        #T: quarn::de::DeserializeSeed<'de>,
+    {
+        match core::iter::Iterator::next(self.rest) {
+            core::option::Option::Some((__key, __value)) => {
+                self.value = core::option::Option::Some(__value);
+                core::result::Result::Ok(core::option::Option::Some(
+                    quarn::de::DeserializeSeed::deserialize(
+                        __seed,
+                        #Replay::new(__key, self.readable),
+                    )?,
+                ))
+            }
+            core::option::Option::None => core::result::Result::Ok(core::option::Option::None),
+        }
+    }
+    fn next_value_seed<#T>(&mut self, __seed: #T) -> core::result::Result<#T::Value, #E>
+    where
+        #T: quarn::de::DeserializeSeed<'de>,
+    {
+        match self.value.take() {
+            core::option::Option::Some(__value) => quarn::de::DeserializeSeed::deserialize(
+                __seed,
+                #Replay::new(__value, self.readable),
+            ),
+            core::option::Option::None => {
+                core::result::Result::Err(#E::custom("a map value asked for before its key"))
+            }
+        }
+    }
+    fn size_hint(&self) -> core::option::Option<usize> {
+        core::option::Option::Some(core::iter::ExactSizeIterator::len(&*self.rest))
+    }
+}
+)";
+// `#forwarded`: `forward` once per method that takes the value as it comes,
+// `#method` its name and `#params` what it takes before the visitor.
+constexpr Str forward_text = R"(
+fn #method<#V>(self, #params __visitor: #V) -> core::result::Result<#V::Value, #E>
+where
+    #V: quarn::de::Visitor<'de>,
+{
+    quarn::Deserializer::deserialize_any(self, __visitor)
+}
+)";
 // Once per unit variant: `#unit_arm` (a unit variant's tag alone), and
 // `absent_arm`.
 constexpr Str unit_seq_arm_text =
@@ -802,7 +1146,6 @@ tpl::Template slot_init = tpl::make<slot_init_text, slots>();
 tpl::Template read_arm = tpl::make<read_arm_text, slots>();
 tpl::Template build_arm = tpl::make<build_arm_text, slots>();
 tpl::Template take = tpl::make<take_text, slots>();
-tpl::Template build_refused = tpl::make<build_refused_text, slots>();
 tpl::Template element_read = tpl::make<element_text, slots>();
 tpl::Template place_decl = tpl::make<place_decl_text, slots>();
 tpl::Template place_init = tpl::make<place_init_text, slots>();
@@ -836,11 +1179,62 @@ tpl::Template local_take = tpl::make<local_take_text, slots>();
 tpl::Template second_tag_tpl = tpl::make<second_tag_text, slots>();
 tpl::Template other_map_tpl = tpl::make<other_map_text, slots>();
 tpl::Template other_tag_tpl = tpl::make<other_tag_text, slots>();
+tpl::Template slots_items_tpl = tpl::make<slots_items_text, slots>();
+tpl::Template early_slots = tpl::make<early_slots_text, slots>();
+tpl::Template early_buffer = tpl::make<early_buffer_text, slots>();
+tpl::Template tag_after_tpl = tpl::make<tag_after_text, slots>();
+tpl::Template forward_method = tpl::make<forward_text, slots>();
 
-constexpr Str item_names[] = {"Key",   "KeyVisitor", "Slots",    "ContentSeed", "Unit",    "Fields",
-                              "Early", "Visitor",    "Direct",   "known",       "unknown", "absent",
-                              "skip",  "Accepted",   "ACCEPTED", "D",           "A",       "E",
-                              "T"};
+// What `forward`'s methods take before the visitor, and the methods.
+constexpr Str name_param_text = "_: &'static str,";
+constexpr Str len_param_text = "_: usize,";
+constexpr Str name_len_params_text = "_: &'static str, _: usize,";
+constexpr Str name_list_params_text = "_: &'static str, _: &'static [&'static str],";
+tpl::Template name_param = tpl::make<name_param_text, slots>();
+tpl::Template len_param = tpl::make<len_param_text, slots>();
+tpl::Template name_len_params = tpl::make<name_len_params_text, slots>();
+tpl::Template name_list_params = tpl::make<name_list_params_text, slots>();
+enum class Params : std::uint8_t { none, name, len, name_len, name_list };
+struct Forwarded {
+  Str method;
+  Params params;
+};
+constexpr Forwarded forwarded_methods[] = {
+    {"deserialize_bool", Params::none},
+    {"deserialize_i8", Params::none},
+    {"deserialize_i16", Params::none},
+    {"deserialize_i32", Params::none},
+    {"deserialize_i64", Params::none},
+    {"deserialize_i128", Params::none},
+    {"deserialize_u8", Params::none},
+    {"deserialize_u16", Params::none},
+    {"deserialize_u32", Params::none},
+    {"deserialize_u64", Params::none},
+    {"deserialize_u128", Params::none},
+    {"deserialize_f32", Params::none},
+    {"deserialize_f64", Params::none},
+    {"deserialize_char", Params::none},
+    {"deserialize_str", Params::none},
+    {"deserialize_string", Params::none},
+    {"deserialize_bytes", Params::none},
+    {"deserialize_byte_buf", Params::none},
+    {"deserialize_unit", Params::none},
+    {"deserialize_unit_struct", Params::name},
+    {"deserialize_seq", Params::none},
+    {"deserialize_tuple", Params::len},
+    {"deserialize_tuple_struct", Params::name_len},
+    {"deserialize_map", Params::none},
+    {"deserialize_struct", Params::name_list},
+    {"deserialize_enum", Params::name_list},
+    {"deserialize_identifier", Params::none},
+    {"deserialize_ignored_any", Params::none},
+};
+
+constexpr Str item_names[] = {"Key",      "KeyVisitor", "Slots",   "ContentSeed", "Unit",
+                              "Fields",   "Early",      "Visitor", "Direct",      "known",
+                              "unknown",  "absent",     "skip",    "Accepted",    "ACCEPTED",
+                              "Buffered", "Capture",    "Replay",  "Elements",    "Entries",
+                              "D",        "A",          "E",       "V",           "T"};
 static_assert(sizeof item_names / sizeof item_names[0] == T - Key + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates
@@ -1032,6 +1426,14 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   for (std::size_t i = 0; i < n; ++i) {
     placed = placed || (tagging.by_place && tagging.variants[i].payload == Payload::tuple);
   }
+  // Content before the tag that no slot can take (a newtype's, a tuple's
+  // whose places differ) is held as read and replayed after it.
+  bool buffered = false;
+  for (std::size_t i = 0; adjacent_form && i < n; ++i) {
+    const Payload payload = tagging.variants[i].payload;
+    buffered =
+        buffered || payload == Payload::newtype || (payload == Payload::tuple && !tagging.by_place);
+  }
   const tpl::Bound by_place_field(ts, by_place_decl);
   const tpl::Bound by_place_value(ts, by_place_init);
   const auto all_slot_decls = [&](TokenStream& out) {
@@ -1051,11 +1453,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
     if (placed) early_seq_visit.emit(out, fills);
   };
   fills[early_seq] = Fill::splice(early_seq_if_placed);
-  fills[early_expecting] = Fill::string(
-      placed ? "the fields of a struct or tuple variant, or null: the content of a newtype variant "
-               "must follow the tag"
-             : "the fields of a struct variant, or null: the content of a tuple or newtype variant "
-               "must follow the tag");
+  fills[early_expecting] = Fill::string(placed ? "the fields of a struct or tuple variant, or null"
+                                               : "the fields of a struct variant, or null");
   const auto all_read_arms = [&](TokenStream& out) { per_slot(out, each_read_arm); };
   fills[slot_decls] = Fill::splice(all_slot_decls);
   fills[slot_inits] = Fill::splice(all_slot_inits);
@@ -1069,7 +1468,6 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[takes] = Fill::splice(all_takes);
   fills[elements] = Fill::splice(all_elements);
   const tpl::Bound each_build_arm(ts, build_arm);
-  const tpl::Bound each_build_refused(ts, build_refused);
   const tpl::Bound each_build_tuple(ts, build_tuple);
   const tpl::Bound each_place_take(ts, place_take);
   const tpl::Bound each_longer(ts, longer);
@@ -1093,10 +1491,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
       set_variant(out, i);
       if (payload == Payload::named || payload == Payload::unit) {
         each_build_arm.emit(out, fills);
-      } else if (payload == Payload::tuple && placed) {
+      } else if (payload == Payload::tuple) {
         each_build_tuple.emit(out, fills);
-      } else {
-        each_build_refused.emit(out, fills);
       }
     }
   };
@@ -1195,6 +1591,34 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[tag_arm] = Fill::splice(tag_refused);
   fills[direct_other] = Fill::splice(other_tags);
   fills[direct_arms] = Fill::splice(all_direct_arms);
+  const tpl::Bound slot_items(ts, slots_items_tpl);
+  const tpl::Bound early_items_of_form(ts, buffered ? early_buffer : early_slots);
+  const tpl::Bound tag_after_content(ts, tag_after_tpl);
+  const auto slots_unless_buffered = [&](TokenStream& out) {
+    if (!buffered) slot_items.emit(out, fills);
+  };
+  const auto the_early_items = [&](TokenStream& out) { early_items_of_form.emit(out, fills); };
+  const auto the_tag_after = [&](TokenStream& out) { tag_after_content.emit(out, fills); };
+  fills[slots_items] = Fill::splice(slots_unless_buffered);
+  fills[early_items] = Fill::splice(the_early_items);
+  fills[tag_after] = Fill::splice(the_tag_after);
+  const tpl::Bound each_forward(ts, forward_method);
+  const tpl::Bound params_of[] = {tpl::Bound(ts, name_param), tpl::Bound(ts, len_param),
+                                  tpl::Bound(ts, name_len_params),
+                                  tpl::Bound(ts, name_list_params)};
+  Params at_params = Params::none;
+  const auto the_params = [&](TokenStream& out) {
+    if (at_params != Params::none) params_of[static_cast<int>(at_params) - 1].emit(out, fills);
+  };
+  fills[params] = Fill::splice(the_params);
+  const auto all_forwarded = [&](TokenStream& out) {
+    for (const Forwarded& f : forwarded_methods) {
+      fills[method] = tpl::word(out, f.method);
+      at_params = f.params;
+      each_forward.emit(out, fills);
+    }
+  };
+  fills[forwarded] = Fill::splice(all_forwarded);
   const auto form_items = [&](TokenStream& out) {
     direct.emit(out, fills);
     if (input.fallback_variant) skip_items.emit(out, fills);

@@ -78,100 +78,6 @@ const _: () = {
                 quarn::Deserializer::deserialize_identifier(__deserializer, __KeyVisitor)
             }
         }
-        struct __Slots {
-            __f0: core::option::Option<u32>,
-            __p0: core::option::Option<u8>,
-            __p1: core::option::Option<bool>,
-            __by_place: bool,
-        }
-        impl __Slots {
-            fn new() -> Self {
-                __Slots {
-                    __f0: core::option::Option::None,
-                    __p0: core::option::Option::None,
-                    __p1: core::option::Option::None,
-                    __by_place: false,
-                }
-            }
-            fn read<'de, __A>(
-                &mut self,
-                __map: &mut __A,
-                __key: __Key,
-                __tag: core::option::Option<u8>,
-            ) -> core::result::Result<(), __A::Error>
-            where
-                __A: quarn::de::MapAccess<'de>,
-            {
-                match __key {
-                    __Key::F0 if __tag.map_or(
-                        true,
-                        | __t | core::matches!(__t, Message::__deserialize_Hello)
-                    ) => {
-                        if self.__f0.is_some() {
-                            return core::result::Result::Err(quarn::de::Error::duplicate_field(
-                                "interval"
-                            ));
-                        }
-                        self.__f0 = core::option::Option::Some(
-                            quarn::de::MapAccess::next_value(__map)?
-                        );
-                    }
-                    _ => {
-                        quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
-                    }
-                }
-                core::result::Result::Ok(())
-            }
-            fn build<__E>(self, __tag: u8) -> core::result::Result<Message, __E>
-            where
-                __E: quarn::de::Error,
-            {
-                match __tag {
-                    Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
-                        interval: match self.__f0 {
-                            core::option::Option::Some(__value) => __value,
-                            core::option::Option::None => return core::result::Result::Err(__E::missing_field(
-                                "interval"
-                            )),
-                        },
-                    }),
-                    Message::__deserialize_Beat => core::result::Result::Err(__E::invalid_type(
-                        quarn::de::Unexpected::Map,
-                        &"the content of a tuple or newtype variant",
-                    )),
-                    Message::__deserialize_Pair => {
-                        if !self.__by_place {
-                            return core::result::Result::Err(__E::invalid_type(
-                                quarn::de::Unexpected::Map,
-                                &"the content of a tuple variant",
-                            ));
-                        }
-                        core::result::Result::Ok(Message::Pair {
-                            0: match self.__p0 {
-                                core::option::Option::Some(__value) => __value,
-                                core::option::Option::None => {
-                                    return core::result::Result::Err(__E::invalid_length(
-                                        0,
-                                        &"the variant's fields"
-                                    ));
-                                }
-                            },
-                            1: match self.__p1 {
-                                core::option::Option::Some(__value) => __value,
-                                core::option::Option::None => {
-                                    return core::result::Result::Err(__E::invalid_length(
-                                        1,
-                                        &"the variant's fields"
-                                    ));
-                                }
-                            },
-                        })
-                    }
-                    Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
-                    _ => core::result::Result::Err(__unknown(__tag)),
-                }
-            }
-        }
         struct __Direct {
             tag: u8,
         }
@@ -332,19 +238,18 @@ const _: () = {
                 }
             }
         }
-        struct __Early<'a> {
-            slots: &'a mut __Slots,
-        }
-        impl __Early<'_> {
+        extern crate alloc;
+        struct __Early;
+        impl __Early {
             #[inline(never)]
             fn rest<'de, __A>(mut __map: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
             {
-                let mut __slots = __Slots::new();
-                let __fields = quarn::de::MapAccess::next_value_seed(&mut __map, __Early {
-                    slots: &mut __slots
-                })?;
+                let (
+                    __content,
+                    __readable
+                ) = quarn::de::MapAccess::next_value_seed(&mut __map, __Early)?;
                 let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
                 while let core::option::Option::Some(
                     __key
@@ -373,61 +278,531 @@ const _: () = {
                     }
                 }
                 match __tag_read {
-                    core::option::Option::Some(__tag) if __fields => __slots.build(__tag),
-                    core::option::Option::Some(__tag) => __absent(__tag),
+                    core::option::Option::Some(__tag) => quarn::de::DeserializeSeed::deserialize(__ContentSeed {
+                        tag: __tag
+                    }, __Replay::new(__content, __readable),),
                     core::option::Option::None => {
                         core::result::Result::Err(quarn::de::Error::missing_field("op"))
                     }
                 }
             }
         }
-        impl<'de> quarn::de::DeserializeSeed<'de> for __Early<'_> {
-            type Value = bool;
-            fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<bool, __D::Error>
+        impl<'de> quarn::de::DeserializeSeed<'de> for __Early {
+            type Value = (__Buffered<'de>, bool);
+            fn deserialize<__D>(
+                self,
+                __deserializer: __D,
+            ) -> core::result::Result<(__Buffered<'de>, bool), __D::Error>
             where
                 __D: quarn::Deserializer<'de>,
             {
-                quarn::Deserializer::deserialize_any(__deserializer, self)
+                let __readable = quarn::Deserializer::is_human_readable(&__deserializer);
+                let __content = quarn::Deserializer::deserialize_any(__deserializer, __Capture)?;
+                core::result::Result::Ok((__content, __readable))
             }
         }
-        impl<'de> quarn::de::Visitor<'de> for __Early<'_> {
-            type Value = bool;
-            fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-                __f.write_str(
-                    "the fields of a struct or tuple variant, or null: the content of a newtype variant must follow the tag"
-                )
-            }
-            fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<bool, __A::Error>
+        enum __Buffered<'de> {
+            Bool(bool),
+            U64(u64),
+            I64(i64),
+            U128(u128),
+            I128(i128),
+            F64(f64),
+            Str(&'de str),
+            String(alloc::string::String),
+            Bytes(alloc::vec::Vec<u8>),
+            Unit,
+            Seq(alloc::vec::Vec<__Buffered<'de>>),
+            Map(alloc::vec::Vec<(__Buffered<'de>, __Buffered<'de>)>),
+        }
+        impl<'de> quarn::Deserialize<'de> for __Buffered<'de> {
+            fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
             where
-                __A: quarn::de::MapAccess<'de>,
+                __D: quarn::Deserializer<'de>,
             {
-                while let core::option::Option::Some(
-                    __key
-                ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
-                    self.slots.read(&mut __map, __key, core::option::Option::None)?;
-                }
-                core::result::Result::Ok(true)
+                quarn::Deserializer::deserialize_any(__deserializer, __Capture)
             }
-            fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<bool, __A::Error>
+        }
+        struct __Capture;
+        impl<'de> quarn::de::Visitor<'de> for __Capture {
+            type Value = __Buffered<'de>;
+            fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+                __f.write_str("any value")
+            }
+            fn visit_bool<__E: quarn::de::Error>(
+                self,
+                __v: bool
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::Bool(__v))
+            }
+            fn visit_u64<__E: quarn::de::Error>(
+                self,
+                __v: u64
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::U64(__v))
+            }
+            fn visit_i64<__E: quarn::de::Error>(
+                self,
+                __v: i64
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::I64(__v))
+            }
+            fn visit_u128<__E: quarn::de::Error>(
+                self,
+                __v: u128
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::U128(__v))
+            }
+            fn visit_i128<__E: quarn::de::Error>(
+                self,
+                __v: i128
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::I128(__v))
+            }
+            fn visit_f64<__E: quarn::de::Error>(
+                self,
+                __v: f64
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::F64(__v))
+            }
+            fn visit_str<__E: quarn::de::Error>(
+                self,
+                __v: &str
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::String(alloc::string::String::from(__v)))
+            }
+            fn visit_borrowed_str<__E: quarn::de::Error>(
+                self,
+                __v: &'de str,
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::Str(__v))
+            }
+            fn visit_bytes<__E: quarn::de::Error>(
+                self,
+                __v: &[u8]
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::Bytes(alloc::vec::Vec::from(__v)))
+            }
+            fn visit_unit<__E: quarn::de::Error>(
+                self
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::Unit)
+            }
+            fn visit_none<__E: quarn::de::Error>(
+                self
+            ) -> core::result::Result<__Buffered<'de>, __E> {
+                core::result::Result::Ok(__Buffered::Unit)
+            }
+            fn visit_seq<__A>(
+                self,
+                mut __seq: __A
+            ) -> core::result::Result<__Buffered<'de>, __A::Error>
             where
                 __A: quarn::de::SeqAccess<'de>,
             {
-                self.slots.__by_place = true;
-                self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
-                if self.slots.__p0.is_none() {
-                    return core::result::Result::Ok(true);
+                let mut __elements = alloc::vec::Vec::new();
+                while let core::option::Option::Some(
+                    __element
+                ) = quarn::de::SeqAccess::next_element(&mut __seq)? {
+                    __elements.push(__element);
                 }
-                self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
-                if self.slots.__p1.is_none() {
-                    return core::result::Result::Ok(true);
+                core::result::Result::Ok(__Buffered::Seq(__elements))
+            }
+            fn visit_map<__A>(
+                self,
+                mut __map: __A
+            ) -> core::result::Result<__Buffered<'de>, __A::Error>
+            where
+                __A: quarn::de::MapAccess<'de>,
+            {
+                let mut __entries = alloc::vec::Vec::new();
+                while let core::option::Option::Some(
+                    __key
+                ) = quarn::de::MapAccess::next_key(&mut __map)? {
+                    __entries.push((__key, quarn::de::MapAccess::next_value(&mut __map)?));
                 }
-                core::result::Result::Ok(true)
+                core::result::Result::Ok(__Buffered::Map(__entries))
             }
-            fn visit_unit<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
-                core::result::Result::Ok(false)
+        }
+        struct __Replay<'de, __E> {
+            content: __Buffered<'de>,
+            readable: bool,
+            error: core::marker::PhantomData<__E>,
+        }
+        impl<'de, __E> __Replay<'de, __E> {
+            fn new(__content: __Buffered<'de>, __readable: bool) -> Self {
+                __Replay {
+                    content: __content,
+                    readable: __readable,
+                    error: core::marker::PhantomData,
+                }
             }
-            fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<bool, __E> {
-                core::result::Result::Ok(false)
+        }
+        impl<'de, __E: quarn::de::Error> quarn::Deserializer<'de> for __Replay<'de, __E> {
+            type Error = __E;
+            fn deserialize_any<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                match self.content {
+                    __Buffered::Bool(__v) => quarn::de::Visitor::visit_bool(__visitor, __v),
+                    __Buffered::U64(__v) => quarn::de::Visitor::visit_u64(__visitor, __v),
+                    __Buffered::I64(__v) => quarn::de::Visitor::visit_i64(__visitor, __v),
+                    __Buffered::U128(__v) => quarn::de::Visitor::visit_u128(__visitor, __v),
+                    __Buffered::I128(__v) => quarn::de::Visitor::visit_i128(__visitor, __v),
+                    __Buffered::F64(__v) => quarn::de::Visitor::visit_f64(__visitor, __v),
+                    __Buffered::Str(__v) => quarn::de::Visitor::visit_borrowed_str(__visitor, __v),
+                    __Buffered::String(__v) => quarn::de::Visitor::visit_str(__visitor, &__v),
+                    __Buffered::Bytes(__v) => quarn::de::Visitor::visit_bytes(__visitor, &__v),
+                    __Buffered::Unit => quarn::de::Visitor::visit_unit(__visitor),
+                    __Buffered::Seq(__v) => {
+                        let __len = __v.len();
+                        let mut __rest = core::iter::IntoIterator::into_iter(__v);
+                        let __value = quarn::de::Visitor::visit_seq(__visitor, __Elements {
+                            rest: &mut __rest,
+                            readable: self.readable,
+                            error: core::marker::PhantomData,
+                        },)?;
+                        if core::iter::ExactSizeIterator::len(&__rest) != 0 {
+                            return core::result::Result::Err(__E::invalid_length(
+                                __len,
+                                &"fewer elements in array"
+                            ));
+                        }
+                        core::result::Result::Ok(__value)
+                    }
+                    __Buffered::Map(__v) => {
+                        let __len = __v.len();
+                        let mut __rest = core::iter::IntoIterator::into_iter(__v);
+                        let __value = quarn::de::Visitor::visit_map(__visitor, __Entries {
+                            rest: &mut __rest,
+                            value: core::option::Option::None,
+                            readable: self.readable,
+                            error: core::marker::PhantomData,
+                        },)?;
+                        if core::iter::ExactSizeIterator::len(&__rest) != 0 {
+                            return core::result::Result::Err(__E::invalid_length(
+                                __len,
+                                &"fewer elements in map"
+                            ));
+                        }
+                        core::result::Result::Ok(__value)
+                    }
+                }
+            }
+            fn deserialize_option<__V>(
+                self,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                match self.content {
+                    __Buffered::Unit => quarn::de::Visitor::visit_none(__visitor),
+                    _ => quarn::de::Visitor::visit_some(__visitor, self),
+                }
+            }
+            fn deserialize_newtype_struct<__V>(
+                self,
+                _: &'static str,
+                __visitor: __V,
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::de::Visitor::visit_newtype_struct(__visitor, self)
+            }
+            fn deserialize_bool<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_i8<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_i16<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_i32<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_i64<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_i128<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_u8<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_u16<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_u32<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_u64<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_u128<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_f32<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_f64<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_char<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_str<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_string<__V>(
+                self,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_bytes<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_byte_buf<__V>(
+                self,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_unit<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_unit_struct<__V>(
+                self,
+                _: &'static str,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_seq<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_tuple<__V>(
+                self,
+                _: usize,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_tuple_struct<__V>(
+                self,
+                _: &'static str,
+                _: usize,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_map<__V>(self, __visitor: __V) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_struct<__V>(
+                self,
+                _: &'static str,
+                _: &'static [&'static str],
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_enum<__V>(
+                self,
+                _: &'static str,
+                _: &'static [&'static str],
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_identifier<__V>(
+                self,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn deserialize_ignored_any<__V>(
+                self,
+                __visitor: __V
+            ) -> core::result::Result<__V::Value, __E>
+            where
+                __V: quarn::de::Visitor<'de>,
+            {
+                quarn::Deserializer::deserialize_any(self, __visitor)
+            }
+            fn is_human_readable(&self) -> bool {
+                self.readable
+            }
+        }
+        struct __Elements<'a, 'de, __E> {
+            rest: &'a mut alloc::vec::IntoIter<__Buffered<'de>>,
+            readable: bool,
+            error: core::marker::PhantomData<__E>,
+        }
+        impl<'de, __E: quarn::de::Error> quarn::de::SeqAccess<'de> for __Elements<'_, 'de, __E> {
+            type Error = __E;
+            fn next_element_seed<__T>(
+                &mut self,
+                __seed: __T,
+            ) -> core::result::Result<core::option::Option<__T::Value>, __E>
+            where
+                __T: quarn::de::DeserializeSeed<'de>,
+            {
+                match core::iter::Iterator::next(self.rest) {
+                    core::option::Option::Some(
+                        __content
+                    ) => core::result::Result::Ok(
+                        core::option::Option::Some(
+                            quarn::de::DeserializeSeed::deserialize(
+                                __seed,
+                                __Replay::new(__content, self.readable),
+                            )?
+                        ),
+                    ),
+                    core::option::Option::None => core::result::Result::Ok(
+                        core::option::Option::None
+                    ),
+                }
+            }
+            fn size_hint(&self) -> core::option::Option<usize> {
+                core::option::Option::Some(core::iter::ExactSizeIterator::len(&*self.rest))
+            }
+        }
+        struct __Entries<'a, 'de, __E> {
+            rest: &'a mut alloc::vec::IntoIter<(__Buffered<'de>, __Buffered<'de>)>,
+            value: core::option::Option<__Buffered<'de>>,
+            readable: bool,
+            error: core::marker::PhantomData<__E>,
+        }
+        impl<'de, __E: quarn::de::Error> quarn::de::MapAccess<'de> for __Entries<'_, 'de, __E> {
+            type Error = __E;
+            fn next_key_seed<__T>(
+                &mut self,
+                __seed: __T,
+            ) -> core::result::Result<core::option::Option<__T::Value>, __E>
+            where
+                __T: quarn::de::DeserializeSeed<'de>,
+            {
+                match core::iter::Iterator::next(self.rest) {
+                    core::option::Option::Some((__key, __value)) => {
+                        self.value = core::option::Option::Some(__value);
+                        core::result::Result::Ok(core::option::Option::Some(
+                            quarn::de::DeserializeSeed::deserialize(
+                                __seed,
+                                __Replay::new(__key, self.readable),
+                            )?,
+                        ))
+                    }
+                    core::option::Option::None => core::result::Result::Ok(
+                        core::option::Option::None
+                    ),
+                }
+            }
+            fn next_value_seed<__T>(&mut self, __seed: __T) -> core::result::Result<__T::Value, __E>
+            where
+                __T: quarn::de::DeserializeSeed<'de>,
+            {
+                match self.value.take() {
+                    core::option::Option::Some(
+                        __value
+                    ) => quarn::de::DeserializeSeed::deserialize(
+                        __seed,
+                        __Replay::new(__value, self.readable),
+                    ),
+                    core::option::Option::None => {
+                        core::result::Result::Err(__E::custom(
+                            "a map value asked for before its key"
+                        ))
+                    }
+                }
+            }
+            fn size_hint(&self) -> core::option::Option<usize> {
+                core::option::Option::Some(core::iter::ExactSizeIterator::len(&*self.rest))
             }
         }
         struct __Visitor;
