@@ -125,9 +125,14 @@ def rows(tool, src, quick=False):
                 f"derive {d:.0f}, direct {ns['read-first-four-direct']:.0f}, general {g:.0f}",
                 "≤ direct, < general",
                 "**met**" if d <= ns["read-first-four-direct"] * 1.02 and d < g else "**missed**"))
+    d, g = ns["read-last-all-derive"], ns["read-last-all-general"]
+    out.append(("tagged read, tag last (all five kinds, content held), ns/message",
+                f"derive {d:.0f}, general {g:.0f}", "< general",
+                "**met**" if d < g else "**missed**"))
     d, g = ns["read-last-four-derive"], ns["read-last-four-general"]
     out.append(("tagged read, tag last (no newtype), ns/message",
-                f"derive {d:.0f}, general {g:.0f}", "< general",
+                f"derive {d:.0f} (held), without the newtype variant "
+                f"{ns['read-last-four-slots']:.0f} (slots), general {g:.0f}", "< general",
                 "**met**" if d < g else "**missed**"))
     out.append(("tagged write (all five kinds), ns/message", f"{ns['write-all-derive']:.0f}",
                 "", ""))

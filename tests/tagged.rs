@@ -383,6 +383,133 @@ fn content_before_the_tag() {
     );
 }
 
+/// A newtype struct, read through `deserialize_newtype_struct`.
+#[derive(Debug, PartialEq)]
+struct Id(u64);
+
+impl<'de> quarn::Deserialize<'de> for Id {
+    fn deserialize<D: quarn::Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
+        struct IdVisitor;
+        impl<'de> quarn::de::Visitor<'de> for IdVisitor {
+            type Value = Id;
+            fn expecting(&self, f: &mut std::fmt::Formatter) -> std::fmt::Result {
+                f.write_str("an id")
+            }
+            fn visit_newtype_struct<D: quarn::Deserializer<'de>>(
+                self,
+                deserializer: D,
+            ) -> Result<Id, D::Error> {
+                quarn::Deserialize::deserialize(deserializer).map(Id)
+            }
+        }
+        deserializer.deserialize_newtype_struct("Id", IdVisitor)
+    }
+}
+
+/// Payloads of every shape the formats describe, held before the tag.
+#[derive(Debug, PartialEq, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "c")]
+enum Held {
+    Many(Vec<(u8, Option<String>)>),
+    Id(Id),
+    Flag(bool),
+    Real(f64),
+    Map(std::collections::BTreeMap<String, i8>),
+    Nested(Gateway),
+    Nothing,
+}
+
+#[test]
+fn held_content_reads_as_after_the_tag() {
+    let cases = [
+        (
+            "0",
+            r#"[[1,"a\"b"],[2,null],[3,"c"]]"#,
+            Held::Many(vec![
+                (1, Some("a\"b".into())),
+                (2, None),
+                (3, Some("c".into())),
+            ]),
+        ),
+        ("1", "7", Held::Id(Id(7))),
+        ("2", "true", Held::Flag(true)),
+        ("3", "-2.5", Held::Real(-2.5)),
+        (
+            "4",
+            r#"{"x":-1,"y":2}"#,
+            Held::Map([("x".into(), -1), ("y".into(), 2)].into()),
+        ),
+        (
+            "5",
+            r#"{"d":5,"op":1}"#,
+            Held::Nested(Gateway::Heartbeat(Some(5))),
+        ),
+        ("6", "null", Held::Nothing),
+    ];
+    for (tag, content, value) in cases {
+        let first = format!(r#"{{"t":{tag},"c":{content}}}"#);
+        let last = format!(r#"{{"c":{content},"x":[{{}}],"t":{tag}}}"#);
+        assert_eq!(
+            read_everywhere::<Held>(&first).as_ref(),
+            Ok(&value),
+            "{first}"
+        );
+        assert_eq!(
+            read_everywhere::<Held>(&last).as_ref(),
+            Ok(&value),
+            "{last}"
+        );
+    }
+    for (tag, content) in [
+        ("0", r#"[[1,"a"],[2]]"#),
+        ("1", r#""x""#),
+        ("4", r#"{"x":300}"#),
+    ] {
+        let first = format!(r#"{{"t":{tag},"c":{content}}}"#);
+        let last = format!(r#"{{"c":{content},"t":{tag}}}"#);
+        assert_eq!(
+            json_error::<Held>(&first),
+            json_error::<Held>(&last),
+            "{last}"
+        );
+    }
+}
+
+// Held content keeps the format's human-readable flag: a names-mode enum in
+// it reads names from JSON and numbers from the compact binary format.
+#[cfg(feature = "names")]
+#[test]
+fn held_content_is_as_human_readable_as_its_format() {
+    #[derive(Debug, PartialEq, Deserialize_repr)]
+    #[repr(u8)]
+    #[quarn(human_readable = "names")]
+    enum Color {
+        Red = 1,
+    }
+    #[derive(Debug, PartialEq, Deserialize_repr)]
+    #[repr(u8)]
+    #[quarn(tag = "t", content = "c")]
+    enum Paint {
+        Fill(Color),
+        Pair(u8, u8),
+    }
+    for text in [r#"{"c":"Red","t":0}"#, r#"{"t":0,"c":"Red"}"#] {
+        assert_eq!(json::from_str::<Paint>(text), Ok(Paint::Fill(Color::Red)));
+        let tree = json::from_str::<Value>(text).unwrap();
+        let bytes = pack::to_bytes_named(&tree).unwrap();
+        assert!(pack::from_bytes::<Paint>(&bytes).is_err(), "{text}");
+    }
+    for text in [r#"{"c":1,"t":0}"#, r#"{"t":0,"c":1}"#] {
+        let tree = json::from_str::<Value>(text).unwrap();
+        let bytes = pack::to_bytes_named(&tree).unwrap();
+        assert_eq!(
+            pack::from_bytes::<Paint>(&bytes),
+            Ok(Paint::Fill(Color::Red))
+        );
+    }
+}
+
 // Where every variant's content can be read before its tag is known (struct
 // fields by name, tuples that agree at each place), it goes into typed slots
 // and nothing is held.

@@ -24,6 +24,29 @@ enum Gateway {
     Ack = 11,
 }
 
+/// Gateway without its newtype variant: every content fits a typed slot, so
+/// content before the tag is read into slots where Gateway's is held.
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "op", content = "d")]
+enum Slotted {
+    Dispatch { seq: u64, name: String } = 0,
+    Pair(u8, String) = 3,
+    Hello { heartbeat_interval: u64 } = 10,
+    Ack = 11,
+}
+
+impl From<Slotted> for Gateway {
+    fn from(value: Slotted) -> Gateway {
+        match value {
+            Slotted::Dispatch { seq, name } => Gateway::Dispatch { seq, name },
+            Slotted::Pair(first, second) => Gateway::Pair(first, second),
+            Slotted::Hello { heartbeat_interval } => Gateway::Hello { heartbeat_interval },
+            Slotted::Ack => Gateway::Ack,
+        }
+    }
+}
+
 const MESSAGES: usize = 100_000;
 
 /// Message `i` of a run through all five kinds, or (`no_newtype`) through
@@ -49,8 +72,7 @@ fn message(i: usize, no_newtype: bool) -> Gateway {
     }
 }
 
-/// The same message with the tag after the content (a newtype's content
-/// must follow the tag).
+/// The same message with the tag after the content.
 fn tag_last(value: &Gateway) -> String {
     match value {
         Gateway::Dispatch { seq, name } => {
@@ -69,7 +91,9 @@ fn tag_last(value: &Gateway) -> String {
             format!(r#"{{"d":{{"heartbeat_interval":{heartbeat_interval}}},"op":10}}"#)
         }
         Gateway::Ack => r#"{"op":11}"#.to_owned(),
-        Gateway::Heartbeat(_) => unreachable!("a newtype's content must follow the tag"),
+        Gateway::Heartbeat(beat) => {
+            format!(r#"{{"d":{},"op":1}}"#, json::to_string(beat).unwrap())
+        }
     }
 }
 
@@ -281,6 +305,7 @@ fn main() {
     let four: Vec<Gateway> = (0..MESSAGES).map(|i| message(i, true)).collect();
     let first: Vec<String> = all.iter().map(|m| json::to_string(m).unwrap()).collect();
     let first4: Vec<String> = four.iter().map(|m| json::to_string(m).unwrap()).collect();
+    let last: Vec<String> = all.iter().map(tag_last).collect();
     let last4: Vec<String> = four.iter().map(tag_last).collect();
 
     // Every reader reads every message back as it was written.
@@ -289,14 +314,23 @@ fn main() {
         assert_eq!(&json::from_str::<Direct>(&first[i]).unwrap().0, m);
         assert_eq!(&general(&first[i]).unwrap(), m);
     }
+    for (i, m) in all.iter().enumerate() {
+        assert_eq!(&json::from_str::<Gateway>(&last[i]).unwrap(), m);
+        assert_eq!(&general(&last[i]).unwrap(), m);
+    }
     for (i, m) in four.iter().enumerate() {
         assert_eq!(&json::from_str::<Gateway>(&last4[i]).unwrap(), m);
+        assert_eq!(
+            &Gateway::from(json::from_str::<Slotted>(&last4[i]).unwrap()),
+            m
+        );
         assert_eq!(&general(&last4[i]).unwrap(), m);
     }
 
     let derive = |t: &str| json::from_str::<Gateway>(t).unwrap();
     let direct = |t: &str| json::from_str::<Direct>(t).unwrap().0;
     let general = |t: &str| general(t).unwrap();
+    let slots = |t: &str| Gateway::from(json::from_str::<Slotted>(t).unwrap());
     let cases: Vec<(&str, &[String], &Reader)> = vec![
         ("read-first-all-derive", &first, &derive),
         ("read-first-all-direct", &first, &direct),
@@ -304,7 +338,10 @@ fn main() {
         ("read-first-four-derive", &first4, &derive),
         ("read-first-four-direct", &first4, &direct),
         ("read-first-four-general", &first4, &general),
+        ("read-last-all-derive", &last, &derive),
+        ("read-last-all-general", &last, &general),
         ("read-last-four-derive", &last4, &derive),
+        ("read-last-four-slots", &last4, &slots),
         ("read-last-four-general", &last4, &general),
     ];
     let mut samples = vec![Vec::new(); cases.len() + 1];
@@ -313,9 +350,9 @@ fn main() {
         let mut seconds = vec![0.0; cases.len() + 1];
         for start in (0..MESSAGES).step_by(SLICE) {
             let end = (start + SLICE).min(MESSAGES);
+            turn += 1;
             for step in 0..=cases.len() {
                 let k = (step + turn) % (cases.len() + 1);
-                turn += 1;
                 if k == cases.len() {
                     let begin = Instant::now();
                     for m in &all[start..end] {
