@@ -418,6 +418,8 @@ enum Held {
     Map(std::collections::BTreeMap<String, i8>),
     Nested(Gateway),
     Nothing,
+    #[quarn(other)]
+    Unknown,
 }
 
 #[test]
@@ -446,6 +448,7 @@ fn held_content_reads_as_after_the_tag() {
             Held::Nested(Gateway::Heartbeat(Some(5))),
         ),
         ("6", "null", Held::Nothing),
+        ("99", r#"[1,{"a":[2]}]"#, Held::Unknown),
     ];
     for (tag, content, value) in cases {
         let first = format!(r#"{{"t":{tag},"c":{content}}}"#);
