@@ -877,3 +877,36 @@ mod written {
         round_trip(&WrittenInternal::Next, r#"{"t":71}"#);
     }
 }
+
+// A module `alloc` of the user's, named in a payload's type, is the user's
+// inside the generated code too.
+mod alloc {
+    #[derive(Debug, PartialEq)]
+    pub struct Thing(pub u8);
+
+    impl<'de> quarn::Deserialize<'de> for Thing {
+        fn deserialize<D: quarn::Deserializer<'de>>(deserializer: D) -> Result<Self, D::Error> {
+            <u8 as quarn::Deserialize>::deserialize(deserializer).map(Thing)
+        }
+    }
+}
+
+#[derive(Debug, PartialEq, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "c")]
+enum Things {
+    One(alloc::Thing),
+    Two(u8, u8),
+}
+
+#[test]
+fn a_module_named_alloc_stays_the_users() {
+    assert_eq!(
+        read_everywhere::<Things>(r#"{"c":4,"t":0}"#),
+        Ok(Things::One(alloc::Thing(4)))
+    );
+    assert_eq!(
+        read_everywhere::<Things>(r#"{"c":[1,2],"t":1}"#),
+        Ok(Things::Two(1, 2))
+    );
+}

@@ -49,6 +49,7 @@ enum Slot {
   Replay,
   Elements,
   Entries,
+  alloc,
   D,
   A,
   E,
@@ -137,6 +138,7 @@ constexpr Str slots[slot_count] = {"ident",
                                    "Replay",
                                    "Elements",
                                    "Entries",
+                                   "alloc",
                                    "D",
                                    "A",
                                    "E",
@@ -809,7 +811,7 @@ while let core::option::Option::Some(__key) =
 // is held as read (`#Buffered`, which needs an allocator) and replayed
 // into the variant's types once the tag is known (`#Replay`).
 constexpr Str early_buffer_text = R"(
-extern crate alloc;
+extern crate alloc as #alloc;
 struct #Early;
 impl #Early {
     #[inline(never)]
@@ -852,11 +854,11 @@ enum #Buffered<'de> {
     I128(i128),
     F64(f64),
     Str(&'de str),
-    String(alloc::string::String),
-    Bytes(alloc::vec::Vec<u8>),
+    String(#alloc::string::String),
+    Bytes(#alloc::vec::Vec<u8>),
     Unit,
-    Seq(alloc::vec::Vec<#Buffered<'de>>),
-    Map(alloc::vec::Vec<(#Buffered<'de>, #Buffered<'de>)>),
+    Seq(#alloc::vec::Vec<#Buffered<'de>>),
+    Map(#alloc::vec::Vec<(#Buffered<'de>, #Buffered<'de>)>),
 }
 impl<'de> quarn::Deserialize<'de> for #Buffered<'de> {
     fn deserialize<#D>(__deserializer: #D) -> core::result::Result<Self, #D::Error>
@@ -891,7 +893,7 @@ impl<'de> quarn::de::Visitor<'de> for #Capture {
         core::result::Result::Ok(#Buffered::F64(__v))
     }
     fn visit_str<#E: quarn::de::Error>(self, __v: &str) -> core::result::Result<#Buffered<'de>, #E> {
-        core::result::Result::Ok(#Buffered::String(alloc::string::String::from(__v)))
+        core::result::Result::Ok(#Buffered::String(#alloc::string::String::from(__v)))
     }
     fn visit_borrowed_str<#E: quarn::de::Error>(
         self,
@@ -900,7 +902,7 @@ impl<'de> quarn::de::Visitor<'de> for #Capture {
         core::result::Result::Ok(#Buffered::Str(__v))
     }
     fn visit_bytes<#E: quarn::de::Error>(self, __v: &[u8]) -> core::result::Result<#Buffered<'de>, #E> {
-        core::result::Result::Ok(#Buffered::Bytes(alloc::vec::Vec::from(__v)))
+        core::result::Result::Ok(#Buffered::Bytes(#alloc::vec::Vec::from(__v)))
     }
     fn visit_unit<#E: quarn::de::Error>(self) -> core::result::Result<#Buffered<'de>, #E> {
         core::result::Result::Ok(#Buffered::Unit)
@@ -912,7 +914,7 @@ impl<'de> quarn::de::Visitor<'de> for #Capture {
     where
         #A: quarn::de::SeqAccess<'de>,
     {
-        let mut __elements = alloc::vec::Vec::new();
+        let mut __elements = #alloc::vec::Vec::new();
         while let core::option::Option::Some(__element) =
             quarn::de::SeqAccess::next_element(&mut __seq)?
         {
@@ -924,7 +926,7 @@ impl<'de> quarn::de::Visitor<'de> for #Capture {
     where
         #A: quarn::de::MapAccess<'de>,
     {
-        let mut __entries = alloc::vec::Vec::new();
+        let mut __entries = #alloc::vec::Vec::new();
         while let core::option::Option::Some(__key) = quarn::de::MapAccess::next_key(&mut __map)? {
             __entries.push((__key, quarn::de::MapAccess::next_value(&mut __map)?));
         }
@@ -1022,7 +1024,7 @@ impl<'de, #E: quarn::de::Error> quarn::Deserializer<'de> for #Replay<'de, #E> {
     }
 }
 struct #Elements<'a, 'de, #E> {
-    rest: &'a mut alloc::vec::IntoIter<#Buffered<'de>>,
+    rest: &'a mut #alloc::vec::IntoIter<#Buffered<'de>>,
     readable: bool,
     error: core::marker::PhantomData<#E>,
 }
@@ -1050,7 +1052,7 @@ impl<'de, #E: quarn::de::Error> quarn::de::SeqAccess<'de> for #Elements<'_, 'de,
     }
 }
 struct #Entries<'a, 'de, #E> {
-    rest: &'a mut alloc::vec::IntoIter<(#Buffered<'de>, #Buffered<'de>)>,
+    rest: &'a mut #alloc::vec::IntoIter<(#Buffered<'de>, #Buffered<'de>)>,
     value: core::option::Option<#Buffered<'de>>,
     readable: bool,
     error: core::marker::PhantomData<#E>,
@@ -1230,11 +1232,11 @@ constexpr Forwarded forwarded_methods[] = {
     {"deserialize_ignored_any", Params::none},
 };
 
-constexpr Str item_names[] = {"Key",      "KeyVisitor", "Slots",   "ContentSeed", "Unit",
-                              "Fields",   "Early",      "Visitor", "Direct",      "known",
-                              "unknown",  "absent",     "skip",    "Accepted",    "ACCEPTED",
-                              "Buffered", "Capture",    "Replay",  "Elements",    "Entries",
-                              "D",        "A",          "E",       "V",           "T"};
+constexpr Str item_names[] = {
+    "Key",      "KeyVisitor", "Slots",   "ContentSeed", "Unit",     "Fields",  "Early",
+    "Visitor",  "Direct",     "known",   "unknown",     "absent",   "skip",    "Accepted",
+    "ACCEPTED", "Buffered",   "Capture", "Replay",      "Elements", "Entries", "alloc",
+    "D",        "A",          "E",       "V",           "T"};
 static_assert(sizeof item_names / sizeof item_names[0] == T - Key + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates

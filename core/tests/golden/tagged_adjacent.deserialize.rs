@@ -238,7 +238,7 @@ const _: () = {
                 }
             }
         }
-        extern crate alloc;
+        extern crate alloc as __alloc;
         struct __Early;
         impl __Early {
             #[inline(never)]
@@ -309,11 +309,11 @@ const _: () = {
             I128(i128),
             F64(f64),
             Str(&'de str),
-            String(alloc::string::String),
-            Bytes(alloc::vec::Vec<u8>),
+            String(__alloc::string::String),
+            Bytes(__alloc::vec::Vec<u8>),
             Unit,
-            Seq(alloc::vec::Vec<__Buffered<'de>>),
-            Map(alloc::vec::Vec<(__Buffered<'de>, __Buffered<'de>)>),
+            Seq(__alloc::vec::Vec<__Buffered<'de>>),
+            Map(__alloc::vec::Vec<(__Buffered<'de>, __Buffered<'de>)>),
         }
         impl<'de> quarn::Deserialize<'de> for __Buffered<'de> {
             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
@@ -369,7 +369,7 @@ const _: () = {
                 self,
                 __v: &str
             ) -> core::result::Result<__Buffered<'de>, __E> {
-                core::result::Result::Ok(__Buffered::String(alloc::string::String::from(__v)))
+                core::result::Result::Ok(__Buffered::String(__alloc::string::String::from(__v)))
             }
             fn visit_borrowed_str<__E: quarn::de::Error>(
                 self,
@@ -381,7 +381,7 @@ const _: () = {
                 self,
                 __v: &[u8]
             ) -> core::result::Result<__Buffered<'de>, __E> {
-                core::result::Result::Ok(__Buffered::Bytes(alloc::vec::Vec::from(__v)))
+                core::result::Result::Ok(__Buffered::Bytes(__alloc::vec::Vec::from(__v)))
             }
             fn visit_unit<__E: quarn::de::Error>(
                 self
@@ -400,7 +400,7 @@ const _: () = {
             where
                 __A: quarn::de::SeqAccess<'de>,
             {
-                let mut __elements = alloc::vec::Vec::new();
+                let mut __elements = __alloc::vec::Vec::new();
                 while let core::option::Option::Some(
                     __element
                 ) = quarn::de::SeqAccess::next_element(&mut __seq)? {
@@ -415,7 +415,7 @@ const _: () = {
             where
                 __A: quarn::de::MapAccess<'de>,
             {
-                let mut __entries = alloc::vec::Vec::new();
+                let mut __entries = __alloc::vec::Vec::new();
                 while let core::option::Option::Some(
                     __key
                 ) = quarn::de::MapAccess::next_key(&mut __map)? {
@@ -720,7 +720,7 @@ const _: () = {
             }
         }
         struct __Elements<'a, 'de, __E> {
-            rest: &'a mut alloc::vec::IntoIter<__Buffered<'de>>,
+            rest: &'a mut __alloc::vec::IntoIter<__Buffered<'de>>,
             readable: bool,
             error: core::marker::PhantomData<__E>,
         }
@@ -754,7 +754,7 @@ const _: () = {
             }
         }
         struct __Entries<'a, 'de, __E> {
-            rest: &'a mut alloc::vec::IntoIter<(__Buffered<'de>, __Buffered<'de>)>,
+            rest: &'a mut __alloc::vec::IntoIter<(__Buffered<'de>, __Buffered<'de>)>,
             value: core::option::Option<__Buffered<'de>>,
             readable: bool,
             error: core::marker::PhantomData<__E>,
