@@ -106,6 +106,7 @@ enum Slot {
   forwarded,
   method,
   params,
+  tag_key_arm,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",
@@ -193,7 +194,8 @@ constexpr Str slots[slot_count] = {"ident",
                                    "tag_after",
                                    "forwarded",
                                    "method",
-                                   "params"};
+                                   "params",
+                                   "tag_key_arm"};
 
 // The block, beside the discriminant table (generate/table.hpp) and nested
 // in its block, so that the table's expressions see none of the items:
@@ -643,16 +645,7 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
             quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
         {
             match __key {
-                #Key::Tag => {
-                    if __tag_read.is_some() {
-                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
-                    }
-                    let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
-                    if !#known(__tag) {
-                        #on_unknown_map
-                    }
-                    __tag_read = core::option::Option::Some(__tag);
-                }
+                #tag_key_arm
                 #Key::Content => {
                     if __value.is_some() {
                         return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
@@ -779,6 +772,19 @@ impl<'de> quarn::de::Visitor<'de> for #Early<'_> {
     }
 }
 )";
+// The tag among the keys of a map, read once (`#tag_key_arm`).
+constexpr Str tag_key_arm_text = R"(
+#Key::Tag => {
+    if __tag_read.is_some() {
+        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+    }
+    let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+    if !#known(__tag) {
+        #on_unknown_map
+    }
+    __tag_read = core::option::Option::Some(__tag);
+}
+)";
 // The rest of the map once the content is read before the tag: the tag,
 // and no second content.
 constexpr Str tag_after_text = R"(
@@ -787,16 +793,7 @@ while let core::option::Option::Some(__key) =
     quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
 {
     match __key {
-        #Key::Tag => {
-            if __tag_read.is_some() {
-                return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
-            }
-            let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
-            if !#known(__tag) {
-                #on_unknown_map
-            }
-            __tag_read = core::option::Option::Some(__tag);
-        }
+        #tag_key_arm
         #Key::Content => {
             return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
         }
@@ -1185,6 +1182,7 @@ tpl::Template slots_items_tpl = tpl::make<slots_items_text, slots>();
 tpl::Template early_slots = tpl::make<early_slots_text, slots>();
 tpl::Template early_buffer = tpl::make<early_buffer_text, slots>();
 tpl::Template tag_after_tpl = tpl::make<tag_after_text, slots>();
+tpl::Template tag_key_arm_tpl = tpl::make<tag_key_arm_text, slots>();
 tpl::Template forward_method = tpl::make<forward_text, slots>();
 
 // What `forward`'s methods take before the visitor, and the methods.
@@ -1604,6 +1602,9 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[slots_items] = Fill::splice(slots_unless_buffered);
   fills[early_items] = Fill::splice(the_early_items);
   fills[tag_after] = Fill::splice(the_tag_after);
+  const tpl::Bound tag_key_arm_content(ts, tag_key_arm_tpl);
+  const auto the_tag_key_arm = [&](TokenStream& out) { tag_key_arm_content.emit(out, fills); };
+  fills[tag_key_arm] = Fill::splice(the_tag_key_arm);
   const tpl::Bound each_forward(ts, forward_method);
   const tpl::Bound params_of[] = {tpl::Bound(ts, name_param), tpl::Bound(ts, len_param),
                                   tpl::Bound(ts, name_len_params),
