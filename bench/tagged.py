@@ -30,7 +30,7 @@ def runtime(src, rounds):
     run(["cargo", "build", "--offline", "--release", "--quiet"], cwd=src / "bench" / "tagged",
         env=env)
     out = run([str(target / "release" / "bench_tagged"), str(rounds)])
-    return {name: float(ns) for name, ns in (line.split() for line in out.splitlines())}
+    return {name: float(value) for name, value in (line.split() for line in out.splitlines())}
 
 
 def tagged_enum(name, form, variants):
@@ -115,16 +115,14 @@ def rows(tool, src, quick=False):
     log("tagged: 100,000 gateway messages through quarn::json")
     ns = runtime(src, 3 if quick else 11)
     out = []
-    d, g = ns["read-first-all-derive"], ns["read-first-all-general"]
-    out.append(("tagged read, tag first (all five kinds), ns/message",
-                f"derive {d:.0f}, direct {ns['read-first-all-direct']:.0f}, general {g:.0f}",
-                "≤ direct, < general",
-                "**met**" if d <= ns["read-first-all-direct"] * 1.02 and d < g else "**missed**"))
-    d, g = ns["read-first-four-derive"], ns["read-first-four-general"]
-    out.append(("tagged read, tag first (no newtype), ns/message",
-                f"derive {d:.0f}, direct {ns['read-first-four-direct']:.0f}, general {g:.0f}",
-                "≤ direct, < general",
-                "**met**" if d <= ns["read-first-four-direct"] * 1.02 and d < g else "**missed**"))
+    for kinds, label in (("all", "all five kinds"), ("four", "no newtype")):
+        d, g = ns[f"read-first-{kinds}-derive"], ns[f"read-first-{kinds}-general"]
+        ratio = ns[f"ratio:read-first-{kinds}-derive:read-first-{kinds}-direct"]
+        out.append((f"tagged read, tag first ({label}), ns/message",
+                    f"derive {d:.0f}, direct {ns[f'read-first-{kinds}-direct']:.0f} "
+                    f"(derive/direct round by round {ratio:.3f}), general {g:.0f}",
+                    "≤ direct, < general",
+                    "**met**" if ratio <= 1.02 and d < g else "**missed**"))
     d, g = ns["read-last-all-derive"], ns["read-last-all-general"]
     out.append(("tagged read, tag last (all five kinds, content held), ns/message",
                 f"derive {d:.0f}, general {g:.0f}", "< general",
@@ -132,7 +130,9 @@ def rows(tool, src, quick=False):
     d, g = ns["read-last-four-derive"], ns["read-last-four-general"]
     out.append(("tagged read, tag last (no newtype), ns/message",
                 f"derive {d:.0f} (held), without the newtype variant "
-                f"{ns['read-last-four-slots']:.0f} (slots), general {g:.0f}", "< general",
+                f"{ns['read-last-four-slots']:.0f} (slots; held/slots round by round "
+                f"{ns['ratio:read-last-four-derive:read-last-four-slots']:.3f}), general {g:.0f}",
+                "< general",
                 "**met**" if d < g else "**missed**"))
     out.append(("tagged write (all five kinds), ns/message", f"{ns['write-all-derive']:.0f}",
                 "", ""))

@@ -376,4 +376,17 @@ fn main() {
         "write-all-derive {:.1}",
         median(samples[cases.len()].clone())
     );
+    // The derive against another reader round by round: both ran in the
+    // same slices, so a change in the machine's load falls on both.
+    let index = |name: &str| cases.iter().position(|c| c.0 == name).unwrap();
+    for (derive, other) in [
+        ("read-first-all-derive", "read-first-all-direct"),
+        ("read-first-four-derive", "read-first-four-direct"),
+        ("read-last-all-derive", "read-last-all-general"),
+        ("read-last-four-derive", "read-last-four-slots"),
+    ] {
+        let (d, o) = (&samples[index(derive)], &samples[index(other)]);
+        let ratios: Vec<f64> = d.iter().zip(o).map(|(d, o)| d / o).collect();
+        println!("ratio:{derive}:{other} {:.3}", median(ratios));
+    }
 }
