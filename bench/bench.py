@@ -731,8 +731,11 @@ def render(rows):
                      "a hand-written reader that takes the tag first and reads the payload into "
                      "its type, general = the whole map read into quarn::value::Value and the "
                      "variant built from it; 'all five kinds' cycles through the gateway's "
-                     "five variants, 'no newtype' through the four whose content may come "
-                     "before the tag (a newtype's must follow it). Checks: rustc wall medians of "
+                     "five variants, 'no newtype' through the four other than Heartbeat; "
+                     "Gateway's content before the tag is held, 'slots' is the same enum "
+                     "without Heartbeat, whose content before the tag goes into typed slots; "
+                     "'round by round' is the median of the two readers' ratio in each "
+                     "interleaved round. Checks: rustc wall medians of "
                      "`cargo check`, CARGO_INCREMENTAL=0, of one tagged enum deriving "
                      "Serialize_repr and Deserialize_repr against the same enum with the two "
                      "impls written out as quarn-repr-expand prints them.")
