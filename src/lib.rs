@@ -1308,6 +1308,62 @@
 //!                 core::result::Result::Ok(false)
 //!             }
 //!         }
+//!         #[inline(never)]
+//!         fn __later<'de, __A>(
+//!             mut __map: __A,
+//!             mut __next: core::option::Option<__Key>,
+//!         ) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!             let mut __value: core::option::Option<Message> = core::option::Option::None;
+//!             while let core::option::Option::Some(__key) = __next {
+//!                 match __key {
+//!                     __Key::Tag => {
+//!                         if __tag_read.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "op"
+//!                             ));
+//!                         }
+//!                         let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                         if !__known(__tag) {
+//!                             return core::result::Result::Err(__unknown(__tag));
+//!                         }
+//!                         __tag_read = core::option::Option::Some(__tag);
+//!                     }
+//!                     __Key::Content => {
+//!                         if __value.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "d"
+//!                             ));
+//!                         }
+//!                         match __tag_read {
+//!                             core::option::Option::Some(__tag) => {
+//!                                 __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
+//!                                     tag: __tag
+//!                                 },)?,);
+//!                             }
+//!                             core::option::Option::None => return __Early::rest(__map),
+//!                         }
+//!                     }
+//!                     _ => {
+//!                         quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+//!                     }
+//!                 }
+//!                 __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+//!             }
+//!             let __tag = match __tag_read {
+//!                 core::option::Option::Some(__tag) => __tag,
+//!                 core::option::Option::None => {
+//!                     return core::result::Result::Err(quarn::de::Error::missing_field("op"));
+//!                 }
+//!             };
+//!             match __value {
+//!                 core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                 core::option::Option::None => __absent(__tag),
+//!             }
+//!         }
 //!         struct __Visitor;
 //!         impl<'de> quarn::de::Visitor<'de> for __Visitor {
 //!             type Value = Message;
@@ -1318,54 +1374,45 @@
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
 //!             {
-//!                 let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
-//!                 let mut __value: core::option::Option<Message> = core::option::Option::None;
-//!                 while let core::option::Option::Some(
-//!                     __key
-//!                 ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
-//!                     match __key {
-//!                         __Key::Tag => {
-//!                             if __tag_read.is_some() {
+//!                 let mut __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+//!                 if let core::option::Option::Some(__Key::Tag) = __next {
+//!                     let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                     if !__known(__tag) {
+//!                         return core::result::Result::Err(__unknown(__tag));
+//!                     }
+//!                     let mut __value: core::option::Option<Message> = core::option::Option::None;
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::Tag => {
 //!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
 //!                                     "op"
 //!                                 ));
 //!                             }
-//!                             let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
-//!                             if !__known(__tag) {
-//!                                 return core::result::Result::Err(__unknown(__tag));
-//!                             }
-//!                             __tag_read = core::option::Option::Some(__tag);
-//!                         }
-//!                         __Key::Content => {
-//!                             if __value.is_some() {
-//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
-//!                                     "d"
-//!                                 ));
-//!                             }
-//!                             match __tag_read {
-//!                                 core::option::Option::Some(__tag) => {
-//!                                     __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
-//!                                         tag: __tag
-//!                                     },)?,);
+//!                             __Key::Content => {
+//!                                 if __value.is_some() {
+//!                                     return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                         "d"
+//!                                     ));
 //!                                 }
-//!                                 core::option::Option::None => return __Early::rest(__map),
+//!                                 __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
+//!                                     tag: __tag
+//!                                 },)?);
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
 //!                             }
 //!                         }
-//!                         _ => {
-//!                             quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
-//!                         }
 //!                     }
+//!                     return match __value {
+//!                         core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                         core::option::Option::None => __absent(__tag),
+//!                     };
 //!                 }
-//!                 let __tag = match __tag_read {
-//!                     core::option::Option::Some(__tag) => __tag,
-//!                     core::option::Option::None => {
-//!                         return core::result::Result::Err(quarn::de::Error::missing_field("op"));
-//!                     }
-//!                 };
-//!                 match __value {
-//!                     core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-//!                     core::option::Option::None => __absent(__tag),
-//!                 }
+//!                 __later(__map, __next)
 //!             }
 //!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!             where
@@ -2243,6 +2290,62 @@
 //!                 core::option::Option::Some(core::iter::ExactSizeIterator::len(&*self.rest))
 //!             }
 //!         }
+//!         #[inline(never)]
+//!         fn __later<'de, __A>(
+//!             mut __map: __A,
+//!             mut __next: core::option::Option<__Key>,
+//!         ) -> core::result::Result<Message, __A::Error>
+//!         where
+//!             __A: quarn::de::MapAccess<'de>,
+//!         {
+//!             let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
+//!             let mut __value: core::option::Option<Message> = core::option::Option::None;
+//!             while let core::option::Option::Some(__key) = __next {
+//!                 match __key {
+//!                     __Key::Tag => {
+//!                         if __tag_read.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "op"
+//!                             ));
+//!                         }
+//!                         let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                         if !__known(__tag) {
+//!                             return core::result::Result::Err(__unknown(__tag));
+//!                         }
+//!                         __tag_read = core::option::Option::Some(__tag);
+//!                     }
+//!                     __Key::Content => {
+//!                         if __value.is_some() {
+//!                             return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                 "d"
+//!                             ));
+//!                         }
+//!                         match __tag_read {
+//!                             core::option::Option::Some(__tag) => {
+//!                                 __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
+//!                                     tag: __tag
+//!                                 },)?,);
+//!                             }
+//!                             core::option::Option::None => return __Early::rest(__map),
+//!                         }
+//!                     }
+//!                     _ => {
+//!                         quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+//!                     }
+//!                 }
+//!                 __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+//!             }
+//!             let __tag = match __tag_read {
+//!                 core::option::Option::Some(__tag) => __tag,
+//!                 core::option::Option::None => {
+//!                     return core::result::Result::Err(quarn::de::Error::missing_field("op"));
+//!                 }
+//!             };
+//!             match __value {
+//!                 core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                 core::option::Option::None => __absent(__tag),
+//!             }
+//!         }
 //!         struct __Visitor;
 //!         impl<'de> quarn::de::Visitor<'de> for __Visitor {
 //!             type Value = Message;
@@ -2253,54 +2356,45 @@
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
 //!             {
-//!                 let mut __tag_read: core::option::Option<u8> = core::option::Option::None;
-//!                 let mut __value: core::option::Option<Message> = core::option::Option::None;
-//!                 while let core::option::Option::Some(
-//!                     __key
-//!                 ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
-//!                     match __key {
-//!                         __Key::Tag => {
-//!                             if __tag_read.is_some() {
+//!                 let mut __next = quarn::de::MapAccess::next_key::<__Key>(&mut __map)?;
+//!                 if let core::option::Option::Some(__Key::Tag) = __next {
+//!                     let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
+//!                     if !__known(__tag) {
+//!                         return core::result::Result::Err(__unknown(__tag));
+//!                     }
+//!                     let mut __value: core::option::Option<Message> = core::option::Option::None;
+//!                     while let core::option::Option::Some(
+//!                         __key
+//!                     ) = quarn::de::MapAccess::next_key::<__Key>(&mut __map)? {
+//!                         match __key {
+//!                             __Key::Tag => {
 //!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
 //!                                     "op"
 //!                                 ));
 //!                             }
-//!                             let __tag: u8 = quarn::de::MapAccess::next_value(&mut __map)?;
-//!                             if !__known(__tag) {
-//!                                 return core::result::Result::Err(__unknown(__tag));
-//!                             }
-//!                             __tag_read = core::option::Option::Some(__tag);
-//!                         }
-//!                         __Key::Content => {
-//!                             if __value.is_some() {
-//!                                 return core::result::Result::Err(quarn::de::Error::duplicate_field(
-//!                                     "d"
-//!                                 ));
-//!                             }
-//!                             match __tag_read {
-//!                                 core::option::Option::Some(__tag) => {
-//!                                     __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
-//!                                         tag: __tag
-//!                                     },)?,);
+//!                             __Key::Content => {
+//!                                 if __value.is_some() {
+//!                                     return core::result::Result::Err(quarn::de::Error::duplicate_field(
+//!                                         "d"
+//!                                     ));
 //!                                 }
-//!                                 core::option::Option::None => return __Early::rest(__map),
+//!                                 __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(&mut __map, __ContentSeed {
+//!                                     tag: __tag
+//!                                 },)?);
+//!                             }
+//!                             _ => {
+//!                                 quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(
+//!                                     &mut __map
+//!                                 )?;
 //!                             }
 //!                         }
-//!                         _ => {
-//!                             quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
-//!                         }
 //!                     }
+//!                     return match __value {
+//!                         core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+//!                         core::option::Option::None => __absent(__tag),
+//!                     };
 //!                 }
-//!                 let __tag = match __tag_read {
-//!                     core::option::Option::Some(__tag) => __tag,
-//!                     core::option::Option::None => {
-//!                         return core::result::Result::Err(quarn::de::Error::missing_field("op"));
-//!                     }
-//!                 };
-//!                 match __value {
-//!                     core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-//!                     core::option::Option::None => __absent(__tag),
-//!                 }
+//!                 __later(__map, __next)
 //!             }
 //!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!             where

@@ -50,6 +50,7 @@ enum Slot {
   Elements,
   Entries,
   alloc,
+  later,
   D,
   A,
   E,
@@ -140,6 +141,7 @@ constexpr Str slots[slot_count] = {"ident",
                                    "Elements",
                                    "Entries",
                                    "alloc",
+                                   "later",
                                    "D",
                                    "A",
                                    "E",
@@ -557,7 +559,10 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
 }
 )";
 
-// The adjacent form: the payload under its own key. After the tag it is
+// The adjacent form: the payload under its own key. A map whose first key
+// is the tag is read in `#Visitor` alone; any other goes to `#later`, out
+// of line, so that the reader with the tag first stays as small as one
+// written by hand. After the tag the payload is
 // read straight into the variant's types (`#ContentSeed`); before the tag
 // `#early_items` reads it and the rest of the map, out of line: the reader
 // with the tag first never goes there. `#absent_arms` is `absent_arm` once
@@ -629,6 +634,52 @@ impl<'de> quarn::de::Visitor<'de> for #Fields {
     }
 }
 #early_items
+#[inline(never)]
+fn #later<'de, #A>(
+    mut __map: #A,
+    mut __next: core::option::Option<#Key>,
+) -> core::result::Result<#ident, #A::Error>
+where
+    #A: quarn::de::MapAccess<'de>,
+{
+    let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
+    let mut __value: core::option::Option<#ident> = core::option::Option::None;
+    while let core::option::Option::Some(__key) = __next {
+        match __key {
+            #tag_key_arm
+            #Key::Content => {
+                if __value.is_some() {
+                    return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
+                }
+                match __tag_read {
+                    core::option::Option::Some(__tag) => {
+                        __value = core::option::Option::Some(
+                            quarn::de::MapAccess::next_value_seed(
+                                &mut __map,
+                                #ContentSeed { tag: __tag },
+                            )?,
+                        );
+                    }
+                    core::option::Option::None => return #Early::rest(__map),
+                }
+            }
+            _ => {
+                quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+            }
+        }
+        __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
+    }
+    let __tag = match __tag_read {
+        core::option::Option::Some(__tag) => __tag,
+        core::option::Option::None => {
+            return core::result::Result::Err(quarn::de::Error::missing_field(#tag));
+        }
+    };
+    match __value {
+        core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+        core::option::Option::None => #absent(__tag),
+    }
+}
 struct #Visitor;
 impl<'de> quarn::de::Visitor<'de> for #Visitor {
     type Value = #ident;
@@ -639,44 +690,40 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
     where
         #A: quarn::de::MapAccess<'de>,
     {
-        let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
-        let mut __value: core::option::Option<#ident> = core::option::Option::None;
-        while let core::option::Option::Some(__key) =
-            quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
-        {
-            match __key {
-                #tag_key_arm
-                #Key::Content => {
-                    if __value.is_some() {
-                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
+        let mut __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
+        if let core::option::Option::Some(#Key::Tag) = __next {
+            let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+            if !#known(__tag) {
+                #on_unknown_map
+            }
+            let mut __value: core::option::Option<#ident> = core::option::Option::None;
+            while let core::option::Option::Some(__key) =
+                quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+            {
+                match __key {
+                    #Key::Tag => {
+                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
                     }
-                    match __tag_read {
-                        core::option::Option::Some(__tag) => {
-                            __value = core::option::Option::Some(
-                                quarn::de::MapAccess::next_value_seed(
-                                    &mut __map,
-                                    #ContentSeed { tag: __tag },
-                                )?,
-                            );
+                    #Key::Content => {
+                        if __value.is_some() {
+                            return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
                         }
-                        core::option::Option::None => return #Early::rest(__map),
+                        __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(
+                            &mut __map,
+                            #ContentSeed { tag: __tag },
+                        )?);
+                    }
+                    _ => {
+                        quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
                     }
                 }
-                _ => {
-                    quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
-                }
             }
+            return match __value {
+                core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+                core::option::Option::None => #absent(__tag),
+            };
         }
-        let __tag = match __tag_read {
-            core::option::Option::Some(__tag) => __tag,
-            core::option::Option::None => {
-                return core::result::Result::Err(quarn::de::Error::missing_field(#tag));
-            }
-        };
-        match __value {
-            core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-            core::option::Option::None => #absent(__tag),
-        }
+        #later(__map, __next)
     }
     fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
     where
@@ -1234,7 +1281,7 @@ constexpr Str item_names[] = {
     "Key",      "KeyVisitor", "Slots",   "ContentSeed", "Unit",     "Fields",  "Early",
     "Visitor",  "Direct",     "known",   "unknown",     "absent",   "skip",    "Accepted",
     "ACCEPTED", "Buffered",   "Capture", "Replay",      "Elements", "Entries", "alloc",
-    "D",        "A",          "E",       "V",           "T"};
+    "later",    "D",          "A",       "E",           "V",        "T"};
 static_assert(sizeof item_names / sizeof item_names[0] == T - Key + 1, "one name per item slot");
 
 }  // namespace tagged_deserialize_templates
