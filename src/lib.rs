@@ -896,6 +896,7 @@
 //!         const __deserialize_Ack: u8 = 9;
 //!     }
 //!     const _: () = {
+//!         #[inline]
 //!         fn __known(__value: u8) -> bool {
 //!             core::matches!(
 //!                 __value,
@@ -936,6 +937,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("a field name")
 //!             }
+//!             #[inline]
 //!             fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
 //!             where
 //!                 __E: quarn::de::Error,
@@ -949,6 +951,7 @@
 //!             }
 //!         }
 //!         impl<'de> quarn::Deserialize<'de> for __Key {
+//!             #[inline]
 //!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
 //!             where
 //!                 __D: quarn::Deserializer<'de>,
@@ -1050,6 +1053,7 @@
 //!             tag: u8,
 //!         }
 //!         impl __Direct {
+//!             #[inline]
 //!             fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -1107,6 +1111,7 @@
 //!         }
 //!         impl<'de> quarn::de::DeserializeSeed<'de> for __ContentSeed {
 //!             type Value = Message;
+//!             #[inline]
 //!             fn deserialize<__D>(
 //!                 self,
 //!                 __deserializer: __D
@@ -1152,6 +1157,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("the variant's content")
 //!             }
+//!             #[inline]
 //!             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -1160,6 +1166,7 @@
 //!                     tag: self.tag
 //!                 }.read(__map)
 //!             }
+//!             #[inline]
 //!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::SeqAccess<'de>,
@@ -1370,6 +1377,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("enum Message")
 //!             }
+//!             #[inline]
 //!             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -1414,6 +1422,7 @@
 //!                 }
 //!                 __later(__map, __next)
 //!             }
+//!             #[inline]
 //!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::SeqAccess<'de>,
@@ -1444,6 +1453,7 @@
 //!             }
 //!         }
 //!         impl<'de> quarn::Deserialize<'de> for Message {
+//!             #[inline]
 //!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
 //!             where
 //!                 __D: quarn::Deserializer<'de>,
@@ -1503,6 +1513,7 @@
 //!         const __deserialize_Ack: u8 = 9;
 //!     }
 //!     const _: () = {
+//!         #[inline]
 //!         fn __known(__value: u8) -> bool {
 //!             core::matches!(
 //!                 __value,
@@ -1543,6 +1554,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("a field name")
 //!             }
+//!             #[inline]
 //!             fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
 //!             where
 //!                 __E: quarn::de::Error,
@@ -1556,6 +1568,7 @@
 //!             }
 //!         }
 //!         impl<'de> quarn::Deserialize<'de> for __Key {
+//!             #[inline]
 //!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
 //!             where
 //!                 __D: quarn::Deserializer<'de>,
@@ -1567,6 +1580,7 @@
 //!             tag: u8,
 //!         }
 //!         impl __Direct {
+//!             #[inline]
 //!             fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -1624,6 +1638,7 @@
 //!         }
 //!         impl<'de> quarn::de::DeserializeSeed<'de> for __ContentSeed {
 //!             type Value = Message;
+//!             #[inline]
 //!             fn deserialize<__D>(
 //!                 self,
 //!                 __deserializer: __D
@@ -1672,6 +1687,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("the variant's content")
 //!             }
+//!             #[inline]
 //!             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -1680,6 +1696,7 @@
 //!                     tag: self.tag
 //!                 }.read(__map)
 //!             }
+//!             #[inline]
 //!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::SeqAccess<'de>,
@@ -2352,6 +2369,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("enum Message")
 //!             }
+//!             #[inline]
 //!             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -2396,6 +2414,7 @@
 //!                 }
 //!                 __later(__map, __next)
 //!             }
+//!             #[inline]
 //!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
 //!             where
 //!                 __A: quarn::de::SeqAccess<'de>,
@@ -2426,6 +2445,7 @@
 //!             }
 //!         }
 //!         impl<'de> quarn::Deserialize<'de> for Message {
+//!             #[inline]
 //!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
 //!             where
 //!                 __D: quarn::Deserializer<'de>,
@@ -2541,6 +2561,7 @@
 //!         const __deserialize_Ping: u8 = Self::__deserialize_Created.wrapping_add(1);
 //!     }
 //!     const _: () = {
+//!         #[inline]
 //!         fn __known(__value: u8) -> bool {
 //!             core::matches!(
 //!                 __value,
@@ -2576,6 +2597,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("a field name")
 //!             }
+//!             #[inline]
 //!             fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
 //!             where
 //!                 __E: quarn::de::Error,
@@ -2588,6 +2610,7 @@
 //!             }
 //!         }
 //!         impl<'de> quarn::Deserialize<'de> for __Key {
+//!             #[inline]
 //!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
 //!             where
 //!                 __D: quarn::Deserializer<'de>,
@@ -2655,6 +2678,7 @@
 //!             tag: u8,
 //!         }
 //!         impl __Direct {
+//!             #[inline]
 //!             fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -2728,6 +2752,7 @@
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
 //!                 __f.write_str("enum Event")
 //!             }
+//!             #[inline]
 //!             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
 //!             where
 //!                 __A: quarn::de::MapAccess<'de>,
@@ -2768,6 +2793,7 @@
 //!                     }
 //!                 }
 //!             }
+//!             #[inline]
 //!             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Event, __A::Error>
 //!             where
 //!                 __A: quarn::de::SeqAccess<'de>,
@@ -2802,6 +2828,7 @@
 //!             }
 //!         }
 //!         impl<'de> quarn::Deserialize<'de> for Event {
+//!             #[inline]
 //!             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
 //!             where
 //!                 __D: quarn::Deserializer<'de>,

@@ -18,6 +18,7 @@ const _: () = {
         const __deserialize_Ack: u8 = 9;
     }
     const _: () = {
+        #[inline]
         fn __known(__value: u8) -> bool {
             core::matches!(
                 __value,
@@ -58,6 +59,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("a field name")
             }
+            #[inline]
             fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
             where
                 __E: quarn::de::Error,
@@ -71,6 +73,7 @@ const _: () = {
             }
         }
         impl<'de> quarn::Deserialize<'de> for __Key {
+            #[inline]
             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
             where
                 __D: quarn::Deserializer<'de>,
@@ -82,6 +85,7 @@ const _: () = {
             tag: u8,
         }
         impl __Direct {
+            #[inline]
             fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -139,6 +143,7 @@ const _: () = {
         }
         impl<'de> quarn::de::DeserializeSeed<'de> for __ContentSeed {
             type Value = Message;
+            #[inline]
             fn deserialize<__D>(
                 self,
                 __deserializer: __D
@@ -187,6 +192,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("the variant's content")
             }
+            #[inline]
             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -195,6 +201,7 @@ const _: () = {
                     tag: self.tag
                 }.read(__map)
             }
+            #[inline]
             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::SeqAccess<'de>,
@@ -867,6 +874,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("enum Message")
             }
+            #[inline]
             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -911,6 +919,7 @@ const _: () = {
                 }
                 __later(__map, __next)
             }
+            #[inline]
             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::SeqAccess<'de>,
@@ -941,6 +950,7 @@ const _: () = {
             }
         }
         impl<'de> quarn::Deserialize<'de> for Message {
+            #[inline]
             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
             where
                 __D: quarn::Deserializer<'de>,

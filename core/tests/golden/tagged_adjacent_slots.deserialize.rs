@@ -17,6 +17,7 @@ const _: () = {
         const __deserialize_Ack: u8 = 9;
     }
     const _: () = {
+        #[inline]
         fn __known(__value: u8) -> bool {
             core::matches!(
                 __value,
@@ -57,6 +58,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("a field name")
             }
+            #[inline]
             fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
             where
                 __E: quarn::de::Error,
@@ -70,6 +72,7 @@ const _: () = {
             }
         }
         impl<'de> quarn::Deserialize<'de> for __Key {
+            #[inline]
             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
             where
                 __D: quarn::Deserializer<'de>,
@@ -171,6 +174,7 @@ const _: () = {
             tag: u8,
         }
         impl __Direct {
+            #[inline]
             fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -228,6 +232,7 @@ const _: () = {
         }
         impl<'de> quarn::de::DeserializeSeed<'de> for __ContentSeed {
             type Value = Message;
+            #[inline]
             fn deserialize<__D>(
                 self,
                 __deserializer: __D
@@ -273,6 +278,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("the variant's content")
             }
+            #[inline]
             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -281,6 +287,7 @@ const _: () = {
                     tag: self.tag
                 }.read(__map)
             }
+            #[inline]
             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::SeqAccess<'de>,
@@ -491,6 +498,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("enum Message")
             }
+            #[inline]
             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -535,6 +543,7 @@ const _: () = {
                 }
                 __later(__map, __next)
             }
+            #[inline]
             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Message, __A::Error>
             where
                 __A: quarn::de::SeqAccess<'de>,
@@ -565,6 +574,7 @@ const _: () = {
             }
         }
         impl<'de> quarn::Deserialize<'de> for Message {
+            #[inline]
             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
             where
                 __D: quarn::Deserializer<'de>,

@@ -16,6 +16,7 @@ const _: () = {
         const __deserialize_Ping: u8 = Self::__deserialize_Created.wrapping_add(1);
     }
     const _: () = {
+        #[inline]
         fn __known(__value: u8) -> bool {
             core::matches!(
                 __value,
@@ -51,6 +52,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("a field name")
             }
+            #[inline]
             fn visit_str<__E>(self, __value: &str) -> core::result::Result<__Key, __E>
             where
                 __E: quarn::de::Error,
@@ -63,6 +65,7 @@ const _: () = {
             }
         }
         impl<'de> quarn::Deserialize<'de> for __Key {
+            #[inline]
             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
             where
                 __D: quarn::Deserializer<'de>,
@@ -130,6 +133,7 @@ const _: () = {
             tag: u8,
         }
         impl __Direct {
+            #[inline]
             fn read<'de, __A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -203,6 +207,7 @@ const _: () = {
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
                 __f.write_str("enum Event")
             }
+            #[inline]
             fn visit_map<__A>(self, mut __map: __A) -> core::result::Result<Event, __A::Error>
             where
                 __A: quarn::de::MapAccess<'de>,
@@ -243,6 +248,7 @@ const _: () = {
                     }
                 }
             }
+            #[inline]
             fn visit_seq<__A>(self, mut __seq: __A) -> core::result::Result<Event, __A::Error>
             where
                 __A: quarn::de::SeqAccess<'de>,
@@ -277,6 +283,7 @@ const _: () = {
             }
         }
         impl<'de> quarn::Deserialize<'de> for Event {
+            #[inline]
             fn deserialize<__D>(__deserializer: __D) -> core::result::Result<Self, __D::Error>
             where
                 __D: quarn::Deserializer<'de>,
