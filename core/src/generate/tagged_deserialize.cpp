@@ -111,6 +111,10 @@ enum Slot {
   method,
   params,
   tag_key_arm,
+  visitor,
+  tag_first,
+  tag_later,
+  seq_rest,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",
@@ -200,12 +204,16 @@ constexpr Str slots[slot_count] = {"ident",
                                    "forwarded",
                                    "method",
                                    "params",
-                                   "tag_key_arm"};
+                                   "tag_key_arm",
+                                   "visitor",
+                                   "tag_first",
+                                   "tag_later",
+                                   "seq_rest"};
 
 // The block, beside the discriminant table (generate/table.hpp) and nested
 // in its block, so that the table's expressions see none of the items:
 // `#constant` is a variant's constant there. `#items` are the form's own
-// (`internal_items`, or `adjacent_items`); `#variants` lists every
+// (the `visitor`, or `adjacent_items`); `#variants` lists every
 // variant's tag as `#ident::#constant`, joined by `|`, `#accepted` as
 // `#ident::#constant,`;
 // `#message` and `#separator` word the mismatch as Deserialize_repr does.
@@ -501,9 +509,11 @@ where
 }
 )";
 
-// The internal form: the fields beside the tag. `#seq_arms` is `seq_arm`
-// once per variant, the fields' `#index` counted from 1.
-constexpr Str internal_items_text = R"(
+// The visitor of both forms: a map whose first key is the tag goes on in
+// `#tag_first` with `__tag` known, any other map in `#tag_later` from its
+// first key `__next`; a sequence starts with the tag, then `#seq_rest`
+// (the arms of a match on it).
+constexpr Str visitor_text = R"(
 struct #Visitor;
 impl<'de> quarn::de::Visitor<'de> for #Visitor {
     type Value = #ident;
@@ -521,31 +531,9 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
             if !#known(__tag) {
                 #on_unknown_map
             }
-            return #Direct { tag: __tag }.read(__map);
+            #tag_first
         }
-        let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
-        let mut __slots = #Slots::new();
-        while let core::option::Option::Some(__key) = __next {
-            if let #Key::Tag = __key {
-                if __tag_read.is_some() {
-                    return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
-                }
-                let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
-                if !#known(__tag) {
-                    #on_unknown_map
-                }
-                __tag_read = core::option::Option::Some(__tag);
-            } else {
-                __slots.read(&mut __map, __key, __tag_read)?;
-            }
-            __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
-        }
-        match __tag_read {
-            core::option::Option::Some(__tag) => __slots.build(__tag),
-            core::option::Option::None => {
-                core::result::Result::Err(quarn::de::Error::missing_field(#tag))
-            }
-        }
+        #tag_later
     }
     #[inline]
     fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
@@ -562,11 +550,84 @@ impl<'de> quarn::de::Visitor<'de> for #Visitor {
             #on_unknown_seq
         }
         match __tag {
-            #seq_arms
-            _ => core::result::Result::Err(#unknown(__tag)),
+            #seq_rest
         }
     }
 }
+)";
+// The internal form's parts of the visitor: the fields beside the tag.
+// `#seq_arms` is `seq_arm` once per variant, the fields' `#index` counted
+// from 1.
+constexpr Str internal_first_text = R"(
+return #Direct { tag: __tag }.read(__map);
+)";
+constexpr Str internal_later_text = R"(
+let mut __tag_read: core::option::Option<#repr> = core::option::Option::None;
+let mut __slots = #Slots::new();
+while let core::option::Option::Some(__key) = __next {
+    if let #Key::Tag = __key {
+        if __tag_read.is_some() {
+            return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+        }
+        let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
+        if !#known(__tag) {
+            #on_unknown_map
+        }
+        __tag_read = core::option::Option::Some(__tag);
+    } else {
+        __slots.read(&mut __map, __key, __tag_read)?;
+    }
+    __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
+}
+match __tag_read {
+    core::option::Option::Some(__tag) => __slots.build(__tag),
+    core::option::Option::None => {
+        core::result::Result::Err(quarn::de::Error::missing_field(#tag))
+    }
+}
+)";
+constexpr Str internal_seq_text = R"(
+#seq_arms
+_ => core::result::Result::Err(#unknown(__tag)),
+)";
+// The adjacent form's parts of the visitor.
+constexpr Str adjacent_first_text = R"(
+let mut __value: core::option::Option<#ident> = core::option::Option::None;
+while let core::option::Option::Some(__key) =
+    quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
+{
+    match __key {
+        #Key::Tag => {
+            return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+        }
+        #Key::Content => {
+            if __value.is_some() {
+                return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
+            }
+            __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(
+                &mut __map,
+                #ContentSeed { tag: __tag },
+            )?);
+        }
+        _ => {
+            quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
+        }
+    }
+}
+return match __value {
+    core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+    core::option::Option::None => #absent(__tag),
+};
+)";
+constexpr Str adjacent_later_text = "#later(__map, __next)";
+constexpr Str adjacent_seq_text = R"(
+#unit_arm
+_ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, #ContentSeed { tag: __tag })? {
+    core::option::Option::Some(__value) => core::result::Result::Ok(__value),
+    core::option::Option::None => {
+        core::result::Result::Err(quarn::de::Error::invalid_length(#one, &self))
+    }
+},
 )";
 
 // The adjacent form: the payload under its own key. A map whose first key
@@ -693,77 +754,7 @@ where
         core::option::Option::None => #absent(__tag),
     }
 }
-struct #Visitor;
-impl<'de> quarn::de::Visitor<'de> for #Visitor {
-    type Value = #ident;
-    fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-        __f.write_str(#expecting)
-    }
-    #[inline]
-    fn visit_map<#A>(self, mut __map: #A) -> core::result::Result<#ident, #A::Error>
-    where
-        #A: quarn::de::MapAccess<'de>,
-    {
-        let mut __next = quarn::de::MapAccess::next_key::<#Key>(&mut __map)?;
-        if let core::option::Option::Some(#Key::Tag) = __next {
-            let __tag: #repr = quarn::de::MapAccess::next_value(&mut __map)?;
-            if !#known(__tag) {
-                #on_unknown_map
-            }
-            let mut __value: core::option::Option<#ident> = core::option::Option::None;
-            while let core::option::Option::Some(__key) =
-                quarn::de::MapAccess::next_key::<#Key>(&mut __map)?
-            {
-                match __key {
-                    #Key::Tag => {
-                        return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
-                    }
-                    #Key::Content => {
-                        if __value.is_some() {
-                            return core::result::Result::Err(quarn::de::Error::duplicate_field(#content));
-                        }
-                        __value = core::option::Option::Some(quarn::de::MapAccess::next_value_seed(
-                            &mut __map,
-                            #ContentSeed { tag: __tag },
-                        )?);
-                    }
-                    _ => {
-                        quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(&mut __map)?;
-                    }
-                }
-            }
-            return match __value {
-                core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-                core::option::Option::None => #absent(__tag),
-            };
-        }
-        #later(__map, __next)
-    }
-    #[inline]
-    fn visit_seq<#A>(self, mut __seq: #A) -> core::result::Result<#ident, #A::Error>
-    where
-        #A: quarn::de::SeqAccess<'de>,
-    {
-        let __tag: #repr = match quarn::de::SeqAccess::next_element(&mut __seq)? {
-            core::option::Option::Some(__tag) => __tag,
-            core::option::Option::None => {
-                return core::result::Result::Err(quarn::de::Error::invalid_length(#zero, &self));
-            }
-        };
-        if !#known(__tag) {
-            #on_unknown_seq
-        }
-        match __tag {
-            #unit_arm
-            _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, #ContentSeed { tag: __tag })? {
-                core::option::Option::Some(__value) => core::result::Result::Ok(__value),
-                core::option::Option::None => {
-                    core::result::Result::Err(quarn::de::Error::invalid_length(#one, &self))
-                }
-            },
-        }
-    }
-}
+#visitor
 )";
 // Before the tag, a struct variant's fields go into the slots, a tuple's
 // elements into the places; `null` is a unit variant's content, and the
@@ -1223,7 +1214,13 @@ tpl::Template error_seq = tpl::make<error_seq_text, slots>();
 tpl::Template fallback_map = tpl::make<fallback_map_text, slots>();
 tpl::Template fallback_seq = tpl::make<fallback_seq_text, slots>();
 tpl::Template skip_fn = tpl::make<skip_text, slots>();
-tpl::Template internal_items = tpl::make<internal_items_text, slots>();
+tpl::Template visitor_tpl = tpl::make<visitor_text, slots>();
+tpl::Template internal_first = tpl::make<internal_first_text, slots>();
+tpl::Template internal_later = tpl::make<internal_later_text, slots>();
+tpl::Template internal_seq = tpl::make<internal_seq_text, slots>();
+tpl::Template adjacent_first = tpl::make<adjacent_first_text, slots>();
+tpl::Template adjacent_later = tpl::make<adjacent_later_text, slots>();
+tpl::Template adjacent_seq = tpl::make<adjacent_seq_text, slots>();
 tpl::Template adjacent_items = tpl::make<adjacent_items_text, slots>();
 tpl::Template unit_seq_arm = tpl::make<unit_seq_arm_text, slots>();
 tpl::Template absent_arm = tpl::make<absent_arm_text, slots>();
@@ -1582,7 +1579,18 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[field_names] = Fill::splice(all_field_names);
 
   const tpl::Bound skip_items(ts, skip_fn);
-  const tpl::Bound internal_form(ts, internal_items);
+  const tpl::Bound the_visitor(ts, visitor_tpl);
+  const tpl::Bound first_part(ts, adjacent_form ? adjacent_first : internal_first);
+  const tpl::Bound later_part(ts, adjacent_form ? adjacent_later : internal_later);
+  const tpl::Bound seq_part(ts, adjacent_form ? adjacent_seq : internal_seq);
+  const auto visitor_items = [&](TokenStream& out) { the_visitor.emit(out, fills); };
+  const auto tag_first_part = [&](TokenStream& out) { first_part.emit(out, fills); };
+  const auto tag_later_part = [&](TokenStream& out) { later_part.emit(out, fills); };
+  const auto seq_rest_part = [&](TokenStream& out) { seq_part.emit(out, fills); };
+  fills[visitor] = Fill::splice(visitor_items);
+  fills[tag_first] = Fill::splice(tag_first_part);
+  fills[tag_later] = Fill::splice(tag_later_part);
+  fills[seq_rest] = Fill::splice(seq_rest_part);
   const tpl::Bound adjacent_form_items(ts, adjacent_items);
   const tpl::Bound each_unit_seq_arm(ts, unit_seq_arm);
   const tpl::Bound each_absent_arm(ts, absent_arm);
@@ -1687,7 +1695,7 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const auto form_items = [&](TokenStream& out) {
     direct.emit(out, fills);
     if (input.fallback_variant) skip_items.emit(out, fills);
-    (adjacent_form ? adjacent_form_items : internal_form).emit(out, fills);
+    (adjacent_form ? adjacent_form_items : the_visitor).emit(out, fills);
   };
   fills[items] = Fill::splice(form_items);
 
