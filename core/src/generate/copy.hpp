@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "analysis/parse.hpp"
 #include "tokens/token.hpp"
 
 namespace quarn_repr::emit {
@@ -16,13 +17,20 @@ namespace quarn_repr::emit {
 // parses an invisible group in a macro's output as if it were not there, so
 // an expression keeps a `macro_rules!` fragment's grouping only as
 // parentheses (`$e * 2` with `$e` = `1 + 2` is 6, not 5).
+// With `self_as`, `Self` is written as that name, for a copy outside the
+// enum's own impls.
 inline void copy_range(TokenStream& out, const TokenStream& in, std::uint32_t begin,
-                       std::uint32_t end, Delim invisible = Delim::none) {
+                       std::uint32_t end, Delim invisible = Delim::none,
+                       const Ident* self_as = nullptr) {
   for (std::uint32_t i = begin; i < end; ++i) {
     const Token& t = in[i];
     switch (t.kind) {
       case Kind::ident:
-        out.ident(in.text(t), t.span, t.raw);
+        if (self_as && !t.raw && in.text(t) == "Self") {
+          out.ident(self_as->text, t.span, self_as->raw);
+        } else {
+          out.ident(in.text(t), t.span, t.raw);
+        }
         break;
       case Kind::punct:
         out.punct(t.ch, t.spacing, t.span);

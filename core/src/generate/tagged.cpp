@@ -59,34 +59,6 @@ void numbered(TokenStream& out, Str stem, std::size_t n) {
   }
 }
 
-void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std::uint32_t end) {
-  const TokenStream& in = *input.tokens;
-  for (std::uint32_t i = begin; i < end; ++i) {
-    const Token& t = in[i];
-    switch (t.kind) {
-      case Kind::ident:
-        if (!t.raw && in.text(t) == "Self") {
-          out.ident(input.ident.text, t.span, input.ident.raw);
-        } else {
-          out.ident(in.text(t), t.span, t.raw);
-        }
-        break;
-      case Kind::punct:
-        out.punct(t.ch, t.spacing, t.span);
-        break;
-      case Kind::literal:
-        out.literal(in.text(t), t.span);
-        break;
-      case Kind::group:
-        if (t.link < end) out.begin_group(t.delim == Delim::none ? Delim::paren : t.delim, t.open);
-        break;
-      case Kind::end:
-        if (t.link >= begin) out.end_group(t.span, in[t.link].span);
-        break;
-    }
-  }
-}
-
 void decimal(TokenStream& out, std::size_t value) { numbered(out, Str(), value); }
 
 void member(TokenStream& out, const Input& input, std::uint32_t field, std::uint32_t index) {

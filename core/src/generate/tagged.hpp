@@ -26,11 +26,6 @@ String prefix(const Input& input);
 // `prefix` and `word`, as an identifier with the call-site span.
 tpl::Fill named(TokenStream& ts, Str prefix, Str word);
 
-// A field type's tokens [begin, end) of the input with their spans, `Self`
-// written as the enum's name (the block's items are not the enum's impl),
-// and invisible groups as parentheses.
-void copy_tokens(TokenStream& out, const Input& input, std::uint32_t begin, std::uint32_t end);
-
 // A decimal integer literal without suffix.
 void decimal(TokenStream& out, std::size_t value);
 // The identifier `stem` and `n` in decimal, `__f3` (a stem of at most 24

@@ -8,6 +8,7 @@
 // gateway benchmark's messages 2-3 % faster, and neither a debug build nor
 // `cargo check` does anything with it. The templates below are the
 // generated code.
+#include "generate/copy.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/parts.hpp"
@@ -1335,7 +1336,8 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const auto key_ident = [&](TokenStream& out) { tagged::numbered(out, "F", at_slot); };
   const auto type_of = [&](TokenStream& out) {
     const TaggedField& f = tagging.fields[at_field];
-    tagged::copy_tokens(out, input, f.type_begin, f.type_end);
+    // `Self` as the enum's name: the block's items are not the enum's impl.
+    emit::copy_range(out, in, f.type_begin, f.type_end, Delim::paren, &input.ident);
   };
   const auto fname_of = [&](TokenStream& out) {
     out.string_literal(in.text(tagging.fields[at_field].name));
