@@ -1360,11 +1360,10 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[index] = Fill::splice(index_of);
   fills[count] = Fill::splice(count_of);
 
+  const tpl::Naming naming{variant, constant, discriminant_table::deserialize_prefix};
   const auto set_variant = [&](TokenStream& out, std::size_t i) {
     at = i;
-    fills[variant].set(emit::keep(out, input.variants[i].ident));
-    fills[constant].set(
-        emit::constant(out, discriminant_table::deserialize_prefix, input.variants[i].ident));
+    naming.fill(out, input.variants[i].ident, fills);
     fills[vname] = Fill::string(input.variants[i].ident.text);
   };
   // `each` once per variant (`only` picks them), once per field of the

@@ -210,11 +210,10 @@ TokenStream generate_tagged_serialize(const Input& input) {
     for (at_field = v.fields_begin; at_field < v.fields_end; ++at_field) each.emit(out, fills);
   };
   // `each(variant)` for every variant, its name and `vname` filled.
+  const tpl::Naming naming{variant, constant, discriminant_table::serialize_prefix};
   const auto per_variant = [&](TokenStream& out, const auto& each) {
     for (at = 0; at < tagging.variants.size() && at < input.variants.size(); ++at) {
-      fills[variant].set(emit::keep(out, input.variants[at].ident));
-      fills[constant].set(
-          emit::constant(out, discriminant_table::serialize_prefix, input.variants[at].ident));
+      naming.fill(out, input.variants[at].ident, fills);
       fills[vname] = Fill::string(input.variants[at].ident.text);
       each(out, tagging.variants[at]);
     }
