@@ -204,9 +204,21 @@ if wanted mingw; then
     printf '#!/usr/bin/env bash\nexec %q %q "$@"\n' "$root/scripts/wine-run.sh" \
       "$build/quarn-repr-expand.exe" >"$build/wine/quarn-repr-expand"
     chmod +x "$build/wine/quarn-repr-expand"
-    # A new prefix takes seconds to set up: once, before the first test.
+    # A new prefix takes seconds to set up: once, before the first test. The
+    # server then stays up for the whole stage, so that no run meets one that
+    # is shutting down between two tests.
     WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+    wineserver -p >/dev/null 2>&1 || true
+    QUARN_REPR_WINE_LOG=$root/$logs/mingw.wine-restarts.log
+    export QUARN_REPR_WINE_LOG
+    : >"$QUARN_REPR_WINE_LOG"
     cli_stage mingw "tool tests, MinGW-w64 under wine" "$build/wine/quarn-repr-expand" "$start"
+    if [[ -s $QUARN_REPR_WINE_LOG ]]; then
+      echo "mingw: wine failed to start the tool $(wc -l <"$QUARN_REPR_WINE_LOG") time(s)," \
+        "each run again (build-logs/$(basename "$QUARN_REPR_WINE_LOG")):"
+      sed 's/^/  /' "$QUARN_REPR_WINE_LOG"
+    fi
+    unset QUARN_REPR_WINE_LOG
     wineserver -k >/dev/null 2>&1
     rm -rf "$WINEPREFIX"
     unset WINEPREFIX

@@ -4,6 +4,12 @@
 # Windows C runtime's text mode turned back into LF, and none of wine's own
 # chatter. WINEPREFIX, when set, picks the wine prefix (see scripts/test.sh).
 #   scripts/wine-run.sh PROGRAM.exe ARGS...
+#
+# Wine itself now and then fails to start a program: status 1 and not a byte
+# on either stream, which the tool never gives (every status but 0 comes with
+# a message). Such a run is started again, up to twice, and each restart is
+# appended to $QUARN_REPR_WINE_LOG when that is set, so a test run can say how
+# often wine failed.
 set -uo pipefail
 exe=${1:?usage: wine-run.sh PROGRAM.exe ARGS...}
 shift
@@ -17,8 +23,24 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-status=0
-"$wine" "$exe" "$@" >"$tmp/out" 2>"$tmp/err" || status=$?
+# Standard input is kept in a file, so that a restarted run reads it whole;
+# a terminal is left as it is.
+in=/dev/stdin
+if [[ ! -t 0 ]]; then
+  cat >"$tmp/in"
+  in=$tmp/in
+fi
+for attempt in 1 2 3; do
+  status=0
+  "$wine" "$exe" "$@" <"$in" >"$tmp/out" 2>"$tmp/err" || status=$?
+  if [[ $status -ne 1 || -s $tmp/out || -s $tmp/err || $attempt -eq 3 ]]; then
+    break
+  fi
+  if [[ -n ${QUARN_REPR_WINE_LOG:-} ]]; then
+    printf 'wine failed to start %s (status 1, no output), attempt %s: %s\n' \
+      "$(basename "$exe")" "$attempt" "$*" >>"$QUARN_REPR_WINE_LOG"
+  fi
+done
 sed 's/\r$//' "$tmp/out"
 sed 's/\r$//' "$tmp/err" >&2
 exit "$status"
