@@ -561,12 +561,18 @@
 //! fields. A field's name on the wire is its Rust name (`r#type` is `type`).
 //! An unknown tag is the mismatch error of `Deserialize_repr`; with a unit
 //! variant marked `#[quarn(other)]` it reads as that variant, and the rest
-//! of the map is skipped. A format without names or lengths cannot skip the
-//! unknown variant's fields: the fallback is read after the tag alone and the
-//! rest is left unread, which a reader of the whole input reports as
-//! trailing input. A missing tag, content or field and a duplicate one are
+//! of the map or sequence is skipped (a second tag in it is still a
+//! duplicate), so that a reader goes on after the message. A format without
+//! names or lengths cannot tell where the unknown variant's fields end: there
+//! the fallback is an error (the format's own, such as
+//! ``deserialize_ignored_any is not supported``), never a misread of what
+//! follows. A missing tag, content or field and a duplicate one are
 //! errors in the framework's wording (``missing field `op` ``, ``duplicate
-//! field `seq` ``), and so is content of the wrong shape.
+//! field `seq` ``), and so is content of the wrong shape. Every field is
+//! required, one of `Option` type too: absent, it is ``missing field``;
+//! `null` reads as `None`. A unit variant's content is absent or null, in a
+//! map and in a sequence (`[11]`, `[11, null]`). Fields take no
+//! `#[quarn(..)]` attribute: a field's name on the wire is its Rust name.
 //!
 //! With the tag first, every field or payload is read straight into its
 //! type: nothing is held. Content that comes before the tag is read one of
@@ -577,16 +583,23 @@
 //!   variant is known (struct, unit, and tuple variants that agree on the
 //!   type at each place). A field goes into a slot, one `Option` per field
 //!   name across the variants (a tuple's element, one per place), and the
-//!   variant is built from the slots once the tag is known. So fields of one
-//!   name must have one type (else ``field `id` has another type in
-//!   `Deleted` than in `Created`: ..``), and a field read before the tag is
-//!   read with its slot's type even when the tag then names a variant
-//!   without it: in the internal form `{"name": 5, "type": 2, "id": 7}` is
-//!   an error about `name`, though `Deleted` has no such field (after the
-//!   tag it would be skipped).
+//!   variant is built from the slots once the tag is known. So in the
+//!   internal form fields of one name must have one type (else ``field `id`
+//!   has another type in `Deleted` than in `Created`: ..``; the adjacent
+//!   form holds such content instead, below), and a field read before the
+//!   tag is read with its slot's type even when the tag then names a
+//!   variant without it: in the internal form `{"name": 5, "type": 2, "id":
+//!   7}` is an error about `name`, though `Deleted` has no such field (after
+//!   the tag it would be skipped). A struct variant's fields given as a
+//!   sequence before the tag are read by place, with the tuple variants'
+//!   types there; a struct variant whose fields have other types takes them
+//!   as a map before the tag (else ``invalid type: sequence, expected the
+//!   variant's fields as a map, or the tag before them``). A unit variant's
+//!   content before the tag must be null, as after it.
 //! - **Held, with an allocator**: in the adjacent form when a newtype
-//!   variant, or tuple variants that differ at a place, make the content's
-//!   type depend on the variant (`Gateway` above). The content is held as
+//!   variant, tuple variants that differ at a place, or struct variants
+//!   with a field of one name and two types make the content's type depend
+//!   on the variant (`Gateway` above). The content is held as
 //!   the format describes it (integers, floats, booleans, strings, bytes,
 //!   null, sequences and maps), and handed to the variant's types once the
 //!   tag is known, so that it reads as it would after the tag, with the
@@ -1008,14 +1021,22 @@
 //!                 __E: quarn::de::Error,
 //!             {
 //!                 match __tag {
-//!                     Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
-//!                         interval: match self.__f0 {
-//!                             core::option::Option::Some(__value) => __value,
-//!                             core::option::Option::None => return core::result::Result::Err(__E::missing_field(
-//!                                 "interval"
-//!                             )),
-//!                         },
-//!                     }),
+//!                     Message::__deserialize_Hello => {
+//!                         if self.__by_place {
+//!                             return core::result::Result::Err(__E::invalid_type(
+//!                                 quarn::de::Unexpected::Seq,
+//!                                 &"the variant's fields as a map, or the tag before them",
+//!                             ));
+//!                         }
+//!                         core::result::Result::Ok(Message::Hello {
+//!                             interval: match self.__f0 {
+//!                                 core::option::Option::Some(__value) => __value,
+//!                                 core::option::Option::None => return core::result::Result::Err(__E::missing_field(
+//!                                     "interval"
+//!                                 )),
+//!                             },
+//!                         })
+//!                     }
 //!                     Message::__deserialize_Pair => {
 //!                         if !self.__by_place {
 //!                             return core::result::Result::Err(__E::invalid_type(
@@ -1044,7 +1065,14 @@
 //!                             },
 //!                         })
 //!                     }
-//!                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+//!                     Message::__deserialize_Ack => {
+//!                         let __read = if self.__by_place {
+//!                             quarn::de::Unexpected::Seq
+//!                         } else {
+//!                             quarn::de::Unexpected::Map
+//!                         };
+//!                         core::result::Result::Err(__E::invalid_type(__read, &"null"))
+//!                     }
 //!                     _ => core::result::Result::Err(__unknown(__tag)),
 //!                 }
 //!             }
@@ -1146,6 +1174,15 @@
 //!             }
 //!             fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<(), __E> {
 //!                 core::result::Result::Ok(())
+//!             }
+//!         }
+//!         impl<'de> quarn::de::DeserializeSeed<'de> for __Unit {
+//!             type Value = ();
+//!             fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<(), __D::Error>
+//!             where
+//!                 __D: quarn::Deserializer<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_unit(__deserializer, self)
 //!             }
 //!         }
 //!         #[allow(dead_code)]
@@ -1440,7 +1477,10 @@
 //!                     return core::result::Result::Err(__unknown(__tag));
 //!                 }
 //!                 match __tag {
-//!                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+//!                     Message::__deserialize_Ack => {
+//!                         quarn::de::SeqAccess::next_element_seed(&mut __seq, __Unit)?;
+//!                         core::result::Result::Ok(Message::Ack {})
+//!                     }
 //!                     _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, __ContentSeed {
 //!                         tag: __tag
 //!                     })? {
@@ -1676,6 +1716,15 @@
 //!             }
 //!             fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<(), __E> {
 //!                 core::result::Result::Ok(())
+//!             }
+//!         }
+//!         impl<'de> quarn::de::DeserializeSeed<'de> for __Unit {
+//!             type Value = ();
+//!             fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<(), __D::Error>
+//!             where
+//!                 __D: quarn::Deserializer<'de>,
+//!             {
+//!                 quarn::Deserializer::deserialize_unit(__deserializer, self)
 //!             }
 //!         }
 //!         #[allow(dead_code)]
@@ -2432,7 +2481,10 @@
 //!                     return core::result::Result::Err(__unknown(__tag));
 //!                 }
 //!                 match __tag {
-//!                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+//!                     Message::__deserialize_Ack => {
+//!                         quarn::de::SeqAccess::next_element_seed(&mut __seq, __Unit)?;
+//!                         core::result::Result::Ok(Message::Ack {})
+//!                     }
 //!                     _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, __ContentSeed {
 //!                         tag: __tag
 //!                     })? {

@@ -550,7 +550,18 @@ fn content_before_the_tag_into_slots() {
             r#"{"d":{"x":1},"t":1}"#,
             "invalid type: map, expected the content of a tuple variant",
         ),
-        (r#"{"d":[1,2],"t":0}"#, "missing field `x`"),
+        // Named's fields do not have the places' types (`y` is a String).
+        (
+            r#"{"d":[1,2],"t":0}"#,
+            "invalid type: sequence, expected the variant's fields as a map, or the tag before them",
+        ),
+        // A unit variant's content is null, before the tag as after it.
+        (
+            r#"{"d":[1,2],"t":3}"#,
+            "invalid type: sequence, expected null",
+        ),
+        (r#"{"d":{"x":1},"t":3}"#, "invalid type: map, expected null"),
+        (r#"{"t":3,"d":{"x":1}}"#, "invalid type: map, expected null"),
         (
             r#"{"d":5,"t":0}"#,
             "invalid type: integer `5`, expected the fields of a struct or tuple variant, or null",
@@ -590,6 +601,105 @@ enum Slotted {
     Pair(u8, u8),
     Triple(u8, u8, u8),
     Unit,
+}
+
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "d")]
+enum Placed {
+    Point { x: u8, y: i16 },
+    Pair(u8, i16),
+    One { x: u8 },
+    Stop,
+}
+
+#[test]
+fn struct_fields_before_the_tag_by_place() {
+    for (text, value) in [
+        (r#"{"d":[1,-2],"t":0}"#, Placed::Point { x: 1, y: -2 }),
+        (
+            r#"{"d":{"y":-2,"x":1},"t":0}"#,
+            Placed::Point { x: 1, y: -2 },
+        ),
+        (r#"{"d":[1,-2],"t":1}"#, Placed::Pair(1, -2)),
+        (r#"{"d":[1],"t":2}"#, Placed::One { x: 1 }),
+        (r#"{"d":null,"t":3}"#, Placed::Stop),
+    ] {
+        assert_eq!(read_everywhere::<Placed>(text), Ok(value), "{text}");
+    }
+    for (text, message) in [
+        (
+            r#"{"d":[1],"t":0}"#,
+            "invalid length 1, expected the variant's fields",
+        ),
+        (
+            r#"{"d":[1,-2],"t":2}"#,
+            "invalid length 2, expected the variant's fields",
+        ),
+        (
+            r#"{"d":[1],"t":3}"#,
+            "invalid type: sequence, expected null",
+        ),
+    ] {
+        assert_eq!(json_error::<Placed>(text), message, "{text}");
+    }
+}
+
+#[test]
+fn a_unit_variant_in_a_sequence_takes_null_content() {
+    let array = |text: &str| pack::to_bytes(&json::from_str::<Value>(text).unwrap()).unwrap();
+    for text in ["[3]", "[3,null]"] {
+        assert_eq!(json::from_str::<Placed>(text).unwrap(), Placed::Stop);
+        assert_eq!(
+            pack::from_bytes::<Placed>(&array(text)).unwrap(),
+            Placed::Stop
+        );
+    }
+    let error = json::from_str::<Placed>("[3,5]").unwrap_err();
+    assert!(
+        error
+            .to_string()
+            .contains("invalid type: integer `5`, expected null"),
+        "{error}"
+    );
+    // The compact binary format reads the unit variant and what follows it.
+    let bytes = bin::to_bytes(&(Placed::Stop, 7u8, Placed::One { x: 1 })).unwrap();
+    assert_eq!(
+        bin::from_bytes::<(Placed, u8, Placed)>(&bytes).unwrap(),
+        (Placed::Stop, 7, Placed::One { x: 1 })
+    );
+}
+
+// Fields of one name with different types: the content before the tag is
+// held, as a newtype's is.
+#[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
+#[repr(u8)]
+#[quarn(tag = "t", content = "d")]
+enum Renamed {
+    Number { id: u32 },
+    Text { id: String },
+}
+
+#[test]
+fn fields_of_one_name_and_two_types_are_held() {
+    round_trip(&Renamed::Number { id: 7 }, r#"{"t":0,"d":{"id":7}}"#);
+    round_trip(
+        &Renamed::Text { id: "x".into() },
+        r#"{"t":1,"d":{"id":"x"}}"#,
+    );
+    for (text, value) in [
+        (r#"{"d":{"id":7},"t":0}"#, Renamed::Number { id: 7 }),
+        (
+            r#"{"d":{"id":"x"},"t":1}"#,
+            Renamed::Text { id: "x".into() },
+        ),
+    ] {
+        assert_eq!(read_everywhere::<Renamed>(text), Ok(value), "{text}");
+    }
+    assert_eq!(
+        json_error::<Renamed>(r#"{"d":{"id":"x"},"t":0}"#),
+        "invalid type: string \"x\", expected u32"
+    );
 }
 
 #[derive(Debug, PartialEq, Serialize_repr, Deserialize_repr)]
@@ -682,33 +792,70 @@ fn an_unknown_tag_reads_as_the_unit_fallback() {
         json_error::<LenientEvent>(r#"{"interval":"x","type":9}"#),
         "invalid type: string \"x\", expected u32"
     );
-    // The compact binary format has no lengths: the unknown variant's
-    // fields stay unread, and reading the whole input refuses them.
-    let bytes = bin::to_bytes(&LenientEvent::Only { x: 4 }).unwrap();
-    let mut unknown = bytes.clone();
-    unknown[0] = 9;
-    assert_eq!(
-        bin::from_bytes::<LenientEvent>(&bytes).unwrap(),
-        LenientEvent::Only { x: 4 }
-    );
-    assert!(bin::from_bytes::<LenientEvent>(&unknown).is_err());
-    // The array form of the self-describing binary one checks the array's
-    // length: an unknown tag alone reads as the fallback, with fields after
-    // it the array has elements left unread.
+    // A sequence's elements after an unknown tag are skipped, in both forms
+    // and in every format that can tell where a value ends.
     let array = |text: &str| pack::to_bytes(&json::from_str::<Value>(text).unwrap()).unwrap();
+    for text in ["[9]", "[9,4]", r#"[9,"x",[1,{"a":2}]]"#] {
+        assert_eq!(
+            pack::from_bytes::<LenientEvent>(&array(text)).unwrap(),
+            LenientEvent::Unknown,
+            "{text}"
+        );
+        assert_eq!(
+            json::from_str::<LenientEvent>(text).unwrap(),
+            LenientEvent::Unknown,
+            "{text}"
+        );
+    }
+    for text in ["[9]", "[9,null]", r#"[9,{"a":[1,2]}]"#, "[9,[1,2,3]]"] {
+        assert_eq!(
+            pack::from_bytes::<Lenient>(&array(text)).unwrap(),
+            Lenient::Unknown,
+            "{text}"
+        );
+        let tree = json::from_str::<Value>(text).unwrap();
+        assert_eq!(
+            value::from_value::<Lenient>(tree).unwrap(),
+            Lenient::Unknown,
+            "{text}"
+        );
+    }
+    // Inside a longer message the reader goes on after the unknown one.
+    let messages = array(r#"[[9,{"x":1}],[1,{"interval":3}]]"#);
     assert_eq!(
-        pack::from_bytes::<LenientEvent>(&array("[9]")).unwrap(),
-        LenientEvent::Unknown
+        pack::from_bytes::<Vec<Lenient>>(&messages).unwrap(),
+        [Lenient::Unknown, Lenient::Hello { interval: 3 }]
     );
-    assert!(pack::from_bytes::<LenientEvent>(&array("[9,4]")).is_err());
     assert_eq!(
         pack::from_bytes::<LenientEvent>(&array("[2,4]")).unwrap(),
         LenientEvent::Only { x: 4 }
     );
-    let mut de = bin::Deserializer::new(&unknown);
+    // The compact binary format cannot tell where an unknown variant's
+    // fields end: reading one is an error, never a misread of what follows.
+    let bytes = bin::to_bytes(&(LenientEvent::Only { x: 4 }, 7u8)).unwrap();
+    let mut unknown = bytes.clone();
+    unknown[0] = 9;
     assert_eq!(
-        <LenientEvent as quarn::Deserialize>::deserialize(&mut de).unwrap(),
-        LenientEvent::Unknown
+        bin::from_bytes::<(LenientEvent, u8)>(&bytes).unwrap(),
+        (LenientEvent::Only { x: 4 }, 7)
+    );
+    for input in [&unknown[..], &unknown[..1]] {
+        let error = bin::from_bytes::<(LenientEvent, u8)>(input).unwrap_err();
+        assert!(
+            error
+                .to_string()
+                .contains("deserialize_ignored_any is not supported"),
+            "{error}"
+        );
+    }
+    // A second tag after an unknown one is still a duplicate.
+    assert_eq!(
+        json_error::<Lenient>(r#"{"op":9,"d":1,"op":1}"#),
+        "duplicate field `op`"
+    );
+    assert_eq!(
+        json_error::<LenientEvent>(r#"{"type":9,"x":1,"type":2}"#),
+        "duplicate field `type`"
     );
 }
 

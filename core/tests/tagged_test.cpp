@@ -174,6 +174,8 @@ TEST(Tagged, OnlyHeldContentNeedsAnAllocator) {
       {"#[repr(u8)] #[quarn(tag = \"t\")] enum E { A { x: u8 }, B { y: String }, C }", false},
       {"#[repr(u8)] #[quarn(tag = \"t\", content = \"c\")] enum E { A { x: u8 }, B(u8) }", true},
       {"#[repr(u8)] #[quarn(tag = \"t\", content = \"c\")] enum E { A(u8, u8), B(u8, u16) }", true},
+      {"#[repr(u8)] #[quarn(tag = \"t\", content = \"c\")] enum E { A { x: u8 }, B { x: i8 } }",
+       true},
   };
   for (const auto& c : cases) {
     auto in = lexed(c.source);

@@ -139,7 +139,20 @@ void place_tuples(const TokenStream& ts, Tagging& tagging) {
       }
     }
   }
-  if (!tagging.by_place) tagging.places.clear();
+  if (!tagging.by_place) {
+    tagging.places.clear();
+    return;
+  }
+  for (TaggedVariant& v : tagging.variants) {
+    if (v.payload != Payload::named || v.fields_end - v.fields_begin > tagging.places.size()) {
+      continue;
+    }
+    v.fits_places = true;
+    for (std::uint32_t i = v.fields_begin; i < v.fields_end; ++i) {
+      const TaggedField& there = tagging.fields[tagging.places[i - v.fields_begin]];
+      v.fits_places = v.fits_places && same_tokens(ts, there, tagging.fields[i]);
+    }
+  }
 }
 
 struct Word {
@@ -249,6 +262,10 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
     tv.fields_begin = static_cast<std::uint32_t>(tagging.fields.size());
     for (; f < item.fields.size() && item.fields[f].variant == k; ++f) {
       const FieldSyntax& field = item.fields[f];
+      if (field.quarn_attr) {
+        constexpr Str message = "a field takes no #[quarn(..)] attribute";
+        return failure(field.quarn_first, field.quarn_last, &message, 1);
+      }
       TaggedField tf;
       tf.variant = k;
       tf.name = field.name;
@@ -284,6 +301,10 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
         names.add(name, slot);
         tagging.slots.push_back(i);
         last.push_back(i);
+      } else if (tagging.adjacent() && !same_tokens(ts, tagging.fields[tagging.slots[slot]], tf)) {
+        // Each struct variant's content is read with its own types once
+        // the tag is known; before it, such content is held.
+        tagging.names_differ = true;
       } else if (!same_tokens(ts, tagging.fields[tagging.slots[slot]], tf)) {
         // The field's first variant: the one whose fields hold the slot's.
         std::uint32_t owner = 0;

@@ -27,6 +27,9 @@ struct TaggedVariant {
   // `= expression`: a range of the input's tokens, empty without one.
   std::uint32_t discriminant_begin = 0;
   std::uint32_t discriminant_end = 0;
+  // A struct variant whose fields have the places' types, one by one: its
+  // fields given as a sequence before the tag are read by place.
+  bool fits_places = false;
 };
 
 struct TaggedField {
@@ -55,6 +58,9 @@ struct Tagging {
   // A tuple before the tag is then read into one slot per place.
   Vec<std::uint32_t> places;
   bool by_place = false;
+  // The adjacent form's fields of one name with different types: no slot
+  // per name can take them, so content before the tag is held.
+  bool names_differ = false;
 
   bool adjacent() const { return !content.empty(); }
 };

@@ -394,6 +394,45 @@ constexpr Str build_tuple_text = R"(
     core::result::Result::Ok(#ident::#variant { #place_takes })
 }
 )";
+// The adjacent form's content before the tag of a unit variant must be
+// null, as after it; a struct variant's may be a sequence, read by place
+// when its fields have the places' types (TaggedVariant::fits_places).
+constexpr Str build_unit_text = R"(
+#ident::#constant => core::result::Result::Err(#E::invalid_type(
+    quarn::de::Unexpected::Map,
+    &"null",
+)),
+)";
+constexpr Str build_unit_placed_text = R"(
+#ident::#constant => {
+    let __read = if self.__by_place {
+        quarn::de::Unexpected::Seq
+    } else {
+        quarn::de::Unexpected::Map
+    };
+    core::result::Result::Err(#E::invalid_type(__read, &"null"))
+}
+)";
+constexpr Str build_struct_placed_text = R"(
+#ident::#constant => {
+    if self.__by_place {
+        #too_long
+        return core::result::Result::Ok(#ident::#variant { #place_takes });
+    }
+    core::result::Result::Ok(#ident::#variant { #takes })
+}
+)";
+constexpr Str build_struct_unplaced_text = R"(
+#ident::#constant => {
+    if self.__by_place {
+        return core::result::Result::Err(#E::invalid_type(
+            quarn::de::Unexpected::Seq,
+            &"the variant's fields as a map, or the tag before them",
+        ));
+    }
+    core::result::Result::Ok(#ident::#variant { #takes })
+}
+)";
 constexpr Str place_take_text = R"(
 #member: match self.#place {
     core::option::Option::Some(__value) => __value,
@@ -489,21 +528,29 @@ core::result::Result::Err(quarn::de::Error::invalid_type(
 )";
 constexpr Str other_tag_text = "core::result::Result::Err(#unknown(self.tag))";
 
-// An unknown tag is the mismatch error, or reads as the fallback: in a map
-// the rest of it is skipped, in a sequence the rest is left unread.
+// An unknown tag is the mismatch error, or reads as the fallback: the rest
+// of the map or sequence is skipped, so that the reader goes on after it (a
+// format that cannot skip a value says so). A second tag in what is skipped
+// is still a duplicate.
 constexpr Str error_map_text = "return core::result::Result::Err(#unknown(__tag));";
 constexpr Str error_seq_text = error_map_text;
 constexpr Str fallback_map_text = R"(
 #skip(&mut __map)?;
 return core::result::Result::Ok(#ident::#fallback);
 )";
-constexpr Str fallback_seq_text = "return core::result::Result::Ok(#ident::#fallback);";
+constexpr Str fallback_seq_text = R"(
+while quarn::de::SeqAccess::next_element::<quarn::de::IgnoredAny>(&mut __seq)?.is_some() {}
+return core::result::Result::Ok(#ident::#fallback);
+)";
 constexpr Str skip_text = R"(
 fn #skip<'de, #A>(__map: &mut #A) -> core::result::Result<(), #A::Error>
 where
     #A: quarn::de::MapAccess<'de>,
 {
-    while quarn::de::MapAccess::next_key::<quarn::de::IgnoredAny>(__map)?.is_some() {
+    while let core::option::Option::Some(__key) = quarn::de::MapAccess::next_key::<#Key>(__map)? {
+        if let #Key::Tag = __key {
+            return core::result::Result::Err(quarn::de::Error::duplicate_field(#tag));
+        }
         quarn::de::MapAccess::next_value::<quarn::de::IgnoredAny>(__map)?;
     }
     core::result::Result::Ok(())
@@ -676,6 +723,15 @@ impl<'de> quarn::de::Visitor<'de> for #Unit {
     }
     fn visit_none<#E: quarn::de::Error>(self) -> core::result::Result<(), #E> {
         core::result::Result::Ok(())
+    }
+}
+impl<'de> quarn::de::DeserializeSeed<'de> for #Unit {
+    type Value = ();
+    fn deserialize<#D>(self, __deserializer: #D) -> core::result::Result<(), #D::Error>
+    where
+        #D: quarn::Deserializer<'de>,
+    {
+        quarn::Deserializer::deserialize_unit(__deserializer, self)
     }
 }
 #[allow(dead_code)]
@@ -1159,11 +1215,16 @@ where
     quarn::Deserializer::deserialize_any(self, __visitor)
 }
 )";
-// Once per unit variant: `#unit_arm` (a unit variant's tag alone), and
-// `absent_arm`.
-constexpr Str unit_seq_arm_text =
+// Once per unit variant: `#unit_arm` (a unit variant's tag, then null or
+// nothing), and `absent_arm`.
+constexpr Str unit_seq_arm_text = R"(
+#ident::#constant => {
+    quarn::de::SeqAccess::next_element_seed(&mut __seq, #Unit)?;
+    core::result::Result::Ok(#ident::#variant {})
+}
+)";
+constexpr Str absent_arm_text =
     "#ident::#constant => core::result::Result::Ok(#ident::#variant {}),";
-constexpr Str absent_arm_text = unit_seq_arm_text;
 constexpr Str content_struct_text = R"(
 #ident::#constant => quarn::Deserializer::deserialize_struct(
     __deserializer,
@@ -1207,6 +1268,10 @@ tpl::Template by_place_init = tpl::make<by_place_init_text, slots>();
 tpl::Template early_seq_fn = tpl::make<early_seq_text, slots>();
 tpl::Template place_read = tpl::make<place_read_text, slots>();
 tpl::Template build_tuple = tpl::make<build_tuple_text, slots>();
+tpl::Template build_unit = tpl::make<build_unit_text, slots>();
+tpl::Template build_unit_placed = tpl::make<build_unit_placed_text, slots>();
+tpl::Template build_struct_placed = tpl::make<build_struct_placed_text, slots>();
+tpl::Template build_struct_unplaced = tpl::make<build_struct_unplaced_text, slots>();
 tpl::Template place_take = tpl::make<place_take_text, slots>();
 tpl::Template longer = tpl::make<longer_text, slots>();
 tpl::Template seq_arm = tpl::make<seq_arm_text, slots>();
@@ -1494,6 +1559,7 @@ TokenStream generate_tagged_deserialize(const Input& input) {
     buffered =
         buffered || payload == Payload::newtype || (payload == Payload::tuple && !tagging.by_place);
   }
+  buffered = buffered || tagging.names_differ;
   const tpl::Bound by_place_field(ts, by_place_decl);
   const tpl::Bound by_place_value(ts, by_place_init);
   const auto all_slot_decls = [&](TokenStream& out) {
@@ -1545,11 +1611,19 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   };
   fills[place_takes] = Fill::splice(all_place_takes);
   fills[too_long] = Fill::splice(too_long_check);
+  const tpl::Bound each_build_unit(ts, placed ? build_unit_placed : build_unit);
+  const tpl::Bound each_build_fitting(ts, build_struct_placed);
+  const tpl::Bound each_build_unfitting(ts, build_struct_unplaced);
   const auto all_build_arms = [&](TokenStream& out) {
     for (std::size_t i = 0; i < n; ++i) {
       const Payload payload = tagging.variants[i].payload;
       set_variant(out, i);
-      if (payload == Payload::named || payload == Payload::unit) {
+      if (adjacent_form && payload == Payload::unit) {
+        each_build_unit.emit(out, fills);
+      } else if (placed && payload == Payload::named) {
+        (tagging.variants[i].fits_places ? each_build_fitting : each_build_unfitting)
+            .emit(out, fills);
+      } else if (payload == Payload::named || payload == Payload::unit) {
         each_build_arm.emit(out, fills);
       } else if (payload == Payload::tuple) {
         each_build_tuple.emit(out, fills);

@@ -47,11 +47,24 @@ bool Parser::attributes(Cursor& c, Vec<Attribute>* out) {
     attr.pound = c.get()->span;
     bump(c);
     if (!c.is_group(Delim::bracket)) return fail_expected(c, "square brackets");
+    attr.brackets = c.get()->span;
     Cursor inner = c.enter();
     bump(c);
     if (!any_path(inner, attr.path)) return false;
     attr.rest = Cursor(c.stream(), inner.index(), inner.scope(), call_site);
     if (out) out->push_back(attr);
+  }
+  return true;
+}
+
+bool Parser::field_attributes(Cursor& c, FieldSyntax& field) {
+  Vec<Attribute> attrs;  // empty, without an allocation, for most fields
+  if (!attributes(c, &attrs)) return false;
+  for (const Attribute& attr : attrs) {
+    if (field.quarn_attr || !path_is(c.stream(), attr.path, "quarn")) continue;
+    field.quarn_attr = true;
+    field.quarn_first = attr.pound;
+    field.quarn_last = attr.brackets;
   }
   return true;
 }
@@ -127,9 +140,9 @@ bool Parser::generic_params(Cursor& c, std::uint32_t& count) {
 // The contents of `{...}`: `attrs vis name: Type`, comma separated.
 bool Parser::named_fields(Cursor c, DeriveInput* out, std::uint32_t variant) {
   while (!c.eof()) {
-    if (!attributes(c, nullptr)) return false;
-    if (!visibility(c)) return false;
     FieldSyntax field;
+    if (!field_attributes(c, field)) return false;
+    if (!visibility(c)) return false;
     field.variant = variant;
     if (!ident(c, field.name)) return false;
     if (!is_lone_colon(c)) return fail_expected(c, "`:`");
@@ -155,9 +168,9 @@ bool Parser::named_fields(Cursor c, DeriveInput* out, std::uint32_t variant) {
 // parameters of `Fn(A, B)` sugar.
 bool Parser::unnamed_fields(Cursor c, VariantSyntax* v, DeriveInput* out, std::uint32_t variant) {
   while (!c.eof()) {
-    if (!attributes(c, nullptr)) return false;
-    if (!visibility(c)) return false;
     FieldSyntax field;
+    if (!field_attributes(c, field)) return false;
+    if (!visibility(c)) return false;
     field.variant = variant;
     field.type_begin = c.index();
     if (!type(c, true)) return false;

@@ -100,6 +100,8 @@ class Parser {
 
   bool any_path(Cursor& c, Path& path);
   bool attributes(Cursor& c, Vec<Attribute>* out);
+  // A field's attributes, noting a `#[quarn(..)]` among them.
+  bool field_attributes(Cursor& c, FieldSyntax& field);
   bool visibility(Cursor& c);
   bool generic_params(Cursor& c, std::uint32_t& count);
   bool generic_params(Cursor& c) {

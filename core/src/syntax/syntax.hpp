@@ -27,7 +27,8 @@ struct Path {
 bool path_is(const TokenStream& ts, const Path& path, Str word);
 
 struct Attribute {
-  SpanId pound = call_site;  // the `#`
+  SpanId pound = call_site;     // the `#`
+  SpanId brackets = call_site;  // the `[...]`
   Path path;
   // The tokens after the path inside the brackets. Its end-of-input location
   // is the call-site span.
@@ -58,6 +59,11 @@ struct FieldSyntax {
   std::uint32_t name = no_index;  // token index of a named field's name
   std::uint32_t type_begin = 0;   // the type: tokens [begin, end) of the
   std::uint32_t type_end = 0;     // input, ranged like a discriminant
+  // A `#[quarn(..)]` on the field, from its `#` to its `]`: no field takes
+  // one, and the compiler accepts it silently as the derive's attribute.
+  bool quarn_attr = false;
+  SpanId quarn_first = call_site;
+  SpanId quarn_last = call_site;
 };
 
 struct DeriveInput {

@@ -183,6 +183,15 @@ const _: () = {
                 core::result::Result::Ok(())
             }
         }
+        impl<'de> quarn::de::DeserializeSeed<'de> for __Unit {
+            type Value = ();
+            fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<(), __D::Error>
+            where
+                __D: quarn::Deserializer<'de>,
+            {
+                quarn::Deserializer::deserialize_unit(__deserializer, self)
+            }
+        }
         #[allow(dead_code)]
         struct __Fields {
             tag: u8,
@@ -937,7 +946,10 @@ const _: () = {
                     return core::result::Result::Err(__unknown(__tag));
                 }
                 match __tag {
-                    Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+                    Message::__deserialize_Ack => {
+                        quarn::de::SeqAccess::next_element_seed(&mut __seq, __Unit)?;
+                        core::result::Result::Ok(Message::Ack {})
+                    }
                     _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, __ContentSeed {
                         tag: __tag
                     })? {

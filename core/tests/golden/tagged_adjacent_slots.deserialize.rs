@@ -129,14 +129,22 @@ const _: () = {
                 __E: quarn::de::Error,
             {
                 match __tag {
-                    Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
-                        interval: match self.__f0 {
-                            core::option::Option::Some(__value) => __value,
-                            core::option::Option::None => return core::result::Result::Err(__E::missing_field(
-                                "interval"
-                            )),
-                        },
-                    }),
+                    Message::__deserialize_Hello => {
+                        if self.__by_place {
+                            return core::result::Result::Err(__E::invalid_type(
+                                quarn::de::Unexpected::Seq,
+                                &"the variant's fields as a map, or the tag before them",
+                            ));
+                        }
+                        core::result::Result::Ok(Message::Hello {
+                            interval: match self.__f0 {
+                                core::option::Option::Some(__value) => __value,
+                                core::option::Option::None => return core::result::Result::Err(__E::missing_field(
+                                    "interval"
+                                )),
+                            },
+                        })
+                    }
                     Message::__deserialize_Pair => {
                         if !self.__by_place {
                             return core::result::Result::Err(__E::invalid_type(
@@ -165,7 +173,14 @@ const _: () = {
                             },
                         })
                     }
-                    Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+                    Message::__deserialize_Ack => {
+                        let __read = if self.__by_place {
+                            quarn::de::Unexpected::Seq
+                        } else {
+                            quarn::de::Unexpected::Map
+                        };
+                        core::result::Result::Err(__E::invalid_type(__read, &"null"))
+                    }
                     _ => core::result::Result::Err(__unknown(__tag)),
                 }
             }
@@ -267,6 +282,15 @@ const _: () = {
             }
             fn visit_none<__E: quarn::de::Error>(self) -> core::result::Result<(), __E> {
                 core::result::Result::Ok(())
+            }
+        }
+        impl<'de> quarn::de::DeserializeSeed<'de> for __Unit {
+            type Value = ();
+            fn deserialize<__D>(self, __deserializer: __D) -> core::result::Result<(), __D::Error>
+            where
+                __D: quarn::Deserializer<'de>,
+            {
+                quarn::Deserializer::deserialize_unit(__deserializer, self)
             }
         }
         #[allow(dead_code)]
@@ -561,7 +585,10 @@ const _: () = {
                     return core::result::Result::Err(__unknown(__tag));
                 }
                 match __tag {
-                    Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+                    Message::__deserialize_Ack => {
+                        quarn::de::SeqAccess::next_element_seed(&mut __seq, __Unit)?;
+                        core::result::Result::Ok(Message::Ack {})
+                    }
                     _ => match quarn::de::SeqAccess::next_element_seed(&mut __seq, __ContentSeed {
                         tag: __tag
                     })? {
