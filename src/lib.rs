@@ -568,7 +568,9 @@
 //! ``deserialize_ignored_any is not supported``), never a misread of what
 //! follows. A missing tag, content or field and a duplicate one are
 //! errors in the framework's wording (``missing field `op` ``, ``duplicate
-//! field `seq` ``), and so is content of the wrong shape. Every field is
+//! field `seq` ``), and so is content of the wrong shape, which names the
+//! variant (``invalid length 1, expected tuple variant Gateway::Pair with 2
+//! elements``), with the tag first or last. Every field is
 //! required, one of `Option` type too: absent, it is ``missing field``;
 //! `null` reads as `None`. A unit variant's content is absent or null, in a
 //! map and in a sequence (`[11]`, `[11, null]`). Fields take no
@@ -1041,7 +1043,7 @@
 //!                         if !self.__by_place {
 //!                             return core::result::Result::Err(__E::invalid_type(
 //!                                 quarn::de::Unexpected::Map,
-//!                                 &"the content of a tuple variant",
+//!                                 &"tuple variant Message::Pair with 2 elements",
 //!                             ));
 //!                         }
 //!                         core::result::Result::Ok(Message::Pair {
@@ -1050,7 +1052,7 @@
 //!                                 core::option::Option::None => {
 //!                                     return core::result::Result::Err(__E::invalid_length(
 //!                                         0,
-//!                                         &"the variant's fields"
+//!                                         &"tuple variant Message::Pair with 2 elements"
 //!                                     ));
 //!                                 }
 //!                             },
@@ -1059,7 +1061,7 @@
 //!                                 core::option::Option::None => {
 //!                                     return core::result::Result::Err(__E::invalid_length(
 //!                                         1,
-//!                                         &"the variant's fields"
+//!                                         &"tuple variant Message::Pair with 2 elements"
 //!                                     ));
 //!                                 }
 //!                             },
@@ -1121,6 +1123,10 @@
 //!                             },
 //!                         })
 //!                     }
+//!                     Message::__deserialize_Pair => core::result::Result::Err(quarn::de::Error::invalid_type(
+//!                         quarn::de::Unexpected::Map,
+//!                         &"tuple variant Message::Pair with 2 elements",
+//!                     )),
 //!                     _ => core::result::Result::Err(quarn::de::Error::invalid_type(
 //!                         quarn::de::Unexpected::Map,
 //!                         &"the variant's content",
@@ -1192,7 +1198,11 @@
 //!         impl<'de> quarn::de::Visitor<'de> for __Fields {
 //!             type Value = Message;
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-//!                 __f.write_str("the variant's content")
+//!                 __f.write_str(match self.tag {
+//!                     Message::__deserialize_Hello => "struct variant Message::Hello",
+//!                     Message::__deserialize_Pair => "tuple variant Message::Pair with 2 elements",
+//!                     _ => "the variant's content",
+//!                 })
 //!             }
 //!             #[inline]
 //!             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
@@ -1298,6 +1308,14 @@
 //!             fn null<__E: quarn::de::Error>(__tag: u8) -> core::result::Result<Message, __E> {
 //!                 match __tag {
 //!                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+//!                     Message::__deserialize_Hello => core::result::Result::Err(__E::invalid_type(
+//!                         quarn::de::Unexpected::Unit,
+//!                         &"struct variant Message::Hello",
+//!                     )),
+//!                     Message::__deserialize_Pair => core::result::Result::Err(__E::invalid_type(
+//!                         quarn::de::Unexpected::Unit,
+//!                         &"tuple variant Message::Pair with 2 elements",
+//!                     )),
 //!                     _ => core::result::Result::Err(__E::invalid_type(
 //!                         quarn::de::Unexpected::Unit,
 //!                         &"the variant's content",
@@ -1660,6 +1678,10 @@
 //!                             },
 //!                         })
 //!                     }
+//!                     Message::__deserialize_Pair => core::result::Result::Err(quarn::de::Error::invalid_type(
+//!                         quarn::de::Unexpected::Map,
+//!                         &"tuple variant Message::Pair with 2 elements",
+//!                     )),
 //!                     _ => core::result::Result::Err(quarn::de::Error::invalid_type(
 //!                         quarn::de::Unexpected::Map,
 //!                         &"the variant's content",
@@ -1734,7 +1756,11 @@
 //!         impl<'de> quarn::de::Visitor<'de> for __Fields {
 //!             type Value = Message;
 //!             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-//!                 __f.write_str("the variant's content")
+//!                 __f.write_str(match self.tag {
+//!                     Message::__deserialize_Hello => "struct variant Message::Hello",
+//!                     Message::__deserialize_Pair => "tuple variant Message::Pair with 2 elements",
+//!                     _ => "the variant's content",
+//!                 })
 //!             }
 //!             #[inline]
 //!             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>

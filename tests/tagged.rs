@@ -337,7 +337,7 @@ fn content_before_the_tag() {
         (
             "3",
             "[2]",
-            "invalid length 1, expected the variant's content",
+            "invalid length 1, expected tuple variant Gateway::Pair with 2 elements",
         ),
         (
             "3",
@@ -347,7 +347,7 @@ fn content_before_the_tag() {
         (
             "3",
             r#"{"a":1}"#,
-            "invalid type: map, expected the variant's content",
+            "invalid type: map, expected tuple variant Gateway::Pair with 2 elements",
         ),
         ("10", r#"{"seq":"x"}"#, "missing field `heartbeat_interval`"),
         ("11", "1", "invalid type: integer `1`, expected null"),
@@ -540,15 +540,15 @@ fn content_before_the_tag_into_slots() {
     for (text, message) in [
         (
             r#"{"d":[1],"t":1}"#,
-            "invalid length 1, expected the variant's fields",
+            "invalid length 1, expected tuple variant Slotted::Pair with 2 elements",
         ),
         (
             r#"{"d":[1,2,3],"t":1}"#,
-            "invalid length 3, expected the variant's fields",
+            "invalid length 3, expected tuple variant Slotted::Pair with 2 elements",
         ),
         (
             r#"{"d":{"x":1},"t":1}"#,
-            "invalid type: map, expected the content of a tuple variant",
+            "invalid type: map, expected tuple variant Slotted::Pair with 2 elements",
         ),
         // Named's fields do not have the places' types (`y` is a String).
         (
@@ -568,11 +568,11 @@ fn content_before_the_tag_into_slots() {
         ),
         (
             r#"{"d":null,"t":0}"#,
-            "invalid type: unit value, expected the variant's content",
+            "invalid type: unit value, expected struct variant Slotted::Named",
         ),
         (
             r#"{"t":0,"d":null}"#,
-            "invalid type: unit value, expected the variant's content",
+            "invalid type: unit value, expected struct variant Slotted::Named",
         ),
         // A field read before the tag is read with its slot's type, even
         // when the tag then names a variant without it.
@@ -630,11 +630,11 @@ fn struct_fields_before_the_tag_by_place() {
     for (text, message) in [
         (
             r#"{"d":[1],"t":0}"#,
-            "invalid length 1, expected the variant's fields",
+            "invalid length 1, expected struct variant Placed::Point",
         ),
         (
             r#"{"d":[1,-2],"t":2}"#,
-            "invalid length 2, expected the variant's fields",
+            "invalid length 2, expected struct variant Placed::One",
         ),
         (
             r#"{"d":[1],"t":3}"#,

@@ -116,6 +116,9 @@ enum Slot {
   tag_first,
   tag_later,
   seq_rest,
+  described,
+  expecting_arms,
+  null_arms,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",
@@ -209,7 +212,10 @@ constexpr Str slots[slot_count] = {"ident",
                                    "visitor",
                                    "tag_first",
                                    "tag_later",
-                                   "seq_rest"};
+                                   "seq_rest",
+                                   "described",
+                                   "expecting_arms",
+                                   "null_arms"};
 
 // The block, beside the discriminant table (generate/table.hpp) and nested
 // in its block, so that the table's expressions see none of the items:
@@ -387,7 +393,7 @@ constexpr Str build_tuple_text = R"(
     if !self.__by_place {
         return core::result::Result::Err(#E::invalid_type(
             quarn::de::Unexpected::Map,
-            &"the content of a tuple variant",
+            &#described,
         ));
     }
     #too_long
@@ -437,13 +443,13 @@ constexpr Str place_take_text = R"(
 #member: match self.#place {
     core::option::Option::Some(__value) => __value,
     core::option::Option::None => {
-        return core::result::Result::Err(#E::invalid_length(#index, &"the variant's fields"));
+        return core::result::Result::Err(#E::invalid_length(#index, &#described));
     }
 },
 )";
 constexpr Str longer_text = R"(
 if self.#place.is_some() {
-    return core::result::Result::Err(#E::invalid_length(#after, &"the variant's fields"));
+    return core::result::Result::Err(#E::invalid_length(#after, &#described));
 }
 )";
 constexpr Str element_text = R"(
@@ -454,6 +460,9 @@ constexpr Str element_text = R"(
     }
 },
 )";
+// `#described` names the variant as errors do: `struct variant E::A`,
+// `tuple variant E::B with 2 elements`.
+constexpr Str expecting_arm_text = "#ident::#constant => #described,";
 constexpr Str seq_arm_text =
     "#ident::#constant => core::result::Result::Ok(#ident::#variant { #elements }),";
 
@@ -527,6 +536,20 @@ core::result::Result::Err(quarn::de::Error::invalid_type(
 ))
 )";
 constexpr Str other_tag_text = "core::result::Result::Err(#unknown(self.tag))";
+// The adjacent form's struct or tuple variant given null, and its tuple
+// variant given a map.
+constexpr Str null_refused_text = R"(
+#ident::#constant => core::result::Result::Err(#E::invalid_type(
+    quarn::de::Unexpected::Unit,
+    &#described,
+)),
+)";
+constexpr Str map_refused_text = R"(
+#ident::#constant => core::result::Result::Err(quarn::de::Error::invalid_type(
+    quarn::de::Unexpected::Map,
+    &#described,
+)),
+)";
 
 // An unknown tag is the mismatch error, or reads as the fallback: the rest
 // of the map or sequence is skipped, so that the reader goes on after it (a
@@ -741,7 +764,10 @@ struct #Fields {
 impl<'de> quarn::de::Visitor<'de> for #Fields {
     type Value = #ident;
     fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-        __f.write_str("the variant's content")
+        __f.write_str(match self.tag {
+            #expecting_arms
+            _ => "the variant's content",
+        })
     }
     #[inline]
     fn visit_map<#A>(self, __map: #A) -> core::result::Result<#ident, #A::Error>
@@ -841,6 +867,7 @@ impl #Early<'_> {
     fn null<#E: quarn::de::Error>(__tag: #repr) -> core::result::Result<#ident, #E> {
         match __tag {
             #absent_arms
+            #null_arms
             _ => core::result::Result::Err(#E::invalid_type(
                 quarn::de::Unexpected::Unit,
                 &"the variant's content",
@@ -1268,6 +1295,9 @@ tpl::Template by_place_init = tpl::make<by_place_init_text, slots>();
 tpl::Template early_seq_fn = tpl::make<early_seq_text, slots>();
 tpl::Template place_read = tpl::make<place_read_text, slots>();
 tpl::Template build_tuple = tpl::make<build_tuple_text, slots>();
+tpl::Template expecting_arm = tpl::make<expecting_arm_text, slots>();
+tpl::Template map_refused = tpl::make<map_refused_text, slots>();
+tpl::Template null_refused = tpl::make<null_refused_text, slots>();
 tpl::Template build_unit = tpl::make<build_unit_text, slots>();
 tpl::Template build_unit_placed = tpl::make<build_unit_placed_text, slots>();
 tpl::Template build_struct_placed = tpl::make<build_struct_placed_text, slots>();
@@ -1426,10 +1456,29 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[count] = Fill::splice(count_of);
 
   const tpl::Naming naming{variant, constant, discriminant_table::deserialize_prefix};
+  String described_text;
   const auto set_variant = [&](TokenStream& out, std::size_t i) {
     at = i;
     naming.fill(out, input.variants[i].ident, fills);
     fills[vname] = Fill::string(input.variants[i].ident.text);
+    const TaggedVariant& v = tagging.variants[i];
+    described_text.clear();
+    described_text += v.payload == Payload::tuple ? "tuple variant " : "struct variant ";
+    described_text += input.ident.text;
+    described_text += "::";
+    described_text += input.variants[i].ident.text;
+    if (v.payload == Payload::tuple) {
+      char digits[12];
+      std::size_t d = sizeof digits;
+      for (std::uint32_t count = v.fields_end - v.fields_begin; d == sizeof digits || count != 0;
+           count /= 10) {
+        digits[--d] = static_cast<char>('0' + count % 10);
+      }
+      described_text += " with ";
+      described_text += Str(digits + d, sizeof digits - d);
+      described_text += " elements";
+    }
+    fills[described] = Fill::string(described_text);
   };
   // `each` once per variant (`only` picks them), once per field of the
   // current variant, once per slot.
@@ -1640,6 +1689,20 @@ TokenStream generate_tagged_deserialize(const Input& input) {
     });
   };
   fills[seq_arms] = Fill::splice(all_seq_arms);
+  const tpl::Bound each_expecting_arm(ts, expecting_arm);
+  const auto all_expecting_arms = [&](TokenStream& out) {
+    per_variant(out, each_expecting_arm, [](Payload payload) {
+      return payload == Payload::named || payload == Payload::tuple;
+    });
+  };
+  fills[expecting_arms] = Fill::splice(all_expecting_arms);
+  const tpl::Bound each_null_refused(ts, null_refused);
+  const auto all_null_arms = [&](TokenStream& out) {
+    per_variant(out, each_null_refused, [](Payload payload) {
+      return payload == Payload::named || payload == Payload::tuple;
+    });
+  };
+  fills[null_arms] = Fill::splice(all_null_arms);
   const tpl::Bound each_field_name(ts, field_name);
   const auto all_field_names = [&](TokenStream& out) {
     out.string_literal(tagging.tag);
@@ -1725,10 +1788,13 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   const auto other_tags = [&](TokenStream& out) {
     (adjacent_form ? other_map : other_tag).emit(out, fills);
   };
+  const tpl::Bound each_map_refused(ts, map_refused);
   const auto all_direct_arms = [&](TokenStream& out) {
     per_variant(out, each_direct_arm, [&](Payload payload) {
       return payload == Payload::named || (!adjacent_form && payload == Payload::unit);
     });
+    per_variant(out, each_map_refused,
+                [&](Payload payload) { return adjacent_form && payload == Payload::tuple; });
   };
   fills[locals] = Fill::splice(all_locals);
   fills[local_arms] = Fill::splice(all_local_arms);

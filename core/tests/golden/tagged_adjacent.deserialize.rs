@@ -125,6 +125,10 @@ const _: () = {
                             },
                         })
                     }
+                    Message::__deserialize_Pair => core::result::Result::Err(quarn::de::Error::invalid_type(
+                        quarn::de::Unexpected::Map,
+                        &"tuple variant Message::Pair with 2 elements",
+                    )),
                     _ => core::result::Result::Err(quarn::de::Error::invalid_type(
                         quarn::de::Unexpected::Map,
                         &"the variant's content",
@@ -199,7 +203,11 @@ const _: () = {
         impl<'de> quarn::de::Visitor<'de> for __Fields {
             type Value = Message;
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-                __f.write_str("the variant's content")
+                __f.write_str(match self.tag {
+                    Message::__deserialize_Hello => "struct variant Message::Hello",
+                    Message::__deserialize_Pair => "tuple variant Message::Pair with 2 elements",
+                    _ => "the variant's content",
+                })
             }
             #[inline]
             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>

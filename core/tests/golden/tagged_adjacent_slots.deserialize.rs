@@ -149,7 +149,7 @@ const _: () = {
                         if !self.__by_place {
                             return core::result::Result::Err(__E::invalid_type(
                                 quarn::de::Unexpected::Map,
-                                &"the content of a tuple variant",
+                                &"tuple variant Message::Pair with 2 elements",
                             ));
                         }
                         core::result::Result::Ok(Message::Pair {
@@ -158,7 +158,7 @@ const _: () = {
                                 core::option::Option::None => {
                                     return core::result::Result::Err(__E::invalid_length(
                                         0,
-                                        &"the variant's fields"
+                                        &"tuple variant Message::Pair with 2 elements"
                                     ));
                                 }
                             },
@@ -167,7 +167,7 @@ const _: () = {
                                 core::option::Option::None => {
                                     return core::result::Result::Err(__E::invalid_length(
                                         1,
-                                        &"the variant's fields"
+                                        &"tuple variant Message::Pair with 2 elements"
                                     ));
                                 }
                             },
@@ -229,6 +229,10 @@ const _: () = {
                             },
                         })
                     }
+                    Message::__deserialize_Pair => core::result::Result::Err(quarn::de::Error::invalid_type(
+                        quarn::de::Unexpected::Map,
+                        &"tuple variant Message::Pair with 2 elements",
+                    )),
                     _ => core::result::Result::Err(quarn::de::Error::invalid_type(
                         quarn::de::Unexpected::Map,
                         &"the variant's content",
@@ -300,7 +304,11 @@ const _: () = {
         impl<'de> quarn::de::Visitor<'de> for __Fields {
             type Value = Message;
             fn expecting(&self, __f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-                __f.write_str("the variant's content")
+                __f.write_str(match self.tag {
+                    Message::__deserialize_Hello => "struct variant Message::Hello",
+                    Message::__deserialize_Pair => "tuple variant Message::Pair with 2 elements",
+                    _ => "the variant's content",
+                })
             }
             #[inline]
             fn visit_map<__A>(self, __map: __A) -> core::result::Result<Message, __A::Error>
@@ -406,6 +414,14 @@ const _: () = {
             fn null<__E: quarn::de::Error>(__tag: u8) -> core::result::Result<Message, __E> {
                 match __tag {
                     Message::__deserialize_Ack => core::result::Result::Ok(Message::Ack {}),
+                    Message::__deserialize_Hello => core::result::Result::Err(__E::invalid_type(
+                        quarn::de::Unexpected::Unit,
+                        &"struct variant Message::Hello",
+                    )),
+                    Message::__deserialize_Pair => core::result::Result::Err(__E::invalid_type(
+                        quarn::de::Unexpected::Unit,
+                        &"tuple variant Message::Pair with 2 elements",
+                    )),
                     _ => core::result::Result::Err(__E::invalid_type(
                         quarn::de::Unexpected::Unit,
                         &"the variant's content",
