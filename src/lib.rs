@@ -828,7 +828,7 @@
 //!                             "Hello",
 //!                             1
 //!                         )?;
-//!                         quarn::ser::SerializeStruct::serialize_field(
+//!                         quarn::ser::SerializeStruct::serialize_field::<u32>(
 //!                             &mut __state,
 //!                             "interval",
 //!                             __f0
@@ -841,8 +841,8 @@
 //!                     }
 //!                     => {
 //!                         let mut __state = quarn::Serializer::serialize_tuple(__serializer, 2)?;
-//!                         quarn::ser::SerializeTuple::serialize_element(&mut __state, __f0)?;
-//!                         quarn::ser::SerializeTuple::serialize_element(&mut __state, __f1)?;
+//!                         quarn::ser::SerializeTuple::serialize_element::<u8>(&mut __state, __f0)?;
+//!                         quarn::ser::SerializeTuple::serialize_element::<bool>(&mut __state, __f1)?;
 //!                         quarn::ser::SerializeTuple::end(__state)
 //!                     }
 //!                     Message::Ack {}
@@ -1009,7 +1009,7 @@
 //!                             ));
 //!                         }
 //!                         self.__f0 = core::option::Option::Some(
-//!                             quarn::de::MapAccess::next_value(__map)?
+//!                             quarn::de::MapAccess::next_value::<u32>(__map)?
 //!                         );
 //!                     }
 //!                     _ => {
@@ -1102,7 +1102,7 @@
 //!                                         ));
 //!                                     }
 //!                                     __f0 = core::option::Option::Some(
-//!                                         quarn::de::MapAccess::next_value(&mut __map)?
+//!                                         quarn::de::MapAccess::next_value::<u32>(&mut __map)?
 //!                                     );
 //!                                 }
 //!                                 _ => {
@@ -1220,7 +1220,7 @@
 //!             {
 //!                 match self.tag {
 //!                     Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
-//!                         interval: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         interval: match quarn::de::SeqAccess::next_element::<u32>(&mut __seq)? {
 //!                             core::option::Option::Some(__value) => __value,
 //!                             core::option::Option::None => {
 //!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -1231,7 +1231,7 @@
 //!                         },
 //!                     }),
 //!                     Message::__deserialize_Pair => core::result::Result::Ok(Message::Pair {
-//!                         0: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         0: match quarn::de::SeqAccess::next_element::<u8>(&mut __seq)? {
 //!                             core::option::Option::Some(__value) => __value,
 //!                             core::option::Option::None => {
 //!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -1240,7 +1240,7 @@
 //!                                 ));
 //!                             }
 //!                         },
-//!                         1: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         1: match quarn::de::SeqAccess::next_element::<bool>(&mut __seq)? {
 //!                             core::option::Option::Some(__value) => __value,
 //!                             core::option::Option::None => {
 //!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -1353,11 +1353,11 @@
 //!                 __A: quarn::de::SeqAccess<'de>,
 //!             {
 //!                 self.slots.__by_place = true;
-//!                 self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!                 self.slots.__p0 = quarn::de::SeqAccess::next_element::<u8>(&mut __seq)?;
 //!                 if self.slots.__p0.is_none() {
 //!                     return core::result::Result::Ok(true);
 //!                 }
-//!                 self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+//!                 self.slots.__p1 = quarn::de::SeqAccess::next_element::<bool>(&mut __seq)?;
 //!                 if self.slots.__p1.is_none() {
 //!                     return core::result::Result::Ok(true);
 //!                 }
@@ -1657,7 +1657,7 @@
 //!                                         ));
 //!                                     }
 //!                                     __f0 = core::option::Option::Some(
-//!                                         quarn::de::MapAccess::next_value(&mut __map)?
+//!                                         quarn::de::MapAccess::next_value::<u32>(&mut __map)?
 //!                                     );
 //!                                 }
 //!                                 _ => {
@@ -1778,7 +1778,7 @@
 //!             {
 //!                 match self.tag {
 //!                     Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
-//!                         interval: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         interval: match quarn::de::SeqAccess::next_element::<u32>(&mut __seq)? {
 //!                             core::option::Option::Some(__value) => __value,
 //!                             core::option::Option::None => {
 //!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -1789,7 +1789,7 @@
 //!                         },
 //!                     }),
 //!                     Message::__deserialize_Pair => core::result::Result::Ok(Message::Pair {
-//!                         0: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         0: match quarn::de::SeqAccess::next_element::<u8>(&mut __seq)? {
 //!                             core::option::Option::Some(__value) => __value,
 //!                             core::option::Option::None => {
 //!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -1798,7 +1798,7 @@
 //!                                 ));
 //!                             }
 //!                         },
-//!                         1: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         1: match quarn::de::SeqAccess::next_element::<bool>(&mut __seq)? {
 //!                             core::option::Option::Some(__value) => __value,
 //!                             core::option::Option::None => {
 //!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -2595,7 +2595,7 @@
 //!                         "type",
 //!                         &Event::__serialize_Created
 //!                     )?;
-//!                     quarn::ser::SerializeStruct::serialize_field(&mut __state, "id", __f0)?;
+//!                     quarn::ser::SerializeStruct::serialize_field::<u32>(&mut __state, "id", __f0)?;
 //!                     quarn::ser::SerializeStruct::end(__state)
 //!                 }
 //!                 Event::Ping {}
@@ -2725,7 +2725,7 @@
 //!                             ));
 //!                         }
 //!                         self.__f0 = core::option::Option::Some(
-//!                             quarn::de::MapAccess::next_value(__map)?
+//!                             quarn::de::MapAccess::next_value::<u32>(__map)?
 //!                         );
 //!                     }
 //!                     _ => {
@@ -2775,7 +2775,7 @@
 //!                                         ));
 //!                                     }
 //!                                     __f0 = core::option::Option::Some(
-//!                                         quarn::de::MapAccess::next_value(&mut __map)?
+//!                                         quarn::de::MapAccess::next_value::<u32>(&mut __map)?
 //!                                     );
 //!                                 }
 //!                                 __Key::Tag => {
@@ -2890,7 +2890,7 @@
 //!                 }
 //!                 match __tag {
 //!                     Event::__deserialize_Created => core::result::Result::Ok(Event::Created {
-//!                         id: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+//!                         id: match quarn::de::SeqAccess::next_element::<u32>(&mut __seq)? {
 //!                             core::option::Option::Some(__value) => __value,
 //!                             core::option::Option::None => {
 //!                                 return core::result::Result::Err(quarn::de::Error::invalid_length(

@@ -11,10 +11,10 @@
 //! meaning an `error:` (no error code) at line 4, column 10 (both 1-based, as
 //! rustc prints them) of the case file with exactly that message;
 //! `//~ ERROR[E0081] 4:10 ...` is an error with that code. A case must
-//! produce exactly its listed errors, each as many times as listed, and
-//! nothing else; warnings are ignored. The compiler prints an error that it
-//! repeats word for word once, so the count of errors that cargo gives for
-//! the case must be the count listed too.
+//! produce exactly its listed errors and nothing else; warnings are ignored.
+//! The compiler prints an error that it repeats word for word once: such an
+//! error is listed as many times as it occurs, and the count of errors that
+//! cargo gives for the case must be the count listed.
 //!
 //! The scratch crate turns on every feature of quarn_repr; the cases in
 //! `tests/ui/without-features` are a second crate with none, where an enum
@@ -236,6 +236,13 @@ fn parse_case_diagnostic(line: &str) -> Option<Option<(String, Diagnostic)>> {
     )))
 }
 
+/// The listed errors as the compiler prints them: a repeated one once.
+fn printed(expected: &[Diagnostic]) -> Vec<Diagnostic> {
+    let mut shown = expected.to_vec();
+    shown.dedup();
+    shown
+}
+
 /// Lines of a diff between two sorted lists: `-` only expected, `+` only
 /// produced, blank prefix for both.
 fn diff(expected: &[Diagnostic], actual: &[Diagnostic]) -> String {
@@ -314,9 +321,9 @@ fn check_cases(dir: &str, scratch_name: &str, features: &str) {
         if actual.is_empty() && count.is_none() {
             writeln!(report, "{}: compiled without errors; expected:", case.name).unwrap();
             report.push_str(&diff(&case.expected, &[]));
-        } else if actual != case.expected {
+        } else if actual != printed(&case.expected) {
             writeln!(report, "{}: (- expected, + produced)", case.name).unwrap();
-            report.push_str(&diff(&case.expected, actual));
+            report.push_str(&diff(&printed(&case.expected), actual));
         } else if count != Some(case.expected.len()) {
             writeln!(
                 report,

@@ -345,13 +345,14 @@ constexpr Str key_arm_text = "#fname => #Key::#key,";
 constexpr Str slot_decl_text = "#slot: core::option::Option<#type>,";
 constexpr Str slot_init_text = "#slot: core::option::Option::None,";
 // `#owners`: `#ident::#constant` for every variant with a field of that name,
-// joined by `|`.
+// joined by `|`. Each field is read as `::<#type>`, here and below, so that
+// a type without the framework's traits is reported at the field.
 constexpr Str read_arm_text = R"(
 #Key::#key if __tag.map_or(true, |__t| core::matches!(__t, #owners)) => {
     if self.#slot.is_some() {
         return core::result::Result::Err(quarn::de::Error::duplicate_field(#fname));
     }
-    self.#slot = core::option::Option::Some(quarn::de::MapAccess::next_value(__map)?);
+    self.#slot = core::option::Option::Some(quarn::de::MapAccess::next_value::<#type>(__map)?);
 }
 )";
 // `#takes` is `take` once per field (none for a unit variant).
@@ -381,7 +382,7 @@ where
 }
 )";
 constexpr Str place_read_text = R"(
-self.slots.#place = quarn::de::SeqAccess::next_element(&mut __seq)?;
+self.slots.#place = quarn::de::SeqAccess::next_element::<#type>(&mut __seq)?;
 if self.slots.#place.is_none() {
     return core::result::Result::Ok(true);
 }
@@ -453,7 +454,7 @@ if self.#place.is_some() {
 }
 )";
 constexpr Str element_text = R"(
-#member: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+#member: match quarn::de::SeqAccess::next_element::<#type>(&mut __seq)? {
     core::option::Option::Some(__value) => __value,
     core::option::Option::None => {
         return core::result::Result::Err(quarn::de::Error::invalid_length(#index, &self));
@@ -513,7 +514,7 @@ constexpr Str local_arm_text = R"(
     if #slot.is_some() {
         return core::result::Result::Err(quarn::de::Error::duplicate_field(#fname));
     }
-    #slot = core::option::Option::Some(quarn::de::MapAccess::next_value(&mut __map)?);
+    #slot = core::option::Option::Some(quarn::de::MapAccess::next_value::<#type>(&mut __map)?);
 }
 )";
 constexpr Str local_take_text = R"(

@@ -2,6 +2,7 @@
 // the variant's discriminant. The internal form writes the variant's fields
 // beside it; the adjacent form writes its payload as the content field. The
 // templates below are the generated code.
+#include "generate/copy.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/parts.hpp"
@@ -37,12 +38,13 @@ enum Slot {
   fname,
   one,
   zero,
+  type,
   slot_count
 };
 constexpr Str slots[slot_count] = {
     "ident",    "repr",   "name",  "tag",   "content",      "Content",      "S",     "variant",
     "constant", "vname",  "count", "arms",  "content_arms", "content_impl", "binds", "writes",
-    "has",      "member", "bind",  "fname", "one",          "zero"};
+    "has",      "member", "bind",  "fname", "one",          "zero",         "type"};
 
 // The impl is the discriminant table's neighbour (generate/table.hpp):
 // `#constant` is a variant's constant there, `#S` is `__S` (or longer, see
@@ -73,7 +75,7 @@ constexpr Str internal_arm_text = R"(
 )";
 constexpr Str bound_text = "#member: #bind,";
 constexpr Str field_text =
-    "quarn::ser::SerializeStruct::serialize_field(&mut __state, #fname, #bind)?;";
+    "quarn::ser::SerializeStruct::serialize_field::<#type>(&mut __state, #fname, #bind)?;";
 
 // The adjacent form: `#arms` is `adjacent_arm` once per variant, with
 // `#binds` each field as `ignored` and `#has` whether the variant has a
@@ -136,11 +138,13 @@ constexpr Str tuple_payload_text = R"(
     quarn::ser::SerializeTuple::end(__state)
 }
 )";
-constexpr Str element_text = "quarn::ser::SerializeTuple::serialize_element(&mut __state, #bind)?;";
+constexpr Str element_text =
+    "quarn::ser::SerializeTuple::serialize_element::<#type>(&mut __state, #bind)?;";
 constexpr Str unit_payload_text =
     "#ident::#variant {} => quarn::Serializer::serialize_unit(__serializer),";
 constexpr Str newtype_payload_text =
-    "#ident::#variant { #zero: __f0 } => quarn::Serialize::serialize(__f0, __serializer),";
+    "#ident::#variant { #zero: __f0 } => <#type as quarn::Serialize>::serialize(__f0, "
+    "__serializer),";
 
 tpl::Template internal = tpl::make<internal_text, slots>();
 tpl::Template internal_arm = tpl::make<internal_arm_text, slots>();
@@ -198,7 +202,14 @@ TokenStream generate_tagged_serialize(const Input& input) {
   fills[count] = Fill::splice(count_of);
   fills[member] = Fill::splice(member_of);
   fills[bind] = Fill::splice(bind_of);
+  // A field's type, written where its value is written, so that a type
+  // without the framework's traits is reported at the field.
+  const auto type_of = [&](TokenStream& out) {
+    const TaggedField& f = tagging.fields[at_field];
+    emit::copy_range(out, *input.tokens, f.type_begin, f.type_end, Delim::paren, &input.ident);
+  };
   fills[fname] = Fill::splice(fname_of);
+  fills[type] = Fill::splice(type_of);
   // Templates hold no number literals.
   const auto one_literal = [](TokenStream& out) { tagged::decimal(out, 1); };
   const auto zero_literal = [](TokenStream& out) { tagged::decimal(out, 0); };
@@ -281,6 +292,7 @@ TokenStream generate_tagged_serialize(const Input& input) {
           each_tuple.emit(o, fills);
           break;
         case Payload::newtype:
+          at_field = v.fields_begin;
           each_newtype.emit(o, fills);
           break;
       }

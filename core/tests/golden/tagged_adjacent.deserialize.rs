@@ -104,7 +104,7 @@ const _: () = {
                                         ));
                                     }
                                     __f0 = core::option::Option::Some(
-                                        quarn::de::MapAccess::next_value(&mut __map)?
+                                        quarn::de::MapAccess::next_value::<u32>(&mut __map)?
                                     );
                                 }
                                 _ => {
@@ -225,7 +225,7 @@ const _: () = {
             {
                 match self.tag {
                     Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
-                        interval: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        interval: match quarn::de::SeqAccess::next_element::<u32>(&mut __seq)? {
                             core::option::Option::Some(__value) => __value,
                             core::option::Option::None => {
                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -236,7 +236,7 @@ const _: () = {
                         },
                     }),
                     Message::__deserialize_Pair => core::result::Result::Ok(Message::Pair {
-                        0: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        0: match quarn::de::SeqAccess::next_element::<u8>(&mut __seq)? {
                             core::option::Option::Some(__value) => __value,
                             core::option::Option::None => {
                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -245,7 +245,7 @@ const _: () = {
                                 ));
                             }
                         },
-                        1: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        1: match quarn::de::SeqAccess::next_element::<bool>(&mut __seq)? {
                             core::option::Option::Some(__value) => __value,
                             core::option::Option::None => {
                                 return core::result::Result::Err(quarn::de::Error::invalid_length(

@@ -36,7 +36,7 @@ const _: () = {
                             "Hello",
                             1
                         )?;
-                        quarn::ser::SerializeStruct::serialize_field(
+                        quarn::ser::SerializeStruct::serialize_field::<u32>(
                             &mut __state,
                             "interval",
                             __f0
@@ -46,15 +46,15 @@ const _: () = {
                     Message::Beat {
                         0: __f0
                     }
-                    => quarn::Serialize::serialize(__f0, __serializer),
+                    => <u64 as quarn::Serialize>::serialize(__f0, __serializer),
                     Message::Pair {
                         0: __f0,
                         1: __f1,
                     }
                     => {
                         let mut __state = quarn::Serializer::serialize_tuple(__serializer, 2)?;
-                        quarn::ser::SerializeTuple::serialize_element(&mut __state, __f0)?;
-                        quarn::ser::SerializeTuple::serialize_element(&mut __state, __f1)?;
+                        quarn::ser::SerializeTuple::serialize_element::<u8>(&mut __state, __f0)?;
+                        quarn::ser::SerializeTuple::serialize_element::<bool>(&mut __state, __f1)?;
                         quarn::ser::SerializeTuple::end(__state)
                     }
                     Message::Ack {}

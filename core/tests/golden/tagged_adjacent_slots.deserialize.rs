@@ -115,7 +115,7 @@ const _: () = {
                             ));
                         }
                         self.__f0 = core::option::Option::Some(
-                            quarn::de::MapAccess::next_value(__map)?
+                            quarn::de::MapAccess::next_value::<u32>(__map)?
                         );
                     }
                     _ => {
@@ -208,7 +208,7 @@ const _: () = {
                                         ));
                                     }
                                     __f0 = core::option::Option::Some(
-                                        quarn::de::MapAccess::next_value(&mut __map)?
+                                        quarn::de::MapAccess::next_value::<u32>(&mut __map)?
                                     );
                                 }
                                 _ => {
@@ -326,7 +326,7 @@ const _: () = {
             {
                 match self.tag {
                     Message::__deserialize_Hello => core::result::Result::Ok(Message::Hello {
-                        interval: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        interval: match quarn::de::SeqAccess::next_element::<u32>(&mut __seq)? {
                             core::option::Option::Some(__value) => __value,
                             core::option::Option::None => {
                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -337,7 +337,7 @@ const _: () = {
                         },
                     }),
                     Message::__deserialize_Pair => core::result::Result::Ok(Message::Pair {
-                        0: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        0: match quarn::de::SeqAccess::next_element::<u8>(&mut __seq)? {
                             core::option::Option::Some(__value) => __value,
                             core::option::Option::None => {
                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -346,7 +346,7 @@ const _: () = {
                                 ));
                             }
                         },
-                        1: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        1: match quarn::de::SeqAccess::next_element::<bool>(&mut __seq)? {
                             core::option::Option::Some(__value) => __value,
                             core::option::Option::None => {
                                 return core::result::Result::Err(quarn::de::Error::invalid_length(
@@ -459,11 +459,11 @@ const _: () = {
                 __A: quarn::de::SeqAccess<'de>,
             {
                 self.slots.__by_place = true;
-                self.slots.__p0 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+                self.slots.__p0 = quarn::de::SeqAccess::next_element::<u8>(&mut __seq)?;
                 if self.slots.__p0.is_none() {
                     return core::result::Result::Ok(true);
                 }
-                self.slots.__p1 = quarn::de::SeqAccess::next_element(&mut __seq)?;
+                self.slots.__p1 = quarn::de::SeqAccess::next_element::<bool>(&mut __seq)?;
                 if self.slots.__p1.is_none() {
                     return core::result::Result::Ok(true);
                 }

@@ -102,7 +102,7 @@ const _: () = {
                             ));
                         }
                         self.__f0 = core::option::Option::Some(
-                            quarn::de::MapAccess::next_value(__map)?
+                            quarn::de::MapAccess::next_value::<u32>(__map)?
                         );
                     }
                     _ => {
@@ -152,7 +152,7 @@ const _: () = {
                                         ));
                                     }
                                     __f0 = core::option::Option::Some(
-                                        quarn::de::MapAccess::next_value(&mut __map)?
+                                        quarn::de::MapAccess::next_value::<u32>(&mut __map)?
                                     );
                                 }
                                 __Key::Tag => {
@@ -267,7 +267,7 @@ const _: () = {
                 }
                 match __tag {
                     Event::__deserialize_Created => core::result::Result::Ok(Event::Created {
-                        id: match quarn::de::SeqAccess::next_element(&mut __seq)? {
+                        id: match quarn::de::SeqAccess::next_element::<u32>(&mut __seq)? {
                             core::option::Option::Some(__value) => __value,
                             core::option::Option::None => {
                                 return core::result::Result::Err(quarn::de::Error::invalid_length(

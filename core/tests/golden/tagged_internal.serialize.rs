@@ -36,7 +36,7 @@ const _: () = {
                         "type",
                         &Event::__serialize_Created
                     )?;
-                    quarn::ser::SerializeStruct::serialize_field(&mut __state, "id", __f0)?;
+                    quarn::ser::SerializeStruct::serialize_field::<u32>(&mut __state, "id", __f0)?;
                     quarn::ser::SerializeStruct::end(__state)
                 }
                 Event::Ping {}
