@@ -575,6 +575,8 @@
 //! `null` reads as `None`. A unit variant's content is absent or null, in a
 //! map and in a sequence (`[11]`, `[11, null]`). Fields take no
 //! `#[quarn(..)]` attribute: a field's name on the wire is its Rust name.
+//! A field's type must implement the framework's traits; one that does not
+//! is reported at the field's type, not at the derives.
 //!
 //! With the tag first, every field or payload is read straight into its
 //! type: nothing is held. Content that comes before the tag is read one of
