@@ -569,8 +569,11 @@
 //! follows. A missing tag, content or field and a duplicate one are
 //! errors in the framework's wording (``missing field `op` ``, ``duplicate
 //! field `seq` ``), and so is content of the wrong shape, which names the
-//! variant (``invalid length 1, expected tuple variant Gateway::Pair with 2
-//! elements``), with the tag first or last. Every field is
+//! variant once the tag is known (``invalid length 1, expected tuple variant
+//! Gateway::Pair with 2 elements``): with the tag first, and with the tag
+//! last where the content is held or fills the slots (below); content that
+//! no slot can take is refused as it is read (``invalid type: integer `5`,
+//! expected the fields of a struct or tuple variant, or null``). Every field is
 //! required, one of `Option` type too: absent, it is ``missing field``;
 //! `null` reads as `None`. A unit variant's content is absent or null, in a
 //! map and in a sequence (`[11]`, `[11, null]`). Fields take no
@@ -598,8 +601,11 @@
 //!   sequence before the tag are read by place, with the tuple variants'
 //!   types there; a struct variant whose fields have other types takes them
 //!   as a map before the tag (else ``invalid type: sequence, expected the
-//!   variant's fields as a map, or the tag before them``). A unit variant's
-//!   content before the tag must be null, as after it.
+//!   variant's fields as a map, or the tag before them``). An enum without
+//!   tuple variants takes no sequence before the tag, and a sequence longer
+//!   than every tuple variant there is the format's error (``invalid length
+//!   4, expected fewer elements in array``). A unit variant's content before
+//!   the tag must be null, as after it.
 //! - **Held, with an allocator**: in the adjacent form when a newtype
 //!   variant, tuple variants that differ at a place, or struct variants
 //!   with a field of one name and two types make the content's type depend

@@ -172,3 +172,28 @@ fn an_enum_of_only_the_fallback_keeps_every_value() {
         assert_eq!(from_str::<Raw>(&value.to_string()), Ok(Raw::Value(value)));
     }
 }
+
+/// Attributes on the held field, a doc comment among them, are the field's
+/// own: the field is still of the repr type.
+#[derive(
+    Clone, Copy, Debug, PartialEq, Eq, Serialize_repr, Deserialize_repr, Into_repr, TryFrom_repr,
+)]
+#[repr(u8)]
+enum Documented {
+    Known = 1,
+    #[quarn(other)]
+    Other(
+        /// The value as read.
+        #[allow(unused)]
+        u8,
+    ),
+}
+
+#[test]
+fn attributes_on_the_held_field() {
+    assert_eq!(from_str::<Documented>("1"), Ok(Documented::Known));
+    assert_eq!(from_str::<Documented>("7"), Ok(Documented::Other(7)));
+    assert_eq!(to_string(&Documented::Other(7)), "7");
+    assert_eq!(Documented::from(7), Documented::Other(7));
+    assert_eq!(u8::from(Documented::Known), 1);
+}

@@ -640,6 +640,11 @@ fn struct_fields_before_the_tag_by_place() {
             r#"{"d":[1],"t":3}"#,
             "invalid type: sequence, expected null",
         ),
+        // Longer than every tuple variant: the format's own error.
+        (
+            r#"{"d":[1,2,3],"t":0}"#,
+            "invalid length 3, expected fewer elements in array",
+        ),
     ] {
         assert_eq!(json_error::<Placed>(text), message, "{text}");
     }

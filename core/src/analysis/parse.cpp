@@ -66,7 +66,8 @@ Status read_attrs(const DeriveInput& item, const VariantSyntax& v, Variant& vari
 }
 
 // The held value's type must be the repr type, written as its identifier:
-// the one field's tokens, in the paren group after the variant's name.
+// the one field's tokens, in the paren group after the variant's name, after
+// its attributes (a doc comment is one).
 Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& repr) {
   std::uint32_t group = name + 1;
   while (ts[group].kind != Kind::group || ts[group].delim == Delim::none) ++group;
@@ -79,6 +80,11 @@ Status check_held_type(const TokenStream& ts, std::uint32_t name, const Ident& r
   for (std::uint32_t i = group + 1; i < ts[group].link; ++i) {
     const Token& t = ts[i];
     if ((t.kind == Kind::group || t.kind == Kind::end) && t.delim == Delim::none) continue;
+    if (first == no_index && t.kind == Kind::punct && t.ch == '#' && i + 1 < ts[group].link &&
+        ts[i + 1].kind == Kind::group && ts[i + 1].delim == Delim::bracket) {
+      i = ts[i + 1].link;
+      continue;
+    }
     if (first == no_index) first = i;
     ++trees;
     if (t.kind == Kind::group) i = t.link;
@@ -180,6 +186,11 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     input.fallback_variant = v;
   }
   if (held != nullptr) {
+    for (const FieldSyntax& field : item.fields) {
+      if (&item.variants[field.variant] != held || !field.quarn_attr) continue;
+      constexpr Str message = "a field takes no #[quarn(..)] attribute";
+      return failure(field.quarn_first, field.quarn_last, &message, 1);
+    }
     QUARN_TRY(check_held_type(ts, held->ident, input.repr));
     record_sources(item, input);
   }
