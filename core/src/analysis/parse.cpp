@@ -185,12 +185,13 @@ Status describe(const DeriveInput& item, const TokenStream& ts, Input& input) {
     }
     input.fallback_variant = v;
   }
+  // Every field left is a held value's or a tagged enum's.
+  for (const FieldSyntax& field : item.fields) {
+    if (!field.quarn_attr) continue;
+    constexpr Str message = "a field takes no #[quarn(..)] attribute";
+    return failure(field.quarn_first, field.quarn_last, &message, 1);
+  }
   if (held != nullptr) {
-    for (const FieldSyntax& field : item.fields) {
-      if (&item.variants[field.variant] != held || !field.quarn_attr) continue;
-      constexpr Str message = "a field takes no #[quarn(..)] attribute";
-      return failure(field.quarn_first, field.quarn_last, &message, 1);
-    }
     QUARN_TRY(check_held_type(ts, held->ident, input.repr));
     record_sources(item, input);
   }

@@ -262,10 +262,6 @@ Status describe_tagged(const DeriveInput& item, const TokenStream& ts, Input& in
     tv.fields_begin = static_cast<std::uint32_t>(tagging.fields.size());
     for (; f < item.fields.size() && item.fields[f].variant == k; ++f) {
       const FieldSyntax& field = item.fields[f];
-      if (field.quarn_attr) {
-        constexpr Str message = "a field takes no #[quarn(..)] attribute";
-        return failure(field.quarn_first, field.quarn_last, &message, 1);
-      }
       TaggedField tf;
       tf.variant = k;
       tf.name = field.name;

@@ -119,6 +119,7 @@ enum Slot {
   described,
   expecting_arms,
   null_arms,
+  by_place,
   slot_count
 };
 constexpr Str slots[slot_count] = {"ident",
@@ -215,7 +216,8 @@ constexpr Str slots[slot_count] = {"ident",
                                    "seq_rest",
                                    "described",
                                    "expecting_arms",
-                                   "null_arms"};
+                                   "null_arms",
+                                   "by_place"};
 
 // The block, beside the discriminant table (generate/table.hpp) and nested
 // in its block, so that the table's expressions see none of the items:
@@ -420,25 +422,24 @@ constexpr Str build_unit_placed_text = R"(
     core::result::Result::Err(#E::invalid_type(__read, &"null"))
 }
 )";
+// `#by_place` is `struct_by_place` or `struct_refused`.
 constexpr Str build_struct_placed_text = R"(
 #ident::#constant => {
     if self.__by_place {
-        #too_long
-        return core::result::Result::Ok(#ident::#variant { #place_takes });
+        #by_place
     }
     core::result::Result::Ok(#ident::#variant { #takes })
 }
 )";
-constexpr Str build_struct_unplaced_text = R"(
-#ident::#constant => {
-    if self.__by_place {
-        return core::result::Result::Err(#E::invalid_type(
-            quarn::de::Unexpected::Seq,
-            &"the variant's fields as a map, or the tag before them",
-        ));
-    }
-    core::result::Result::Ok(#ident::#variant { #takes })
-}
+constexpr Str struct_by_place_text = R"(
+#too_long
+return core::result::Result::Ok(#ident::#variant { #place_takes });
+)";
+constexpr Str struct_refused_text = R"(
+return core::result::Result::Err(#E::invalid_type(
+    quarn::de::Unexpected::Seq,
+    &"the variant's fields as a map, or the tag before them",
+));
 )";
 constexpr Str place_take_text = R"(
 #member: match self.#place {
@@ -1302,7 +1303,8 @@ tpl::Template null_refused = tpl::make<null_refused_text, slots>();
 tpl::Template build_unit = tpl::make<build_unit_text, slots>();
 tpl::Template build_unit_placed = tpl::make<build_unit_placed_text, slots>();
 tpl::Template build_struct_placed = tpl::make<build_struct_placed_text, slots>();
-tpl::Template build_struct_unplaced = tpl::make<build_struct_unplaced_text, slots>();
+tpl::Template struct_by_place = tpl::make<struct_by_place_text, slots>();
+tpl::Template struct_refused = tpl::make<struct_refused_text, slots>();
 tpl::Template place_take = tpl::make<place_take_text, slots>();
 tpl::Template longer = tpl::make<longer_text, slots>();
 tpl::Template seq_arm = tpl::make<seq_arm_text, slots>();
@@ -1457,30 +1459,25 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[count] = Fill::splice(count_of);
 
   const tpl::Naming naming{variant, constant, discriminant_table::deserialize_prefix};
-  String described_text;
   const auto set_variant = [&](TokenStream& out, std::size_t i) {
     at = i;
     naming.fill(out, input.variants[i].ident, fills);
     fills[vname] = Fill::string(input.variants[i].ident.text);
-    const TaggedVariant& v = tagging.variants[i];
-    described_text.clear();
-    described_text += v.payload == Payload::tuple ? "tuple variant " : "struct variant ";
-    described_text += input.ident.text;
-    described_text += "::";
-    described_text += input.variants[i].ident.text;
-    if (v.payload == Payload::tuple) {
-      char digits[12];
-      std::size_t d = sizeof digits;
-      for (std::uint32_t count = v.fields_end - v.fields_begin; d == sizeof digits || count != 0;
-           count /= 10) {
-        digits[--d] = static_cast<char>('0' + count % 10);
-      }
-      described_text += " with ";
-      described_text += Str(digits + d, sizeof digits - d);
-      described_text += " elements";
-    }
-    fills[described] = Fill::string(described_text);
   };
+  const auto described_of = [&](TokenStream& out) {
+    const TaggedVariant& v = tagging.variants[at];
+    String text = v.payload == Payload::tuple ? "tuple variant " : "struct variant ";
+    text += input.ident.text;
+    text += "::";
+    text += input.variants[at].ident.text;
+    if (v.payload == Payload::tuple) {
+      text += " with ";
+      append_decimal(text, static_cast<unsigned long long>(v.fields_end - v.fields_begin));
+      text += " elements";
+    }
+    out.string_literal(text);
+  };
+  fills[described] = Fill::splice(described_of);
   // `each` once per variant (`only` picks them), once per field of the
   // current variant, once per slot.
   const auto per_variant = [&](TokenStream& out, const tpl::Bound& each, auto only) {
@@ -1662,8 +1659,13 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   fills[place_takes] = Fill::splice(all_place_takes);
   fills[too_long] = Fill::splice(too_long_check);
   const tpl::Bound each_build_unit(ts, placed ? build_unit_placed : build_unit);
-  const tpl::Bound each_build_fitting(ts, build_struct_placed);
-  const tpl::Bound each_build_unfitting(ts, build_struct_unplaced);
+  const tpl::Bound each_build_placed(ts, build_struct_placed);
+  const tpl::Bound read_by_place(ts, struct_by_place);
+  const tpl::Bound refused_by_place(ts, struct_refused);
+  const auto struct_by_place_or_refused = [&](TokenStream& out) {
+    (tagging.variants[at].fits_places ? read_by_place : refused_by_place).emit(out, fills);
+  };
+  fills[by_place] = Fill::splice(struct_by_place_or_refused);
   const auto all_build_arms = [&](TokenStream& out) {
     for (std::size_t i = 0; i < n; ++i) {
       const Payload payload = tagging.variants[i].payload;
@@ -1671,8 +1673,7 @@ TokenStream generate_tagged_deserialize(const Input& input) {
       if (adjacent_form && payload == Payload::unit) {
         each_build_unit.emit(out, fills);
       } else if (placed && payload == Payload::named) {
-        (tagging.variants[i].fits_places ? each_build_fitting : each_build_unfitting)
-            .emit(out, fills);
+        each_build_placed.emit(out, fills);
       } else if (payload == Payload::named || payload == Payload::unit) {
         each_build_arm.emit(out, fills);
       } else if (payload == Payload::tuple) {
@@ -1681,27 +1682,26 @@ TokenStream generate_tagged_deserialize(const Input& input) {
     }
   };
   fills[build_arms] = Fill::splice(all_build_arms);
+  // A struct or tuple variant: its content is a map or a sequence.
+  const auto has_fields = [](Payload payload) {
+    return payload == Payload::named || payload == Payload::tuple;
+  };
   const tpl::Bound each_seq_arm(ts, seq_arm);
   const auto all_seq_arms = [&](TokenStream& out) {
     // The adjacent form reads a unit variant's tag alone (`#unit_arm`), and
     // a newtype's content through its own type.
-    per_variant(out, each_seq_arm, [&](Payload payload) {
-      return adjacent_form ? payload == Payload::named || payload == Payload::tuple : true;
-    });
+    per_variant(out, each_seq_arm,
+                [&](Payload payload) { return adjacent_form ? has_fields(payload) : true; });
   };
   fills[seq_arms] = Fill::splice(all_seq_arms);
   const tpl::Bound each_expecting_arm(ts, expecting_arm);
   const auto all_expecting_arms = [&](TokenStream& out) {
-    per_variant(out, each_expecting_arm, [](Payload payload) {
-      return payload == Payload::named || payload == Payload::tuple;
-    });
+    per_variant(out, each_expecting_arm, has_fields);
   };
   fills[expecting_arms] = Fill::splice(all_expecting_arms);
   const tpl::Bound each_null_refused(ts, null_refused);
   const auto all_null_arms = [&](TokenStream& out) {
-    per_variant(out, each_null_refused, [](Payload payload) {
-      return payload == Payload::named || payload == Payload::tuple;
-    });
+    per_variant(out, each_null_refused, has_fields);
   };
   fills[null_arms] = Fill::splice(all_null_arms);
   const tpl::Bound each_field_name(ts, field_name);
