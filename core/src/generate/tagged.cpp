@@ -1,5 +1,7 @@
 #include "generate/tagged.hpp"
 
+#include "generate/copy.hpp"
+
 namespace quarn_repr::tagged {
 
 // Named, not anonymous: build.rs compiles several sources as one unit.
@@ -70,6 +72,11 @@ void member(TokenStream& out, const Input& input, std::uint32_t field, std::uint
   }
   const Token& t = in[f.name];
   out.ident(in.text(t), t.span, t.raw);
+}
+
+void field_type(TokenStream& out, const Input& input, std::uint32_t field) {
+  const TaggedField& f = input.tagging.fields[field];
+  emit::copy_range(out, *input.tokens, f.type_begin, f.type_end, Delim::paren, &input.ident);
 }
 
 }  // namespace quarn_repr::tagged

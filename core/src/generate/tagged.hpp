@@ -36,4 +36,9 @@ void numbered(TokenStream& out, Str stem, std::size_t n);
 // with its span, or a tuple field's index.
 void member(TokenStream& out, const Input& input, std::uint32_t field, std::uint32_t index);
 
+// A field's type as written, `Self` as the enum's name: the block's items are
+// not the enum's impl. The tokens keep their spans, so that a type without
+// the framework's traits is reported at the field.
+void field_type(TokenStream& out, const Input& input, std::uint32_t field);
+
 }  // namespace quarn_repr::tagged

@@ -8,7 +8,6 @@
 // gateway benchmark's messages 2-3 % faster, and neither a debug build nor
 // `cargo check` does anything with it. The templates below are the
 // generated code.
-#include "generate/copy.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/parts.hpp"
@@ -1432,11 +1431,7 @@ TokenStream generate_tagged_deserialize(const Input& input) {
   std::uint32_t at_slot = 0;
   const auto slot_ident = [&](TokenStream& out) { tagged::numbered(out, "__f", at_slot); };
   const auto key_ident = [&](TokenStream& out) { tagged::numbered(out, "F", at_slot); };
-  const auto type_of = [&](TokenStream& out) {
-    const TaggedField& f = tagging.fields[at_field];
-    // `Self` as the enum's name: the block's items are not the enum's impl.
-    emit::copy_range(out, in, f.type_begin, f.type_end, Delim::paren, &input.ident);
-  };
+  const auto type_of = [&](TokenStream& out) { tagged::field_type(out, input, at_field); };
   const auto fname_of = [&](TokenStream& out) {
     out.string_literal(in.text(tagging.fields[at_field].name));
   };

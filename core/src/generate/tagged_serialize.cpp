@@ -2,7 +2,6 @@
 // the variant's discriminant. The internal form writes the variant's fields
 // beside it; the adjacent form writes its payload as the content field. The
 // templates below are the generated code.
-#include "generate/copy.hpp"
 #include "generate/emit.hpp"
 #include "generate/generate.hpp"
 #include "generate/parts.hpp"
@@ -202,12 +201,8 @@ TokenStream generate_tagged_serialize(const Input& input) {
   fills[count] = Fill::splice(count_of);
   fills[member] = Fill::splice(member_of);
   fills[bind] = Fill::splice(bind_of);
-  // A field's type, written where its value is written, so that a type
-  // without the framework's traits is reported at the field.
-  const auto type_of = [&](TokenStream& out) {
-    const TaggedField& f = tagging.fields[at_field];
-    emit::copy_range(out, *input.tokens, f.type_begin, f.type_end, Delim::paren, &input.ident);
-  };
+  // A field's type, written where its value is written.
+  const auto type_of = [&](TokenStream& out) { tagged::field_type(out, input, at_field); };
   fills[fname] = Fill::splice(fname_of);
   fills[type] = Fill::splice(type_of);
   // Templates hold no number literals.
